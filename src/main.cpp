@@ -1,0 +1,6 @@
+#include "engine/log.h"
+
+int main() {
+    engine::console("Quillmoor");
+    return 0;
+}
