@@ -1,0 +1,41 @@
+#pragma once
+// The game's folders and file access: resources (generated assets and data, read-only),
+// documents (the player's saved files) and a temporary folder private to the game.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::files {
+
+namespace fs = std::filesystem;
+
+enum class Base { Resource, Documents, Temporary };
+
+// Folders are set once at start-up (command line or defaults) and may be changed by tests.
+void setResourceDir(const fs::path& dir);
+void setDocumentsDir(const fs::path& dir);
+void setTemporaryDir(const fs::path& dir);
+const fs::path& resourceDir();
+// The documents folder; created on first use. Defaults to SDL's per-user preference path.
+const fs::path& documentsDir();
+// A folder private to this process, created on first use.
+const fs::path& temporaryDir();
+
+// base folder / name. A name that is absolute or climbs out of the folder with ".." is refused
+// (nullopt) with one console line.
+std::optional<fs::path> pathFor(const std::string& name, Base base);
+
+// Whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> readFile(const fs::path& path);
+// The file's lines without their line endings ("\n" or "\r\n"); nullopt when unreadable.
+std::optional<std::vector<std::string>> readLines(const fs::path& path);
+// Writes the whole file: to a temporary file in the same folder, flushed to disk, then renamed
+// over the old one. On any failure the old file is untouched and false is returned.
+bool writeFileAtomic(const fs::path& path, std::string_view contents);
+// Names (not paths) of the entries of a folder, sorted; empty when it cannot be listed.
+std::vector<std::string> listDir(const fs::path& dir);
+bool removeFile(const fs::path& path);
+bool exists(const fs::path& path);
+
+}  // namespace engine::files
