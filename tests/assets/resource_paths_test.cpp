@@ -62,7 +62,9 @@ TEST(ResourcePaths, EveryManifestAssetIsGeneratedWithExactCase) {
     std::vector<std::string> expected;
     for (const auto& e : manifest()["images"]) {
         expected.push_back(e["path"]);
-        expected.push_back(retina(e["path"]));
+        // Real art committed without its "@2x" twin has none.
+        if (!fs::exists(quill_test::sourceDir() / e["path"].get<std::string>()))
+            expected.push_back(retina(e["path"]));
     }
     for (const auto& e : manifest()["atlases"]) {
         expected.push_back(e["image"]);

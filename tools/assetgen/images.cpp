@@ -125,7 +125,8 @@ bool makeImage(const Context& ctx, const nlohmann::json& e) {
     const std::string rel = e.at("path");
     // Real art replaces the placeholder; its "@2x" comes with it or not at all.
     if (copyRealAsset(ctx, rel)) {
-        copyRealAsset(ctx, retinaName(rel));
+        std::error_code ec;  // a placeholder "@2x" left from before would hide the real art
+        if (!copyRealAsset(ctx, retinaName(rel))) fs::remove(ctx.out / retinaName(rel), ec);
         return true;
     }
     bool ok = writeImage(prepareOutput(ctx, rel), drawPlaceholder(e, 1));
