@@ -86,8 +86,12 @@ double contentScale() {
     return g_contentScale;
 }
 
-void addRemovalHook(RemovalHook hook) {
-    g_removalHooks.push_back(std::move(hook));
+uint64_t addRemovalHook(RemovalHook hook) {
+    g_removalHooks.emplace_back(g_nextHook, std::move(hook));
+    return g_nextHook++;
+}
+void removeRemovalHook(uint64_t id) {
+    std::erase_if(g_removalHooks, [id](const auto& h) { return h.first == id; });
 }
 void clearRemovalHooks() {
     g_removalHooks.clear();
