@@ -107,6 +107,7 @@ void Renderer::drawObject(DisplayObject& obj, const Affine& parent, double paren
             drawText(static_cast<TextObject&>(obj), t, alpha);
             break;
         default:
+            obj.draw(*this, t, alpha);  // kinds that draw themselves
             break;
     }
 }
