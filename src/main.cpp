@@ -1,10 +1,11 @@
 #include <cstdio>
 
+#include "bitmap_text/font_maker.h"
 #include "config.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "engine/test_card.h"
+#include "ui_lib/toolkit_sample.h"
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
     if (opts.resources.empty()) engine::files::setResourceDir(config::defaultResourceDir());
     engine::Runtime rt(opts);
-    engine::showTestCard(rt);
+    bitmap_text::fontMaker().init();
+    ui_lib::showToolkitSample(rt);
     return rt.run();
 }

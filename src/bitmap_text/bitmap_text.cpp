@@ -59,6 +59,7 @@ void BitmapText::layout() {
         };
         std::vector<Pending> pending;
         double penX = 0, penY = 0;
+        double penAfterSprite = 0;  // the pen just past the last drawn glyph
         std::optional<unsigned char> previous;
         auto commit = [&] {
             for (auto& p : pending) insert(p.sprite);
@@ -75,7 +76,10 @@ void BitmapText::layout() {
                 p.sprite->x -= shift;
                 p.sprite->y += f.lineHeight;
             }
-            penX = pending.back().sprite->x + pending.back().glyph->xadvance;
+            // Characters after the word's last sprite that drew nothing (a space without a
+            // sprite) keep their advance, so the next word does not run into this one.
+            double trailing = penX - penAfterSprite;
+            penX = pending.back().sprite->x + pending.back().glyph->xadvance + trailing;
             penY += f.lineHeight;
         };
         for (char ch : *text_) {
@@ -89,6 +93,7 @@ void BitmapText::layout() {
             const Glyph* g = f.glyph(c);
             if (!g) continue;
             auto set = f.sprites.find(c);
+            bool drew = false;
             if (g->drawn() && set != f.sprites.end() && set->second.sheet) {
                 auto sprite = std::make_shared<GlyphSprite>(set->second.sheet, set->second.frame);
                 sprite->setReferencePoint(engine::ReferencePoint::TopLeft);
@@ -99,8 +104,10 @@ void BitmapText::layout() {
                 if (c != ' ' && sprite->y < yRef) yRef = sprite->y;
                 pending.push_back({std::move(sprite), g});
                 previous = c;
+                drew = true;
             }
             penX += g->xadvance;
+            if (drew) penAfterSprite = penX;
             if (c == ' ') {
                 wrap();
                 commit();
