@@ -44,12 +44,15 @@ void FontMaker::loadFont(const std::string& name, const std::string& path) {
         return;
     }
     auto font = std::make_shared<BitmapFont>(parseFont(*lines, path));
-    // Each page becomes a sheet of its glyph frames; the page's image is named as its page line
-    // writes it, from the resource folder.
-    for (auto& [id, page] : font->spritesheets)
-        page.sheet = std::make_shared<GlyphSheet>(page.file, page.frames);
-    for (auto& [c, set] : font->sprites) set.sheet = font->spritesheets.at(set.page).sheet;
+    makeSheets(*font);
     fontList[name] = std::move(font);
+}
+
+void makeSheets(BitmapFont& font) {
+    // The page's image is named as its page line writes it, from the resource folder.
+    for (auto& [id, page] : font.spritesheets)
+        page.sheet = std::make_shared<GlyphSheet>(page.file, page.frames);
+    for (auto& [c, set] : font.sprites) set.sheet = font.spritesheets.at(set.page).sheet;
 }
 
 std::shared_ptr<const BitmapFont> FontMaker::font(const std::string& name) const {

@@ -45,6 +45,10 @@ class FontMaker {
     std::map<std::string, std::shared_ptr<const BitmapFont>> fontList;
 };
 
+// Makes each page of a freshly read font into a sheet of its glyph frames and ties every drawable
+// glyph to the sheet of its page.
+void makeSheets(BitmapFont& font);
+
 // The one font maker.
 FontMaker& fontMaker();
 
