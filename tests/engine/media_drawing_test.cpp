@@ -152,6 +152,30 @@ TEST_F(DrawingTest, ColourOffsetsAddAfterTheTintOnImagesAndSprites) {
     expectNear(px(410, 100), {0, 0, 0});
 }
 
+TEST_F(DrawingTest, TrimmedFramesSitAtTheirOffsetAndSpritesAtTheArtsReference) {
+    // A 40 x 40 frame whose 20 x 20 picture was trimmed to its top-right quarter.
+    writePng("quarter.png", 20, 20, [](int, int) { return SDL_Color{200, 200, 200, 255}; });
+    std::vector<SpriteFrame> frames = {{"q-1", {0, 0, 20, 20}, 20, 0, 40, 40, true}};
+    auto sheet = std::make_shared<SpriteSheet>("quarter.png", frames, files::Base::Documents);
+    auto centred = newSprite(&rt->stage(), std::make_shared<SpriteSet>(sheet, 1, 1));
+    centred->x = 100;
+    centred->y = 100;
+    // The same frame in a sequence exported with its reference at the frame's top-left corner:
+    // the sprite's position is that corner.
+    auto set = std::make_shared<SpriteSet>(sheet, 1, 1);
+    set->add("q", 1, 1, 0, 0, Point{-20, -20});
+    auto anchored = newSprite(&rt->stage(), set);
+    anchored->x = 300;
+    anchored->y = 100;
+    EXPECT_DOUBLE_EQ(centred->width(), 40);
+    shoot();
+    expectNear(px(110, 90), {200, 200, 200});
+    expectNear(px(90, 90), {0, 0, 0});
+    expectNear(px(110, 110), {0, 0, 0});
+    expectNear(px(330, 110), {200, 200, 200});
+    expectNear(px(310, 110), {0, 0, 0});
+}
+
 TEST_F(DrawingTest, GradientRunsFromTopToBottomColour) {
     auto r = newRect(&rt->stage(), 100, 100, 100, 200);
     r->gradient = std::make_pair(Color::rgb(255, 0, 0), Color::rgb(0, 0, 255));
