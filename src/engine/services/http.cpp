@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/services/web_address.h"
 
 namespace engine::http {
 
@@ -31,32 +32,8 @@ const char* phaseName(Phase p) {
     return "ended";
 }
 
-bool isWebAddress(const std::string& url) {
-    std::string scheme = url.substr(0, url.find("://") == std::string::npos ? 0 : url.find("://"));
-    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https") return false;
-    if (url.size() <= scheme.size() + 3) return false;  // no host
-    for (unsigned char c : url) {
-        if (c <= ' ' || c >= 0x7f) return false;
-    }
-    return true;
-}
-
 std::string encodeQuery(const std::string& query) {
-    static const std::string safe =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~=&+%,;:@/!$'()*";
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : query) {
-        if (safe.find(static_cast<char>(c)) != std::string::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return percentEncode(query, "=&+%,;:@/!$'()*");
 }
 
 namespace {

@@ -50,11 +50,10 @@ struct UploadOptions {
     bool progress = false;
 };
 
-// Only http and https addresses are taken (redirects included).
-bool isWebAddress(const std::string& url);
 // query with every byte outside the URL's safe set written as %XX.
 std::string encodeQuery(const std::string& query);
 
+// Only http and https addresses are taken (isWebAddress), redirects included.
 class Client {
   public:
     Client();
