@@ -66,7 +66,8 @@ class Native {
                   const std::vector<std::string>& buttons, AlertListener listener);
     const std::optional<Alert>& currentAlert() const { return alert_; }
     // The presenter (or a test) answers: the alert closes at once and its listener hears the
-    // answer at the next drain of the frame-thread queue. False when no alert is open or the
+    // answer at the next drain of the frame-thread queue, which the runtime runs at the start of
+    // the next frame, before that frame's touches. False when no alert is open or the
     // index is not one of its buttons.
     bool answerAlert(int index);
     void cancelAlert();

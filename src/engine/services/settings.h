@@ -3,6 +3,11 @@
 // environment, language) and the service keys (analytics keys, ad unit ids, store ids, server
 // addresses). A value comes from, in order: a command-line override, "settings.json" in the
 // documents folder, the default the caller passes (the game's own data).
+//
+// Keys: "model", "platform", "environment", "language" for the device facts (engine/services/
+// device.h); the service keys under the names the game's data gives them (the analytics keys,
+// ad unit ids, store ids and the games-list and play-test server addresses). The file is one
+// JSON object of texts, e.g. {"environment": "simulator", "FLURRY_IOS_APP_KEY": "..."}.
 #include <map>
 #include <optional>
 #include <string>
