@@ -2,6 +2,8 @@
 
 namespace config {
 
-const char* defaultResourceDir() { return QUILL_DEFAULT_RESOURCES; }
+const char* defaultResourceDir() {
+    return QUILL_DEFAULT_RESOURCES;
+}
 
 }  // namespace config

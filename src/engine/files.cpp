@@ -35,11 +35,19 @@ bool climbsOut(const fs::path& rel) {
 
 }  // namespace
 
-void setResourceDir(const fs::path& dir) { g_resources = dir; }
-void setDocumentsDir(const fs::path& dir) { g_documents = dir; }
-void setTemporaryDir(const fs::path& dir) { g_temporary = dir; }
+void setResourceDir(const fs::path& dir) {
+    g_resources = dir;
+}
+void setDocumentsDir(const fs::path& dir) {
+    g_documents = dir;
+}
+void setTemporaryDir(const fs::path& dir) {
+    g_temporary = dir;
+}
 
-const fs::path& resourceDir() { return g_resources; }
+const fs::path& resourceDir() {
+    return g_resources;
+}
 
 const fs::path& documentsDir() {
     if (g_documents.empty()) {
@@ -73,9 +81,12 @@ std::optional<fs::path> pathFor(const std::string& name, Base base) {
         return std::nullopt;
     }
     switch (base) {
-        case Base::Resource: return resourceDir() / rel;
-        case Base::Documents: return documentsDir() / rel;
-        case Base::Temporary: return temporaryDir() / rel;
+        case Base::Resource:
+            return resourceDir() / rel;
+        case Base::Documents:
+            return documentsDir() / rel;
+        case Base::Temporary:
+            return temporaryDir() / rel;
     }
     return std::nullopt;
 }

@@ -16,6 +16,8 @@ void console(std::string_view line) {
     ++g_lines;
 }
 
-int consoleLineCount() { return g_lines.load(); }
+int consoleLineCount() {
+    return g_lines.load();
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     // Thread-safe: queues fn to run on the frame thread at the next drain.
     void post(std::function<void()> fn);
     // Frame thread only: runs everything queued before this call, in order. Work posted while
@@ -17,7 +17,7 @@ public:
     void drain();
     bool empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

@@ -1,0 +1,545 @@
+#include "engine/display.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/text_render.h"
+
+namespace engine {
+
+namespace {
+
+double g_contentScale = 1;
+std::vector<RemovalHook> g_removalHooks;
+ListenerId g_nextListener = 1;
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+// Adds the four corners of local bounds lb, carried by t, to out.
+void includeTransformed(Bounds& out, const Bounds& lb, const Affine& t) {
+    if (lb.empty) return;
+    for (Point p : {Point{lb.xMin, lb.yMin}, Point{lb.xMax, lb.yMin}, Point{lb.xMin, lb.yMax},
+                    Point{lb.xMax, lb.yMax}}) {
+        Point q = t.apply(p);
+        out.include(q.x, q.y);
+    }
+}
+
+}  // namespace
+
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            return "cancelled";
+    }
+    return "";
+}
+
+void Bounds::include(double px, double py) {
+    if (empty) {
+        xMin = xMax = px;
+        yMin = yMax = py;
+        empty = false;
+        return;
+    }
+    xMin = std::min(xMin, px);
+    xMax = std::max(xMax, px);
+    yMin = std::min(yMin, py);
+    yMax = std::max(yMax, py);
+}
+
+void Bounds::include(const Bounds& o) {
+    if (o.empty) return;
+    include(o.xMin, o.yMin);
+    include(o.xMax, o.yMax);
+}
+
+Affine Affine::operator*(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+std::optional<Affine> Affine::inverse() const {
+    double det = a * d - b * c;
+    if (std::abs(det) < 1e-12) return std::nullopt;
+    double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return Affine{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+void setContentScale(double s) {
+    g_contentScale = s > 0 ? s : 1;
+}
+double contentScale() {
+    return g_contentScale;
+}
+
+void addRemovalHook(RemovalHook hook) {
+    g_removalHooks.push_back(std::move(hook));
+}
+void clearRemovalHooks() {
+    g_removalHooks.clear();
+}
+
+ImageInfo imageInfo(const std::string& file) {
+    static std::unordered_map<std::string, ImageInfo> cache;
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    ImageInfo info;
+    if (SDL_Surface* s = IMG_Load(file.c_str())) {
+        info.ok = true;
+        info.width = s->w;
+        info.height = s->h;
+        SDL_FreeSurface(s);
+    }
+    cache.emplace(file, info);
+    return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setSize(double w, double h) {
+    width_ = w;
+    height_ = h;
+    updateReference();
+}
+
+bool DisplayObject::hasColorOffset() const {
+    return colorOffset.r != 0 || colorOffset.g != 0 || colorOffset.b != 0 || colorOffset.a != 0;
+}
+
+Point DisplayObject::namedReference(ReferencePoint rp) const {
+    Bounds b = kind_ == Kind::Group ? static_cast<const Group*>(this)->contentLocalBounds()
+                                    : localGeometryBounds();
+    if (b.empty) return {0, 0};
+    double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    switch (rp) {
+        case ReferencePoint::Center:
+            return {cx, cy};
+        case ReferencePoint::TopLeft:
+            return {b.xMin, b.yMin};
+        case ReferencePoint::TopCenter:
+            return {cx, b.yMin};
+        case ReferencePoint::TopRight:
+            return {b.xMax, b.yMin};
+        case ReferencePoint::CenterLeft:
+            return {b.xMin, cy};
+        case ReferencePoint::CenterRight:
+            return {b.xMax, cy};
+        case ReferencePoint::BottomLeft:
+            return {b.xMin, b.yMax};
+        case ReferencePoint::BottomCenter:
+            return {cx, b.yMax};
+        case ReferencePoint::BottomRight:
+            return {b.xMax, b.yMax};
+        case ReferencePoint::Custom:
+            return ref_;
+    }
+    return ref_;
+}
+
+void DisplayObject::setReferencePoint(double lx, double ly) {
+    // Keep the object in place: the new reference point's position under the current transform
+    // becomes x, y.
+    Affine t = localTransform();
+    Point p = t.apply({lx, ly});
+    ref_ = {lx, ly};
+    refKind_ = ReferencePoint::Custom;
+    x = p.x;
+    y = p.y;
+}
+
+void DisplayObject::setReferencePoint(ReferencePoint rp) {
+    Point p = namedReference(rp == ReferencePoint::Custom ? refKind_ : rp);
+    setReferencePoint(p.x, p.y);
+    refKind_ = rp;
+}
+
+void DisplayObject::updateReference() {
+    if (refKind_ == ReferencePoint::Custom || kind_ == Kind::Group) return;
+    ref_ = namedReference(refKind_);
+}
+
+double DisplayObject::getProp(Prop p) const {
+    switch (p) {
+        case Prop::X:
+            return x;
+        case Prop::Y:
+            return y;
+        case Prop::XScale:
+            return xScale;
+        case Prop::YScale:
+            return yScale;
+        case Prop::Alpha:
+            return alpha;
+        case Prop::Rotation:
+            return rotation;
+        case Prop::Width:
+            return width();
+        case Prop::Height:
+            return height();
+    }
+    return 0;
+}
+
+void DisplayObject::setProp(Prop p, double v) {
+    switch (p) {
+        case Prop::X:
+            x = v;
+            break;
+        case Prop::Y:
+            y = v;
+            break;
+        case Prop::XScale:
+            xScale = v;
+            break;
+        case Prop::YScale:
+            yScale = v;
+            break;
+        case Prop::Alpha:
+            alpha = std::clamp(v, 0.0, 1.0);
+            break;
+        case Prop::Rotation:
+            rotation = v;
+            break;
+        case Prop::Width:
+            setSize(v, height());
+            break;
+        case Prop::Height:
+            setSize(width(), v);
+            break;
+    }
+}
+
+Affine DisplayObject::localTransform() const {
+    double r = rotation * kDegToRad;
+    double cs = std::cos(r), sn = std::sin(r);
+    // T(x, y) * R * S * T(-ref)
+    Affine m{cs * xScale, sn * xScale, -sn * yScale, cs * yScale, 0, 0};
+    Point off = m.apply({-ref_.x, -ref_.y});
+    m.tx = x + off.x;
+    m.ty = y + off.y;
+    return m;
+}
+
+Affine DisplayObject::contentTransform() const {
+    Affine t = localTransform();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) t = p->localTransform() * t;
+    return t;
+}
+
+Point DisplayObject::localToContent(double lx, double ly) const {
+    return contentTransform().apply({lx, ly});
+}
+
+std::optional<Point> DisplayObject::contentToLocal(double cx, double cy) const {
+    auto inv = contentTransform().inverse();
+    if (!inv) return std::nullopt;
+    return inv->apply({cx, cy});
+}
+
+Bounds DisplayObject::localGeometryBounds() const {
+    Bounds b;
+    b.include(-width_ / 2, -height_ / 2);
+    b.include(width_ / 2, height_ / 2);
+    return b;
+}
+
+Bounds DisplayObject::contentBounds() const {
+    Bounds out;
+    if (kind_ == Kind::Group) {
+        for (const auto& c : static_cast<const Group*>(this)->children()) {
+            if (c->isVisible) out.include(c->contentBounds());
+        }
+        return out;
+    }
+    includeTransformed(out, localGeometryBounds(), contentTransform());
+    return out;
+}
+
+void DisplayObject::removeSelf() {
+    if (removed_) return;
+    auto keep = shared_from_this();  // stay alive until the hooks have run
+    if (parent_) parent_->detach(this);
+    onRemoved();
+}
+
+void DisplayObject::onRemoved() {
+    removed_ = true;
+    touchListeners_.clear();
+    for (auto& hook : g_removalHooks) hook(this);
+    auto hooks = std::move(removeHooks_);
+    removeHooks_.clear();
+    for (auto& fn : hooks) fn();
+}
+
+void DisplayObject::toFront() {
+    if (!parent_) return;
+    auto self = shared_from_this();
+    auto& kids = parent_->children_;
+    kids.erase(std::find(kids.begin(), kids.end(), self));
+    kids.push_back(self);
+}
+
+void DisplayObject::toBack() {
+    if (!parent_) return;
+    auto self = shared_from_this();
+    auto& kids = parent_->children_;
+    kids.erase(std::find(kids.begin(), kids.end(), self));
+    kids.insert(kids.begin(), self);
+}
+
+ListenerId DisplayObject::addTouchListener(TouchListener fn) {
+    ListenerId id = g_nextListener++;
+    touchListeners_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void DisplayObject::removeTouchListener(ListenerId id) {
+    std::erase_if(touchListeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+bool DisplayObject::dispatchTouch(const TouchEvent& e) {
+    auto keep = shared_from_this();
+    // Copy: a handler may add or remove listeners, or remove the object.
+    auto listeners = touchListeners_;
+    TouchEvent ev = e;
+    ev.target = this;
+    for (auto& l : listeners) {
+        if (removed_) break;
+        bool live = std::any_of(touchListeners_.begin(), touchListeners_.end(),
+                                [&](const Listener& o) { return o.id == l.id; });
+        if (live && l.fn(ev)) return true;
+    }
+    return false;
+}
+
+bool DisplayObject::hitTest(double cx, double cy) const {
+    auto p = contentToLocal(cx, cy);
+    if (!p) return false;
+    Bounds b = localGeometryBounds();
+    return !b.empty && p->x >= b.xMin && p->x <= b.xMax && p->y >= b.yMin && p->y <= b.yMax;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void Group::insert(const DisplayPtr& child) {
+    insert(numChildren() + 1, child);
+}
+
+void Group::insert(int index, const DisplayPtr& child) {
+    if (!child || child.get() == this) return;
+    if (child->removed_) {
+        console("display: a removed object cannot be inserted again");
+        return;
+    }
+    if (child->parent_) child->parent_->detach(child.get());
+    int at = std::clamp(index - 1, 0, numChildren());
+    children_.insert(children_.begin() + at, child);
+    child->parent_ = this;
+}
+
+void Group::remove(const DisplayObject* child) {
+    int i = indexOf(child);
+    if (i >= 0) children_[i]->removeSelf();
+}
+
+int Group::indexOf(const DisplayObject* child) const {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Group::detach(DisplayObject* child) {
+    int i = indexOf(child);
+    if (i >= 0) {
+        auto keep = children_[i];
+        children_.erase(children_.begin() + i);
+    }
+    child->parent_ = nullptr;
+}
+
+void Group::onRemoved() {
+    auto kids = std::move(children_);
+    children_.clear();
+    for (auto& c : kids) {
+        c->parent_ = nullptr;
+        c->onRemoved();
+    }
+    DisplayObject::onRemoved();
+}
+
+Bounds Group::contentLocalBounds() const {
+    Bounds out;
+    for (const auto& c : children_) {
+        if (!c->isVisible) continue;
+        Bounds inner = c->kind() == Kind::Group
+                           ? static_cast<const Group*>(c.get())->contentLocalBounds()
+                           : c->localGeometryBounds();
+        includeTransformed(out, inner, c->localTransform());
+    }
+    return out;
+}
+
+bool Group::hitTest(double cx, double cy) const {
+    for (const auto& c : children_) {
+        if (c->takesTouches() && c->hitTest(cx, cy)) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ImageObject::ImageObject(std::string path, std::optional<double> w, std::optional<double> h,
+                         files::Base folder)
+    : DisplayObject(Kind::Image), path_(std::move(path)) {
+    auto base = files::pathFor(path_, folder);
+    ImageInfo info;
+    double divide = 1;
+    if (base) {
+        std::string full = base->string();
+        if (contentScale() >= 2) {
+            auto dot = full.rfind('.');
+            std::string hi = dot == std::string::npos
+                                 ? full + "@2x"
+                                 : full.substr(0, dot) + "@2x" + full.substr(dot);
+            ImageInfo hiInfo = imageInfo(hi);
+            if (hiInfo.ok) {
+                info = hiInfo;
+                file_ = hi;
+                divide = 2;
+            }
+        }
+        if (!info.ok) {
+            info = imageInfo(full);
+            file_ = full;
+        }
+    }
+    loaded_ = info.ok;
+    if (!loaded_) console("display: missing image " + path_);
+    width_ = w.value_or(info.width / divide);
+    height_ = h.value_or(info.height / divide);
+}
+
+void CircleObject::setSize(double w, double h) {
+    radius_ = std::min(w, h) / 2;
+    width_ = height_ = radius_ * 2;
+    updateReference();
+}
+
+bool CircleObject::hitTest(double cx, double cy) const {
+    auto p = contentToLocal(cx, cy);
+    if (!p) return false;
+    return p->x * p->x + p->y * p->y <= radius_ * radius_;
+}
+
+LineObject::LineObject(Point a, Point b) : DisplayObject(Kind::Line) {
+    points_ = {{0, 0}, {b.x - a.x, b.y - a.y}};
+    refKind_ = ReferencePoint::Custom;
+    x = a.x;
+    y = a.y;
+}
+
+void LineObject::append(Point p) {
+    points_.push_back({p.x - x, p.y - y});
+}
+
+Bounds LineObject::localGeometryBounds() const {
+    Bounds b;
+    for (auto p : points_) b.include(p.x, p.y);
+    return b;
+}
+
+TextObject::TextObject(std::string text, std::string font, double size, double wrapWidth,
+                       TextAlign align)
+    : DisplayObject(Kind::Text),
+      text_(std::move(text)),
+      font_(std::move(font)),
+      size_(size),
+      wrap_(wrapWidth),
+      align_(align) {
+    measure();
+}
+
+void TextObject::setText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    measure();
+}
+
+std::string TextObject::fontFile() const {
+    return textFontFile(font_, text_);
+}
+
+void TextObject::measure() {
+    ++revision_;
+    auto [w, h] = measureText(fontFile(), size_, text_, wrap_);
+    width_ = w;
+    height_ = h;
+    updateReference();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+template <typename T>
+std::shared_ptr<T> attach(Group* parent, std::shared_ptr<T> obj) {
+    if (parent) parent->insert(obj);
+    return obj;
+}
+}  // namespace
+
+std::shared_ptr<Group> newGroup(Group* parent) {
+    return attach(parent, std::make_shared<Group>());
+}
+
+std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& path, files::Base base) {
+    return attach(parent, std::make_shared<ImageObject>(path, std::nullopt, std::nullopt, base));
+}
+
+std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& path, double w,
+                                          double h, files::Base base) {
+    return attach(parent, std::make_shared<ImageObject>(path, w, h, base));
+}
+
+std::shared_ptr<RectObject> newRect(Group* parent, double left, double top, double w, double h) {
+    auto r = std::make_shared<RectObject>(w, h);
+    r->x = left + w / 2;
+    r->y = top + h / 2;
+    return attach(parent, r);
+}
+
+std::shared_ptr<CircleObject> newCircle(Group* parent, double x, double y, double radius) {
+    auto c = std::make_shared<CircleObject>(radius);
+    c->x = x;
+    c->y = y;
+    return attach(parent, c);
+}
+
+std::shared_ptr<LineObject> newLine(Group* parent, double x1, double y1, double x2, double y2) {
+    return attach(parent, std::make_shared<LineObject>(Point{x1, y1}, Point{x2, y2}));
+}
+
+std::shared_ptr<TextObject> newText(Group* parent, const std::string& text, double x, double y,
+                                    const std::string& font, double size) {
+    auto t = std::make_shared<TextObject>(text, font, size);
+    t->x = x;
+    t->y = y;
+    return attach(parent, t);
+}
+
+}  // namespace engine

@@ -1,0 +1,336 @@
+#pragma once
+// The display list: groups, images, shapes, lines and system-font text, with the properties the
+// game moves and tweens. Objects are held by shared pointers; a group owns its children.
+//
+// Geometry: an image, rectangle, circle or text spans its width and height centred on its local
+// origin. A group's content is its children. x and y place the object's reference point, the
+// local point they denote (the centre by default; a group's default is its origin). Rotation
+// (degrees, clockwise with y down) and scale turn about the reference point.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+
+namespace engine {
+
+class Group;
+class DisplayObject;
+using DisplayPtr = std::shared_ptr<DisplayObject>;
+using GroupPtr = std::shared_ptr<Group>;
+
+struct Color {
+    // 0..255 per channel; a is opacity on the same scale.
+    double r = 255, g = 255, b = 255, a = 255;
+    static Color rgb(double r, double g, double b, double a = 255) { return {r, g, b, a}; }
+    bool operator==(const Color&) const = default;
+};
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// Axis-aligned bounds in content coordinates.
+struct Bounds {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool empty = true;
+    double width() const { return empty ? 0 : xMax - xMin; }
+    double height() const { return empty ? 0 : yMax - yMin; }
+    void include(double x, double y);
+    void include(const Bounds& b);
+};
+
+// 2D affine transform: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine operator*(const Affine& o) const;  // this after o
+    std::optional<Affine> inverse() const;
+};
+
+enum class ReferencePoint {
+    Center,
+    TopLeft,
+    TopCenter,
+    TopRight,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight,
+    Custom
+};
+
+enum class BlendMode { Normal, Add };
+
+// Properties that tweens animate.
+enum class Prop { X, Y, XScale, YScale, Alpha, Rotation, Width, Height };
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+const char* phaseName(TouchPhase p);
+
+struct TouchEvent {
+    TouchPhase phase = TouchPhase::Began;
+    int64_t id = 0;       // one id per finger (the mouse is id 0)
+    double x = 0, y = 0;  // content coordinates
+    double xStart = 0, yStart = 0;
+    uint64_t time = 0;                // the runtime's millisecond clock
+    DisplayObject* target = nullptr;  // the object receiving it (null for runtime listeners)
+};
+
+// A touch handler returns true when it handled the touch, which stops it.
+using TouchListener = std::function<bool(const TouchEvent&)>;
+using ListenerId = uint64_t;
+
+enum class Kind { Group, Image, Rect, Circle, Line, Text, Sprite, Custom };
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+  public:
+    explicit DisplayObject(Kind kind) : kind_(kind) {}
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    Kind kind() const { return kind_; }
+    std::string name;  // for diagnostics and tests
+
+    // Transform and look.
+    double x = 0, y = 0;
+    double rotation = 0;
+    double xScale = 1, yScale = 1;
+    double alpha = 1;
+    bool isVisible = true;
+    BlendMode blendMode = BlendMode::Normal;
+
+    // Width and height of the object's own geometry before scaling. Groups report their content
+    // bounds' size and cannot be resized.
+    virtual double width() const { return width_; }
+    virtual double height() const { return height_; }
+    virtual void setSize(double w, double h);
+    void setWidth(double w) { setSize(w, height()); }
+    void setHeight(double h) { setSize(width(), h); }
+
+    // Tint (images, text) or fill colour (shapes); stroke for shapes.
+    virtual void setFillColor(Color c) { fill_ = c; }
+    const Color& fillColor() const { return fill_; }
+    // Per-channel offset added after the tint (-255..255), used by the animator.
+    Color colorOffset{0, 0, 0, 0};
+    bool hasColorOffset() const;
+
+    // Reference point. Changing it keeps the object where it is on screen: x and y move to the
+    // new point.
+    void setReferencePoint(ReferencePoint rp);
+    void setReferencePoint(double localX, double localY);  // custom, in local coordinates
+    ReferencePoint referencePoint() const { return refKind_; }
+    Point referenceOffset() const { return ref_; }
+
+    double getProp(Prop p) const;
+    void setProp(Prop p, double v);
+
+    // Transforms.
+    Affine localTransform() const;
+    Affine contentTransform() const;  // local -> content coordinates
+    Point localToContent(double lx, double ly) const;
+    std::optional<Point> contentToLocal(double cx, double cy) const;
+    // The object's bounds in content coordinates (hidden children of groups are left out).
+    Bounds contentBounds() const;
+    // Bounds of the own geometry in local coordinates (nothing for groups).
+    virtual Bounds localGeometryBounds() const;
+
+    // Tree.
+    Group* parent() const { return parent_; }
+    // Takes the object out of its parent, cancels its tweens and touch listeners and those of
+    // every child. The object may still be held, but it is never drawn or touched again.
+    void removeSelf();
+    bool removed() const { return removed_; }
+    void toFront();
+    void toBack();
+
+    // Touch.
+    ListenerId addTouchListener(TouchListener fn);
+    void removeTouchListener(ListenerId id);
+    bool hasTouchListeners() const { return !touchListeners_.empty(); }
+    // Calls the listeners in the order added; true when one handled the touch.
+    bool dispatchTouch(const TouchEvent& e);
+    // Whether a content point falls on this object (own geometry; groups: on a visible child).
+    virtual bool hitTest(double cx, double cy) const;
+    // Hidden objects and objects at opacity 0 take no touches (0.01 still does).
+    bool takesTouches() const { return isVisible && alpha > 0; }
+
+    // Called once when the object is removed (finalize): owners release what they hold.
+    void onRemove(std::function<void()> fn) { removeHooks_.push_back(std::move(fn)); }
+
+  protected:
+    virtual void onRemoved();  // groups remove their children
+    void updateReference();    // recompute the named reference point after a size change
+    Point namedReference(ReferencePoint rp) const;
+
+    Kind kind_;
+    double width_ = 0, height_ = 0;
+    Color fill_{255, 255, 255, 255};
+    ReferencePoint refKind_ = ReferencePoint::Center;
+    Point ref_{0, 0};
+    Group* parent_ = nullptr;
+    bool removed_ = false;
+    struct Listener {
+        ListenerId id;
+        TouchListener fn;
+    };
+    std::vector<Listener> touchListeners_;
+    std::vector<std::function<void()>> removeHooks_;
+
+    friend class Group;
+};
+
+class Group : public DisplayObject {
+  public:
+    Group() : DisplayObject(Kind::Group) { refKind_ = ReferencePoint::Custom; }
+
+    // Inserts at the end (front) or at a 1-based index as the game's screens count. An object
+    // that already has a parent is moved.
+    void insert(const DisplayPtr& child);
+    void insert(int index, const DisplayPtr& child);
+    void remove(const DisplayObject* child);  // removeSelf of that child
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    const DisplayPtr& child(int i) const { return children_.at(i); }  // 0-based
+    const std::vector<DisplayPtr>& children() const { return children_; }
+    int indexOf(const DisplayObject* child) const;  // 0-based, -1 when absent
+
+    double width() const override { return contentLocalBounds().width(); }
+    double height() const override { return contentLocalBounds().height(); }
+    void setSize(double, double) override {}
+    Bounds localGeometryBounds() const override { return {}; }
+    // Bounds of the visible children in the group's own coordinates.
+    Bounds contentLocalBounds() const;
+    bool hitTest(double cx, double cy) const override;
+
+  protected:
+    void onRemoved() override;
+
+  private:
+    void detach(DisplayObject* child);
+    std::vector<DisplayPtr> children_;
+    friend class DisplayObject;
+};
+
+class ImageObject : public DisplayObject {
+  public:
+    // path is relative to the folder (the resource folder unless said otherwise). Natural size
+    // unless w and h are given.
+    ImageObject(std::string path, std::optional<double> w, std::optional<double> h,
+                files::Base base = files::Base::Resource);
+    const std::string& path() const { return path_; }
+    // The file drawn (the "@2x" variant when the content scale asks for it).
+    const std::string& filePath() const { return file_; }
+    bool loaded() const { return loaded_; }
+
+  private:
+    std::string path_, file_;
+    bool loaded_ = false;
+};
+
+class RectObject : public DisplayObject {
+  public:
+    RectObject(double w, double h) : DisplayObject(Kind::Rect) { width_ = w, height_ = h; }
+    double strokeWidth = 0;
+    Color strokeColor{255, 255, 255, 255};
+    void setStrokeColor(Color c) { strokeColor = c; }
+    // A vertical gradient fill from top to bottom colour, drawn in place of the fill colour.
+    std::optional<std::pair<Color, Color>> gradient;
+};
+
+class CircleObject : public DisplayObject {
+  public:
+    explicit CircleObject(double radius) : DisplayObject(Kind::Circle), radius_(radius) {
+        width_ = height_ = radius * 2;
+    }
+    double radius() const { return radius_; }
+    void setSize(double w, double h) override;
+    bool hitTest(double cx, double cy) const override;
+    double strokeWidth = 0;
+    Color strokeColor{255, 255, 255, 255};
+    void setStrokeColor(Color c) { strokeColor = c; }
+
+  private:
+    double radius_;
+};
+
+class LineObject : public DisplayObject {
+  public:
+    // Points are in the line's local coordinates; the reference point is the first point.
+    LineObject(Point a, Point b);
+    void append(Point p);
+    const std::vector<Point>& points() const { return points_; }
+    double strokeWidth = 1;
+    Bounds localGeometryBounds() const override;
+    bool hitTest(double, double) const override { return false; }
+
+  private:
+    std::vector<Point> points_;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// System-font text. Latin text uses DejaVu Sans; text with Chinese characters, and the font
+// "Booter-FiveFive", use WenQuanYi Micro Hei.
+class TextObject : public DisplayObject {
+  public:
+    TextObject(std::string text, std::string font, double size, double wrapWidth = 0,
+               TextAlign align = TextAlign::Left);
+    const std::string& text() const { return text_; }
+    void setText(const std::string& t);
+    const std::string& font() const { return font_; }
+    double fontSize() const { return size_; }
+    double wrapWidth() const { return wrap_; }
+    TextAlign align() const { return align_; }
+    void setTextColor(Color c) { setFillColor(c); }
+    // Bumped on every change that needs the texture rendered again.
+    uint64_t revision() const { return revision_; }
+    void setSize(double, double) override {}
+    // Font file used for this text.
+    std::string fontFile() const;
+
+  private:
+    void measure();
+    std::string text_, font_;
+    double size_, wrap_;
+    TextAlign align_;
+    uint64_t revision_ = 0;
+};
+
+// Factories: make the object and insert it into parent when one is given.
+std::shared_ptr<Group> newGroup(Group* parent = nullptr);
+std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& path,
+                                      files::Base base = files::Base::Resource);
+std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& path, double w,
+                                          double h, files::Base base = files::Base::Resource);
+std::shared_ptr<RectObject> newRect(Group* parent, double left, double top, double w, double h);
+std::shared_ptr<CircleObject> newCircle(Group* parent, double x, double y, double radius);
+std::shared_ptr<LineObject> newLine(Group* parent, double x1, double y1, double x2, double y2);
+std::shared_ptr<TextObject> newText(Group* parent, const std::string& text, double x, double y,
+                                    const std::string& font, double size);
+
+// Name of the default system font.
+inline constexpr const char* kSystemFont = "native.systemFont";
+inline constexpr const char* kSystemFontBold = "native.systemFontBold";
+
+// Image sizes are read from the file once and cached; the renderer makes textures on demand.
+struct ImageInfo {
+    bool ok = false;
+    int width = 0, height = 0;  // pixels of the file
+};
+ImageInfo imageInfo(const std::string& file);
+// Content scale used to pick "@2x" variants (window pixels per content point). Set by the
+// runtime; 1 when headless.
+void setContentScale(double s);
+double contentScale();
+
+// Hooks the runtime installs so that removing an object cancels its tweens and so on.
+using RemovalHook = std::function<void(DisplayObject*)>;
+void addRemovalHook(RemovalHook hook);
+void clearRemovalHooks();
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Draws the display list with SDL's renderer.
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/display.h"
+
+namespace engine {
+
+class Renderer {
+  public:
+    explicit Renderer(SDL_Renderer* r);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return r_; }
+    // Draws root and its children; toTarget maps content coordinates to render-target pixels.
+    void draw(DisplayObject& root, const Affine& toTarget);
+    // The texture of an image file, loaded once; null when the file cannot be read.
+    SDL_Texture* texture(const std::string& file);
+    // Drops textures of text objects that are gone.
+    void collectGarbage();
+
+    // Drawing of kinds the core does not know (sprites, masked groups): called with the object,
+    // its full transform to the target and its effective opacity.
+    using CustomDraw = std::function<void(Renderer&, DisplayObject&, const Affine&, double alpha)>;
+    void setCustomDraw(Kind kind, CustomDraw fn) { custom_[kind] = std::move(fn); }
+
+    // Helpers for drawers: a textured quad over the local rectangle (x0, y0)-(x1, y1) with the
+    // source rectangle src of the texture (null: all of it).
+    void drawQuad(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
+                  const Affine& t, SDL_Color color, BlendMode blend);
+    void fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_Color color,
+                     BlendMode blend);
+
+  private:
+    void drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha);
+    void drawRect(RectObject& o, const Affine& t, double alpha);
+    void drawCircle(CircleObject& o, const Affine& t, double alpha);
+    void drawLine(LineObject& o, const Affine& t, double alpha);
+    void drawText(TextObject& o, const Affine& t, double alpha);
+    void strokePolyline(const std::vector<Point>& pts, bool closed, double width, const Affine& t,
+                        SDL_Color color, BlendMode blend);
+
+    SDL_Renderer* r_;
+    std::unordered_map<std::string, SDL_Texture*> textures_;
+    struct TextTex {
+        std::weak_ptr<DisplayObject> owner;
+        uint64_t revision = 0;
+        uint32_t align = 0;
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<const TextObject*, TextTex> texts_;
+    std::map<Kind, CustomDraw> custom_;
+};
+
+SDL_Color toSdl(const Color& c, double alpha);
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// The runtime: window (or a hidden one when headless), renderer, clock and the frame.
+//
+// Each frame, in this order: deliver queued input (touches, keys, application events, work
+// posted from other threads) -> fire due timers -> step physics -> copy body transforms to their
+// display objects -> advance sprites -> call the per-frame listeners in the order they were added
+// -> advance tweens -> render and present -> wait for the next 1/60 s.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/timer.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+class Renderer;
+
+struct RuntimeOptions {
+    bool headless = false;
+    int frames = -1;  // quit after this many frames (-1: run until closed)
+    bool fixedStep = false;
+    std::string screenshot;  // PNG of the last frame
+    std::string documents, resources;
+    // Options the game reads (--model, --language, --environment, --start, --input, --bot,
+    // --dump-state), by name without the dashes.
+    std::map<std::string, std::string> game;
+    std::vector<std::string> errors;  // options that could not be read
+
+    std::optional<std::string> option(const std::string& name) const;
+};
+
+// Reads the command line. Unknown options are reported in errors.
+RuntimeOptions parseCommandLine(int argc, char** argv);
+
+struct FrameEvent {
+    uint64_t time = 0;   // the clock's ms
+    uint64_t frame = 0;  // frames since start
+};
+using FrameListener = std::function<void(const FrameEvent&)>;
+
+// The steps of the frame that facilities outside the core (physics, sprites) fill in.
+enum class FrameStage { Physics, BodySync, Sprites };
+
+class Runtime {
+  public:
+    explicit Runtime(const RuntimeOptions& opts = headlessOptions());
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this process (the last one made).
+    static Runtime* current();
+    static RuntimeOptions headlessOptions();
+
+    const RuntimeOptions& options() const { return opts_; }
+    bool headless() const { return opts_.headless; }
+
+    // Time.
+    Clock& clock() { return clock_; }
+    uint64_t now() const { return clock_.now(); }
+    Timers& timers() { return timers_; }
+    TimerId performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
+                             int iterations = 1);
+    bool cancelTimer(TimerId id) { return timers_.cancel(id); }
+    Tweens& tweens() { return tweens_; }
+    TweenId transitionTo(const DisplayPtr& obj, std::vector<std::pair<Prop, double>> props,
+                         TweenOptions opts);
+    TweenId transitionFrom(const DisplayPtr& obj, std::vector<std::pair<Prop, double>> props,
+                           TweenOptions opts);
+
+    // Per-frame listeners; may be added and removed while they are being called (one added
+    // during a frame is first called on the next).
+    ListenerId addEnterFrame(FrameListener fn);
+    void removeEnterFrame(ListenerId id);
+    void setFrameStage(FrameStage stage, std::function<void(uint64_t now)> fn);
+
+    // Display.
+    Group& stage() { return *stage_; }
+    const GroupPtr& stagePtr() const { return stage_; }
+    SceneManager& scenes() { return *scenes_; }
+    Input& input() { return *input_; }
+    Renderer* renderer();  // made on first use when headless; null when it cannot be made
+
+    // Letterbox metrics of the 640 x 960 content area in the current window.
+    double contentWidth() const { return 640; }
+    double contentHeight() const { return 960; }
+    double screenOriginX() const;
+    double screenOriginY() const;
+    double actualContentWidth() const;
+    double actualContentHeight() const;
+    double contentCenterX() const { return contentWidth() / 2; }
+    double contentCenterY() const { return contentHeight() / 2; }
+
+    // Runs one frame.
+    void step();
+    // Runs frames until quit, the window closes or the frame limit is reached; then writes the
+    // screenshot when one was asked for. Returns the exit code.
+    int run();
+    void quit(int code = 0);
+    bool quitting() const { return quit_; }
+    uint64_t frameCount() const { return clock_.frameCount(); }
+
+    // Asks for a PNG of the content area of the next rendered frame; encoded off the frame loop.
+    void requestScreenshot(const std::string& path);
+    // Renders the current display list now and returns the content area's pixels (RGBA32).
+    SDL_Surface* captureContent();
+    void waitForScreenshots();
+    // Sends "applicationStart" on the next frame (once, after the start-up installs its
+    // listener).
+    void announceStart();
+
+  private:
+    void pollEvents();
+    void render(bool present);
+    bool ensureVideo();
+    Affine contentToWindow() const;
+    void windowSize(int& w, int& h) const;
+
+    RuntimeOptions opts_;
+    Clock clock_;
+    Timers timers_;
+    Tweens tweens_;
+    GroupPtr stage_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    bool videoTried_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+    bool started_ = false;
+    std::map<FrameStage, std::function<void(uint64_t)>> stages_;
+    struct FrameEntry {
+        ListenerId id;
+        FrameListener fn;
+    };
+    std::vector<FrameEntry> frameListeners_;
+    ListenerId nextListener_ = 1;
+    std::string pendingShot_;
+    std::vector<std::thread> encoders_;
+    uint64_t lastRealFrame_ = 0;
+};
+
+}  // namespace engine

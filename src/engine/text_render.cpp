@@ -1,0 +1,133 @@
+#include "engine/text_render.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <list>
+#include <map>
+#include <tuple>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kChinese = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+std::map<std::pair<std::string, int>, TTF_Font*> g_fonts;
+
+bool ensureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        console(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* fontFor(const std::string& file, double size) {
+    if (!ensureTtf()) return nullptr;
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    auto key = std::make_pair(file, px);
+    auto it = g_fonts.find(key);
+    if (it != g_fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    if (!f) console("text: cannot open font " + file);
+    g_fonts.emplace(key, f);
+    return f;
+}
+
+bool hasCjk(const std::string& s) {
+    // Any code point from U+2E80 up (CJK radicals onwards) picks the Chinese font.
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp;
+        size_t n;
+        if (c < 0x80) {
+            cp = c, n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1F, n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0F, n = 3;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07, n = 4;
+        } else {
+            ++i;
+            continue;
+        }
+        for (size_t k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        if (cp >= 0x2E80) return true;
+        i += n;
+    }
+    return false;
+}
+
+using Key = std::tuple<std::string, int, std::string, int, int>;
+struct Cache {
+    std::list<std::pair<Key, std::shared_ptr<SDL_Surface>>> items;
+    static constexpr size_t kMax = 256;
+};
+Cache g_cache;
+
+std::shared_ptr<SDL_Surface> rasterise(const Key& key) {
+    for (auto it = g_cache.items.begin(); it != g_cache.items.end(); ++it) {
+        if (it->first == key) {
+            g_cache.items.splice(g_cache.items.begin(), g_cache.items, it);
+            return it->second;
+        }
+    }
+    const auto& [file, px, text, wrap, align] = key;
+    std::shared_ptr<SDL_Surface> out;
+    if (TTF_Font* f = fontFor(file, px); f && !text.empty()) {
+        TTF_SetFontWrappedAlign(f, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                : TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+            f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrap)));
+        if (s) out.reset(s, SDL_FreeSurface);
+    }
+    g_cache.items.emplace_front(key, out);
+    if (g_cache.items.size() > Cache::kMax) g_cache.items.pop_back();
+    return out;
+}
+
+}  // namespace
+
+std::string textFontFile(const std::string& fontName, const std::string& text) {
+    if (fontName == "Booter-FiveFive" || hasCjk(text)) return kChinese;
+    if (fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos)
+        return kSansBold;
+    return kSans;
+}
+
+std::pair<double, double> measureText(const std::string& fontFile, double size,
+                                      const std::string& text, double wrapWidth) {
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    if (text.empty()) {
+        TTF_Font* f = fontFor(fontFile, px);
+        return {0.0, f ? static_cast<double>(TTF_FontHeight(f)) : size};
+    }
+    auto s = rasterise({fontFile, px, text, static_cast<int>(std::lround(wrapWidth)), 0});
+    if (!s) return {0.0, size};
+    return {static_cast<double>(s->w), static_cast<double>(s->h)};
+}
+
+std::shared_ptr<SDL_Surface> rasteriseText(const std::string& fontFile, double size,
+                                           const std::string& text, double wrapWidth, int align) {
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    return rasterise({fontFile, px, text, static_cast<int>(std::lround(wrapWidth)), align});
+}
+
+void closeFonts() {
+    g_cache.items.clear();
+    for (auto& [k, f] : g_fonts) {
+        if (f) TTF_CloseFont(f);
+    }
+    g_fonts.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The generated sounds decode, effects are short, and music and ambience last a few seconds.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "assets/asset_files.h"
+
+TEST(Sounds, EveryCatalogueSoundDecodesWithItsKindsLength) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);  // decoding needs no sound device
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    for (const auto& s : quill_test::manifest()["sounds"]) {
+        std::string rel = s["path"];
+        Mix_Chunk* chunk = Mix_LoadWAV((quill_test::resources() / rel).c_str());
+        EXPECT_NE(chunk, nullptr) << rel << ": " << Mix_GetError();
+        if (!chunk) continue;
+        double seconds = chunk->alen / double(freq * channels * SDL_AUDIO_BITSIZE(format) / 8);
+        if (s["kind"] == "effect") {
+            EXPECT_GT(seconds, 0.1) << rel;
+            EXPECT_LT(seconds, 0.8) << rel;
+        } else {
+            EXPECT_GT(seconds, 2.0) << rel;
+            EXPECT_LT(seconds, 8.0) << rel;
+        }
+        Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/display.h"
+#include "engine/log.h"
+#include "runtime_fixture.h"
+
+using namespace engine;
+
+using DisplayTest = RuntimeTest;
+
+TEST_F(DisplayTest, ReferencePointKeepsTheObjectInPlace) {
+    auto r = newRect(&rt->stage(), 100, 200, 40, 20);  // centre at (120, 210)
+    EXPECT_DOUBLE_EQ(r->x, 120);
+    r->setReferencePoint(ReferencePoint::TopLeft);
+    EXPECT_DOUBLE_EQ(r->x, 100);
+    EXPECT_DOUBLE_EQ(r->y, 200);
+    Bounds b = r->contentBounds();
+    EXPECT_DOUBLE_EQ(b.xMin, 100);
+    EXPECT_DOUBLE_EQ(b.yMax, 220);
+    // Scaling turns about the reference point: the top-left corner stays.
+    r->xScale = 2;
+    b = r->contentBounds();
+    EXPECT_DOUBLE_EQ(b.xMin, 100);
+    EXPECT_DOUBLE_EQ(b.xMax, 180);
+    // Negative scale mirrors about it.
+    r->xScale = -1;
+    b = r->contentBounds();
+    EXPECT_DOUBLE_EQ(b.xMin, 60);
+    EXPECT_DOUBLE_EQ(b.xMax, 100);
+    r->xScale = 1;
+    r->setReferencePoint(ReferencePoint::BottomRight);
+    EXPECT_DOUBLE_EQ(r->x, 140);
+    EXPECT_DOUBLE_EQ(r->y, 220);
+    r->rotation = 90;  // about the bottom-right corner
+    b = r->contentBounds();
+    EXPECT_NEAR(b.xMin, 140, 1e-9);
+    EXPECT_NEAR(b.yMin, 180, 1e-9);
+}
+
+TEST_F(DisplayTest, GroupsInsertReorderAndBoundsLeaveOutHiddenChildren) {
+    auto g = newGroup(&rt->stage());
+    auto a = newRect(g.get(), 0, 0, 10, 10);
+    auto b = newRect(g.get(), 100, 100, 10, 10);
+    auto c = std::make_shared<CircleObject>(5);
+    g->insert(1, c);  // at the back
+    EXPECT_EQ(g->indexOf(c.get()), 0);
+    a->toFront();
+    EXPECT_EQ(g->indexOf(a.get()), 2);
+    a->toBack();
+    EXPECT_EQ(g->indexOf(a.get()), 0);
+    g->x = 50;
+    Bounds bb = g->contentBounds();
+    EXPECT_DOUBLE_EQ(bb.xMin, 45);   // the circle at the origin, radius 5
+    EXPECT_DOUBLE_EQ(bb.xMax, 160);  // b's right edge
+    b->isVisible = false;
+    EXPECT_DOUBLE_EQ(g->contentBounds().xMax, 60);
+    EXPECT_DOUBLE_EQ(g->width(), 15);
+    // Moving a child into another group takes it out of the first.
+    auto other = newGroup(&rt->stage());
+    other->insert(a);
+    EXPECT_EQ(g->numChildren(), 2);
+    EXPECT_EQ(a->parent(), other.get());
+}
+
+TEST_F(DisplayTest, MissingImageIsSkippedWithOneLine) {
+    int before = consoleLineCount();
+    auto img = newImage(&rt->stage(), "art/none/such.png");
+    EXPECT_FALSE(img->loaded());
+    EXPECT_EQ(consoleLineCount(), before + 1);
+    EXPECT_EQ(img->width(), 0);
+    // Drawing it is harmless.
+    SDL_Surface* s = rt->captureContent();
+    ASSERT_NE(s, nullptr);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(DisplayTest, TextMeasuresAndGrowsWithItsContent) {
+    auto t = newText(&rt->stage(), "Hi", 0, 0, kSystemFont, 30);
+    double w = t->width();
+    EXPECT_GT(w, 10);
+    EXPECT_GT(t->height(), 20);
+    t->setText("Hi there, squire");
+    EXPECT_GT(t->width(), w * 3);
+    auto zh = newText(&rt->stage(), "龙", 0, 0, "Booter-FiveFive", 30);
+    EXPECT_NE(zh->fontFile().find("wqy"), std::string::npos);
+    EXPECT_GT(zh->width(), 20);
+}

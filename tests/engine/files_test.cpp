@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+fs::path freshDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("quill-files-" + std::to_string(getpid()) + name);
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+// Runs a whole-file write in a child that may write only limit bytes, as a full disk or a
+// crash part-way would stop it. Returns the child's status.
+int writeInChild(const fs::path& path, const std::string& data, rlim_t limit, bool crash) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        // Ignored: the write fails with EFBIG. Default: the process dies mid-write.
+        signal(SIGXFSZ, crash ? SIG_DFL : SIG_IGN);
+        bool ok = files::writeFileAtomic(path, data);
+        _exit(ok ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+TEST(Files, InterruptedWriteLeavesTheOldFileWhole) {
+    fs::path dir = freshDir("interrupt");
+    fs::path file = dir / "player_data.txt";
+    ASSERT_TRUE(files::writeFileAtomic(file, "{\"coins\":120}"));
+    std::string big(1 << 20, 'x');
+
+    int failed = writeInChild(file, big, 4096, false);
+    ASSERT_TRUE(WIFEXITED(failed));
+    EXPECT_EQ(WEXITSTATUS(failed), 3);  // reported as a failure
+    EXPECT_EQ(files::readFile(file).value_or(""), "{\"coins\":120}");
+    EXPECT_EQ(files::listDir(dir), (std::vector<std::string>{"player_data.txt"}));  // no leftovers
+
+    int crashed = writeInChild(file, big, 4096, true);
+    EXPECT_TRUE(WIFSIGNALED(crashed));
+    EXPECT_EQ(files::readFile(file).value_or(""), "{\"coins\":120}");
+
+    ASSERT_TRUE(files::writeFileAtomic(file, "{\"coins\":7}"));
+    EXPECT_EQ(files::readFile(file).value_or(""), "{\"coins\":7}");
+    fs::remove_all(dir);
+}
+
+TEST(Files, LinesListingAndPathsKeptInsideTheirFolder) {
+    fs::path dir = freshDir("lines");
+    files::setDocumentsDir(dir);
+    ASSERT_TRUE(files::writeFileAtomic(dir / "a.txt", "one\r\ntwo\n\nthree"));
+    EXPECT_EQ(files::readLines(dir / "a.txt").value(),
+              (std::vector<std::string>{"one", "two", "", "three"}));
+    EXPECT_FALSE(files::readLines(dir / "missing.txt").has_value());
+    EXPECT_EQ(files::pathFor("a.txt", files::Base::Documents).value(), dir / "a.txt");
+    EXPECT_TRUE(files::pathFor("sub/../a.txt", files::Base::Documents).has_value());
+    int before = consoleLineCount();
+    EXPECT_FALSE(files::pathFor("../escape.txt", files::Base::Documents).has_value());
+    EXPECT_FALSE(files::pathFor("/etc/passwd", files::Base::Documents).has_value());
+    EXPECT_EQ(consoleLineCount(), before + 2);
+    EXPECT_TRUE(files::removeFile(dir / "a.txt"));
+    EXPECT_TRUE(files::listDir(dir).empty());
+    EXPECT_FALSE(files::writeFileAtomic(dir / "no" / "such" / "dir.txt", "x"));
+    fs::remove_all(dir);
+}

@@ -1,0 +1,136 @@
+// Bitmap fonts in the BMFont text format, rendered from DejaVu Sans Bold: ASCII and Latin-1
+// glyphs on one page, with the face's kerning pairs.
+#include <ft2build.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+#include FT_FREETYPE_H
+
+#include "assetgen.h"
+#include "canvas.h"
+
+#ifndef ASSETGEN_FONT
+#define ASSETGEN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+namespace assetgen {
+
+namespace {
+
+struct Glyph {
+    int id, x = 0, y = 0, w = 0, h = 0, xoffset = 0, yoffset = 0, xadvance = 0;
+    std::vector<uint8_t> coverage;
+};
+
+std::vector<int> charset() {
+    std::vector<int> ids;
+    for (int c = 32; c < 127; ++c) ids.push_back(c);
+    for (int c = 160; c < 256; ++c) ids.push_back(c);
+    return ids;
+}
+
+// Shelf packing with one free pixel between glyphs; returns the page height used.
+int pack(std::vector<Glyph>& glyphs, int pageW) {
+    int x = 1, y = 1, row = 0;
+    for (auto& g : glyphs) {
+        if (g.w == 0 || g.h == 0) continue;
+        if (x + g.w + 1 > pageW) x = 1, y += row + 1, row = 0;
+        g.x = x, g.y = y;
+        x += g.w + 1;
+        row = std::max(row, g.h);
+    }
+    return y + row + 1;
+}
+
+}  // namespace
+
+bool makeFont(const Context& ctx, const nlohmann::json& e) {
+    const std::string rel = e.value("path", ""), pageRel = e.value("page", "");
+    int size = e.value("pixelSize", 0);
+    if (rel.empty() || pageRel.empty() || size <= 0) {
+        std::fprintf(stderr, "assetgen: font entry without path, page or size: %s\n",
+                     e.dump().c_str());
+        return false;
+    }
+    if (copyRealAsset(ctx, rel)) {
+        copyRealAsset(ctx, pageRel);
+        return true;
+    }
+    FT_Library lib;
+    FT_Face face;
+    if (FT_Init_FreeType(&lib) != 0) return false;
+    if (FT_New_Face(lib, ASSETGEN_FONT, 0, &face) != 0) {
+        std::fprintf(stderr, "assetgen: cannot open %s for %s\n", ASSETGEN_FONT, rel.c_str());
+        FT_Done_FreeType(lib);
+        return false;
+    }
+    FT_Set_Pixel_Sizes(face, 0, size);
+    int lineHeight = int(face->size->metrics.height >> 6);
+    int base = int(face->size->metrics.ascender >> 6);
+
+    std::vector<Glyph> glyphs;
+    for (int id : charset()) {
+        if (FT_Load_Char(face, id, FT_LOAD_RENDER) != 0) continue;
+        FT_GlyphSlot s = face->glyph;
+        Glyph g;
+        g.id = id;
+        g.w = int(s->bitmap.width), g.h = int(s->bitmap.rows);
+        g.xoffset = s->bitmap_left, g.yoffset = base - s->bitmap_top;
+        g.xadvance = int(s->advance.x >> 6);
+        for (int r = 0; r < g.h; ++r)
+            for (int q = 0; q < g.w; ++q)
+                g.coverage.push_back(s->bitmap.buffer[r * s->bitmap.pitch + q]);
+        glyphs.push_back(std::move(g));
+    }
+    int pageW = 256;
+    while (pack(glyphs, pageW) > pageW) pageW *= 2;
+    int pageH = pageW;
+
+    Canvas page(pageW, pageH);
+    for (const auto& g : glyphs)
+        for (int r = 0; r < g.h; ++r)
+            for (int q = 0; q < g.w; ++q)
+                if (uint8_t v = g.coverage[size_t(r) * g.w + q]; v)
+                    page.blend(g.x + q, g.y + r, Rgba{255, 255, 255, 255}, v / 255.0f);
+
+    std::vector<std::tuple<int, int, int>> kernings;
+    if (FT_HAS_KERNING(face))
+        for (const auto& a : glyphs)
+            for (const auto& b : glyphs) {
+                FT_Vector k;
+                if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.id),
+                                   FT_Get_Char_Index(face, b.id), FT_KERNING_DEFAULT, &k) == 0 &&
+                    (k.x >> 6) != 0)
+                    kernings.emplace_back(a.id, b.id, int(k.x >> 6));
+            }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+
+    std::ofstream out(prepareOutput(ctx, rel));
+    std::string name = fs::path(rel).stem().string();
+    out << "info face=\"" << name << "\" size=" << size
+        << " bold=1 italic=0 charset=\"ISO-8859-1\" unicode=0 stretchH=100 smooth=1 aa=1"
+           " padding=0,0,0,0 spacing=1,1\n";
+    out << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageW
+        << " scaleH=" << pageH << " pages=1 packed=0\n";
+    // The font maker hands the page name unchanged to the sprite sheets, which look it up in
+    // the resource folder, so the page is named by its resource path.
+    out << "page id=0 file=\"" << pageRel << "\"\n";
+    out << "chars count=" << glyphs.size() << "\n";
+    for (const auto& g : glyphs)
+        out << "char id=" << g.id << " x=" << g.x << " y=" << g.y << " width=" << g.w
+            << " height=" << g.h << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
+            << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
+    out << "kernings count=" << kernings.size() << "\n";
+    for (auto [a, b, amount] : kernings)
+        out << "kerning first=" << a << " second=" << b << " amount=" << amount << "\n";
+    if (!out) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", rel.c_str());
+        return false;
+    }
+    return writePng(prepareOutput(ctx, pageRel).string(), page);
+}
+
+}  // namespace assetgen

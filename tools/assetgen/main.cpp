@@ -1,0 +1,75 @@
+// Usage: assetgen <source dir> <resource dir>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "assetgen.h"
+
+namespace assetgen {
+
+bool copyRealAsset(const Context& ctx, const std::string& relPath) {
+    fs::path real = ctx.source / relPath;
+    std::error_code ec;
+    if (!fs::is_regular_file(real, ec)) return false;
+    fs::path dst = prepareOutput(ctx, relPath);
+    fs::copy_file(real, dst, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        std::fprintf(stderr, "assetgen: cannot copy %s: %s\n", relPath.c_str(),
+                     ec.message().c_str());
+    return true;
+}
+
+fs::path prepareOutput(const Context& ctx, const std::string& relPath) {
+    fs::path dst = ctx.out / relPath;
+    std::error_code ec;
+    fs::create_directories(dst.parent_path(), ec);
+    return dst;
+}
+
+}  // namespace assetgen
+
+int main(int argc, char** argv) {
+    using namespace assetgen;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetgen <source dir> <resource dir>\n");
+        return 2;
+    }
+    auto started = std::chrono::steady_clock::now();
+    Context ctx{argv[1], argv[2]};
+    std::ifstream in(ctx.source / "art/manifest.json");
+    nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    if (!in || manifest.is_discarded() || !manifest.is_object()) {
+        std::fprintf(stderr, "assetgen: cannot read %s\n",
+                     (ctx.source / "art/manifest.json").c_str());
+        return 1;
+    }
+
+    std::vector<std::function<bool()>> jobs;
+    auto queue = [&](const char* key, bool (*make)(const Context&, const nlohmann::json&)) {
+        for (const auto& e : manifest.value(key, nlohmann::json::array()))
+            jobs.push_back([&ctx, e, make] { return make(ctx, e); });
+    };
+    queue("images", makeImage);
+    queue("atlases", makeAtlas);
+    queue("fonts", makeFont);
+    queue("sounds", makeSound);
+
+    std::atomic<size_t> next{0};
+    std::atomic<int> failed{0};
+    unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < n; ++t)
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < jobs.size();)
+                if (!jobs[i]()) ++failed;
+        });
+    for (auto& w : workers) w.join();
+
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("assetgen: %zu assets in %.1f s, %d failed\n", jobs.size(), secs, failed.load());
+    return failed ? 1 : 0;
+}
