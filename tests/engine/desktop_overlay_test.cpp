@@ -95,6 +95,8 @@ TEST_F(DesktopOverlay, PlaceholderAdsShowWhereAskedAndTheCardClosesOnATap) {
     EXPECT_EQ(phases.back(), "interstitial:closed");
     engine::ads().hide();
     EXPECT_FALSE(find("adBanner"));
+    frames(1);  // the listener hears the last event while phases still exists
+    EXPECT_EQ(phases.back(), "banner:hidden");
 }
 
 TEST_F(DesktopOverlay, AchievementBannersTakeTurnsAndTheListsClose) {
