@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 double g_contentScale = 1;
-std::vector<RemovalHook> g_removalHooks;
+std::vector<std::pair<uint64_t, RemovalHook>> g_removalHooks;
+uint64_t g_nextHook = 1;
 ListenerId g_nextListener = 1;
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
@@ -85,8 +86,12 @@ double contentScale() {
     return g_contentScale;
 }
 
-void addRemovalHook(RemovalHook hook) {
-    g_removalHooks.push_back(std::move(hook));
+uint64_t addRemovalHook(RemovalHook hook) {
+    g_removalHooks.emplace_back(g_nextHook, std::move(hook));
+    return g_nextHook++;
+}
+void removeRemovalHook(uint64_t id) {
+    std::erase_if(g_removalHooks, [id](const auto& h) { return h.first == id; });
 }
 void clearRemovalHooks() {
     g_removalHooks.clear();
@@ -280,10 +285,11 @@ void DisplayObject::removeSelf() {
 void DisplayObject::onRemoved() {
     removed_ = true;
     touchListeners_.clear();
-    for (auto& hook : g_removalHooks) hook(this);
-    auto hooks = std::move(removeHooks_);
+    auto hooks = g_removalHooks;  // a hook may add or remove hooks
+    for (auto& [id, hook] : hooks) hook(this);
+    auto own = std::move(removeHooks_);
     removeHooks_.clear();
-    for (auto& fn : hooks) fn();
+    for (auto& fn : own) fn();
 }
 
 void DisplayObject::toFront() {

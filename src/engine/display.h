@@ -19,6 +19,7 @@ namespace engine {
 
 class Group;
 class DisplayObject;
+class Renderer;
 using DisplayPtr = std::shared_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;
 
@@ -159,6 +160,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     virtual bool hitTest(double cx, double cy) const;
     // Hidden objects and objects at opacity 0 take no touches (0.01 still does).
     bool takesTouches() const { return isVisible && alpha > 0; }
+
+    // Kinds the core renderer does not know (sprites, custom drawings) draw themselves: t is the
+    // full transform to the render target, alpha the effective opacity.
+    virtual void draw(Renderer& /*r*/, const Affine& /*t*/, double /*alpha*/) {}
 
     // Called once when the object is removed (finalize): owners release what they hold.
     void onRemove(std::function<void()> fn) { removeHooks_.push_back(std::move(fn)); }
@@ -328,9 +333,11 @@ ImageInfo imageInfo(const std::string& file);
 void setContentScale(double s);
 double contentScale();
 
-// Hooks the runtime installs so that removing an object cancels its tweens and so on.
+// Hooks called for every object that is removed (the runtime cancels its tweens; facilities
+// such as physics drop what they keep for it). Remove a hook before its owner goes away.
 using RemovalHook = std::function<void(DisplayObject*)>;
-void addRemovalHook(RemovalHook hook);
+uint64_t addRemovalHook(RemovalHook hook);
+void removeRemovalHook(uint64_t id);
 void clearRemovalHooks();
 
 }  // namespace engine

@@ -119,10 +119,9 @@ Runtime::Runtime(const RuntimeOptions& opts)
     stage_->name = "stage";
     input_ = std::make_unique<Input>(*stage_);
     scenes_ = std::make_unique<SceneManager>(*stage_, tweens_, [this] { return now(); });
-    clearRemovalHooks();
     // A removed object loses its tweens; its touch focus lapses by itself (focus is held weakly
     // and never given to a removed object).
-    addRemovalHook([this](DisplayObject* obj) { tweens_.cancelAll(obj); });
+    removalHook_ = addRemovalHook([this](DisplayObject* obj) { tweens_.cancelAll(obj); });
     setContentScale(1);
     if (!opts_.headless) ensureVideo();
     if (auto script = opts_.option("input")) {
@@ -141,7 +140,7 @@ Runtime::~Runtime() {
     scenes_.reset();
     if (stage_) stage_->removeSelf();
     stage_.reset();
-    clearRemovalHooks();
+    removeRemovalHook(removalHook_);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -152,6 +152,7 @@ class Runtime {
     std::string pendingShot_;
     std::vector<std::thread> encoders_;
     uint64_t lastRealFrame_ = 0;
+    uint64_t removalHook_ = 0;
 };
 
 }  // namespace engine
