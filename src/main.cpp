@@ -4,6 +4,8 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/services/desktop_overlay.h"
+#include "engine/services/settings.h"
 #include "engine/test_card.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +13,13 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv);
     for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
     if (opts.resources.empty()) engine::files::setResourceDir(config::defaultResourceDir());
+    // Device facts given on the command line win over the settings file.
+    for (const char* key : {"model", "language", "environment"}) {
+        if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
+    }
     engine::Runtime rt(opts);
+    // Alerts, ads and the game network's screens draw above every scene.
+    engine::DesktopOverlay overlay(rt);
     engine::showTestCard(rt);
     return rt.run();
 }
