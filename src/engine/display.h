@@ -133,8 +133,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Tint (images, text) or fill colour (shapes); stroke for shapes.
     virtual void setFillColor(Color c) { fill_ = c; }
     const Color& fillColor() const { return fill_; }
-    // Per-channel offset added after the tint (-255..255), used by the animator.
-    // Drawn for images and sprites: positive channels brighten, negative ones darken.
+    // Per-channel offset added after the tint (-255..255), used by the animator; drawn for
+    // images and sprites (red, green and blue; a is not used).
     Color colorOffset{0, 0, 0, 0};
     bool hasColorOffset() const;
 

@@ -28,7 +28,7 @@ class Renderer {
     // Drops textures of text objects that are gone.
     void collectGarbage();
 
-    // Drawing of kinds the core does not know (sprites, masked groups): called with the object,
+    // Drawing of kinds the core does not know, in place of their own draw: called with the object,
     // its full transform to the target and its effective opacity.
     using CustomDraw = std::function<void(Renderer&, DisplayObject&, const Affine&, double alpha)>;
     void setCustomDraw(Kind kind, CustomDraw fn) { custom_[kind] = std::move(fn); }
