@@ -5,6 +5,8 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/services/desktop_overlay.h"
+#include "engine/services/settings.h"
 #include "ui_lib/toolkit_sample.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +14,13 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv);
     for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
     if (opts.resources.empty()) engine::files::setResourceDir(config::defaultResourceDir());
+    // Device facts given on the command line win over the settings file.
+    for (const char* key : {"model", "language", "environment"}) {
+        if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
+    }
     engine::Runtime rt(opts);
+    // Alerts, ads and the game network's screens draw above every scene.
+    engine::DesktopOverlay overlay(rt);
     bitmap_text::fontMaker().init();
     ui_lib::showToolkitSample(rt);
     return rt.run();
