@@ -7,17 +7,23 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap_text/glyph_sheet.h"
+#include "engine/sprite.h"
 
 namespace bitmap_text {
 
 // key=value pairs of one line, values as text.
 using Fields = std::map<std::string, std::string, std::less<>>;
 
+// A glyph's frame on its page, from its char line's x, y, width and height. The picture is one
+// less than the glyph's size each way, as the font pages have always been cut.
+inline engine::SpriteFrame glyphFrame(int x, int y, int width, int height) {
+    return {"", {x, y, width - 1, height - 1}, 0, 0, width, height, true};
+}
+
 struct FontPage {
-    std::string file;                   // the page image, as its page line writes it
-    std::vector<GlyphFrame> frames;     // in the order of the page's char lines
-    std::shared_ptr<GlyphSheet> sheet;  // made once the whole file is read
+    std::string file;                         // the page image, as its page line writes it
+    std::vector<engine::SpriteFrame> frames;  // in the order of the page's char lines
+    engine::SheetPtr sheet;                   // made once the whole file is read
 };
 
 // A character's record: every pair of its char line, and the numbers the layout reads.
@@ -28,11 +34,11 @@ struct Glyph {
     bool drawn() const { return width > 0 && height > 0; }
 };
 
-// A drawable glyph: its frame on the sheet of its page.
+// A drawable glyph: a set of one frame, its own, on the sheet of its page.
 struct GlyphSet {
     int page = 0;
-    int frame = 0;
-    std::shared_ptr<GlyphSheet> sheet;
+    int frame = 1;  // position in the page's frames, from 1
+    engine::SetPtr set;
 };
 
 struct BitmapFont {

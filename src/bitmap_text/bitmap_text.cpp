@@ -54,7 +54,7 @@ void BitmapText::layout() {
     if (font_) {
         const BitmapFont& f = *font_;
         struct Pending {
-            std::shared_ptr<GlyphSprite> sprite;
+            std::shared_ptr<engine::Sprite> sprite;
             const Glyph* glyph;
         };
         std::vector<Pending> pending;
@@ -94,8 +94,8 @@ void BitmapText::layout() {
             if (!g) continue;
             auto set = f.sprites.find(c);
             bool drew = false;
-            if (g->drawn() && set != f.sprites.end() && set->second.sheet) {
-                auto sprite = std::make_shared<GlyphSprite>(set->second.sheet, set->second.frame);
+            if (g->drawn() && set != f.sprites.end() && set->second.set) {
+                auto sprite = engine::newSprite(nullptr, set->second.set);
                 sprite->setReferencePoint(engine::ReferencePoint::TopLeft);
                 sprite->setFillColor(textColor_);
                 if (previous) penX += f.kerning(*previous, c);

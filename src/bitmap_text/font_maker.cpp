@@ -51,8 +51,10 @@ void FontMaker::loadFont(const std::string& name, const std::string& path) {
 void makeSheets(BitmapFont& font) {
     // The page's image is named as its page line writes it, from the resource folder.
     for (auto& [id, page] : font.spritesheets)
-        page.sheet = std::make_shared<GlyphSheet>(page.file, page.frames);
-    for (auto& [c, set] : font.sprites) set.sheet = font.spritesheets.at(set.page).sheet;
+        page.sheet = std::make_shared<engine::SpriteSheet>(page.file, page.frames);
+    for (auto& [c, glyph] : font.sprites)
+        glyph.set = std::make_shared<engine::SpriteSet>(font.spritesheets.at(glyph.page).sheet,
+                                                        glyph.frame, 1);
 }
 
 std::shared_ptr<const BitmapFont> FontMaker::font(const std::string& name) const {

@@ -86,11 +86,10 @@ class FontReader {
                         p.find("page")->second + ", which has no page line");
         }
         auto& frames = page->second.frames;
-        frames.push_back(GlyphFrame::fromGlyph(static_cast<int>(*x), static_cast<int>(*y),
-                                               static_cast<int>(*width),
-                                               static_cast<int>(*height)));
+        frames.push_back(glyphFrame(static_cast<int>(*x), static_cast<int>(*y),
+                                    static_cast<int>(*width), static_cast<int>(*height)));
         font_.chars[*id] = std::move(g);
-        font_.sprites[*id] = GlyphSet{page->first, static_cast<int>(frames.size() - 1), nullptr};
+        font_.sprites[*id] = GlyphSet{page->first, static_cast<int>(frames.size()), nullptr};
     }
 
     void kerning(const Fields& p) {

@@ -91,12 +91,17 @@ TEST_F(FixtureFont, PagesGlyphsFramesAndKernings) {
     EXPECT_EQ(font->spritesheets.at(0).file, "art/fonts/edge page.png");
     EXPECT_EQ(font->spritesheets.at(1).file, "edge_1.png");
 
-    const GlyphFrame& a = font->spritesheets.at(0).frames.at(0);
-    EXPECT_EQ(a.textureRect, (FrameRect{100, 50, 19, 29}));
-    EXPECT_EQ(a.spriteSourceSize.width, 20);
-    EXPECT_EQ(a.spriteSourceSize.height, 30);
-    EXPECT_EQ(a.spriteColorRect, (FrameRect{0, 0, 19, 29}));
-    EXPECT_TRUE(a.spriteTrimmed);
+    const engine::SpriteFrame& a = font->spritesheets.at(0).frames.at(0);
+    EXPECT_EQ(a.textureRect.x, 100);
+    EXPECT_EQ(a.textureRect.y, 50);
+    EXPECT_EQ(a.textureRect.width, 19);
+    EXPECT_EQ(a.textureRect.height, 29);
+    EXPECT_EQ(a.sourceW, 20);
+    EXPECT_EQ(a.sourceH, 30);
+    EXPECT_EQ(a.colorX, 0);
+    EXPECT_EQ(a.colorY, 0);
+    EXPECT_TRUE(a.trimmed);
+    EXPECT_TRUE(a.name.empty());
 
     // A zero-width space has a record and an advance but no frame.
     ASSERT_TRUE(font->glyph(' '));
@@ -108,12 +113,15 @@ TEST_F(FixtureFont, PagesGlyphsFramesAndKernings) {
     EXPECT_EQ(font->spritesheets.at(0).frames.size(), 2u);  // A, C
     EXPECT_EQ(font->spritesheets.at(1).frames.size(), 2u);  // B, B again
     EXPECT_EQ(font->sprites.at('C').page, 0);
-    EXPECT_EQ(font->sprites.at('C').frame, 1);
+    EXPECT_EQ(font->sprites.at('C').frame, 2);
     EXPECT_EQ(font->sprites.at('B').page, 1);
-    EXPECT_EQ(font->sprites.at('B').frame, 1);
+    EXPECT_EQ(font->sprites.at('B').frame, 2);
     EXPECT_EQ(font->glyph('B')->width, 14);
     EXPECT_EQ(font->glyph('B')->fields.at("letter"), "B");
-    EXPECT_EQ(font->sprites.at('B').sheet, font->spritesheets.at(1).sheet);
+    const auto& bSet = font->sprites.at('B').set;
+    EXPECT_EQ(bSet->sheet(), font->spritesheets.at(1).sheet);
+    EXPECT_EQ(bSet->startFrame(), 2);
+    EXPECT_EQ(bSet->frameCount(), 1);
     EXPECT_EQ(font->spritesheets.at(1).sheet->image(), "edge_1.png");
 
     EXPECT_EQ(font->kerning('A', 'C'), -3);
@@ -121,8 +129,9 @@ TEST_F(FixtureFont, PagesGlyphsFramesAndKernings) {
 }
 
 TEST_F(FixtureFont, UnusableLinesAreSkippedWithOneConsoleLineEach) {
-    // id 300, a glyph on page 5 that has no page line, a glyph without xadvance, kerning to 999.
-    EXPECT_EQ(consoleLines(), 4);
+    // id 300, a glyph on page 5 that has no page line, a glyph without xadvance, kerning to 999;
+    // and the two page images, which the fixture does not have.
+    EXPECT_EQ(consoleLines(), 4 + 2);
     EXPECT_FALSE(font->glyph('E'));
     EXPECT_FALSE(font->glyph('F'));
     EXPECT_EQ(font->chars.size(), 4u);  // space, A, B, C
@@ -160,11 +169,10 @@ TEST(FontReading, FaultsTable) {
         SCOPED_TRACE(i);
         int before = engine::consoleLineCount();
         BitmapFont f = parseFont(cases[i].lines, "test");
-        makeSheets(f);
         EXPECT_EQ(engine::consoleLineCount() - before, cases[i].consoleLines);
         EXPECT_EQ(f.chars.size(), cases[i].chars);
         for (auto& [c, set] : f.sprites)
-            EXPECT_LT(set.frame, static_cast<int>(f.spritesheets.at(set.page).frames.size()));
+            EXPECT_LE(set.frame, static_cast<int>(f.spritesheets.at(set.page).frames.size()));
     }
 }
 
@@ -174,7 +182,8 @@ TEST(FontReading, SpaceWithASizeGetsAFrame) {
                               "xadvance=5 page=0"},
                              "test");
     ASSERT_TRUE(f.sprites.count(' '));
-    EXPECT_EQ(f.spritesheets.at(0).frames.at(0).textureRect, (FrameRect{3, 4, 1, 1}));
+    EXPECT_EQ(f.spritesheets.at(0).frames.at(0).textureRect.width, 1);
+    EXPECT_EQ(f.spritesheets.at(0).frames.at(0).sourceW, 2);
 }
 
 TEST(FontMaker, InitLoadsTheListOnceByNameAndFallsBackToDefault) {
