@@ -170,7 +170,10 @@ FontLine parseFontLine(std::string_view s) {
     skipBlanks();
     while (i < s.size()) {
         std::string_view key = word();
-        if (key.empty() || i >= s.size() || s[i] != '=') break;
+        if (key.empty() || i >= s.size() || s[i] != '=') {
+            line.complete = false;
+            break;
+        }
         ++i;
         std::string_view value;
         size_t close = i < s.size() && s[i] == '"' ? s.find('"', i + 1) : std::string_view::npos;

@@ -9,8 +9,9 @@
 namespace bitmap_text {
 
 struct FontLine {
-    std::string keyword;  // empty when the line does not start with one
-    Fields pairs;         // a repeated key keeps its last value
+    std::string keyword;   // empty when the line does not start with one
+    Fields pairs;          // a repeated key keeps its last value
+    bool complete = true;  // false when text was left that is not a pair (and was ignored)
 };
 
 // Reads one line. Reading stops at the first text that is not a key=value pair.

@@ -38,6 +38,11 @@ class ButtonTest : public RuntimeTest {
         rt->input().queueTouch(p, id, x, y);
         frames(1);
     }
+    // A press and release in the middle of the button.
+    void tap() {
+        touch(TouchPhase::Began, kX, kY);
+        touch(TouchPhase::Ended, kX, kY);
+    }
     bool pressed() const { return button->hasFocus && button->down->isVisible; }
     bool idle() const {
         return !button->hasFocus && button->default_->isVisible && !button->down->isVisible;
@@ -100,12 +105,10 @@ TEST_F(ButtonTest, OnEndMayRemoveTheButton) {
         button->cleanUp();
         button.reset();  // the last owner lets go inside the handler
     };
-    touch(TouchPhase::Began, kX, kY);
-    touch(TouchPhase::Ended, kX, kY);
+    tap();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(button, nullptr);
-    touch(TouchPhase::Began, kX, kY);
-    touch(TouchPhase::Ended, kX, kY);
+    tap();
     EXPECT_EQ(ends, 1);
 }
 
@@ -113,12 +116,10 @@ TEST_F(ButtonTest, DisableAndEnable) {
     make();
     button->disable();
     button->disable();
-    touch(TouchPhase::Began, kX, kY);
-    touch(TouchPhase::Ended, kX, kY);
+    tap();
     EXPECT_EQ(begins, 0);
     button->enable();
-    touch(TouchPhase::Began, kX, kY);
-    touch(TouchPhase::Ended, kX, kY);
+    tap();
     EXPECT_EQ(ends, 1);
 
     // Disabled from onEnd: idle and deaf until enabled.
@@ -126,8 +127,7 @@ TEST_F(ButtonTest, DisableAndEnable) {
         ++ends;
         button->disable();
     };
-    touch(TouchPhase::Began, kX, kY);
-    touch(TouchPhase::Ended, kX, kY);
+    tap();
     EXPECT_EQ(ends, 2);
     EXPECT_TRUE(idle());
     EXPECT_TRUE(button->disabled);
@@ -147,8 +147,7 @@ TEST_F(ButtonTest, DisabledDuringAPressComesBackIdle) {
     touch(TouchPhase::Ended, kX, kY);
     EXPECT_EQ(ends, 0);
     button->enable();
-    touch(TouchPhase::Began, kX, kY);
-    touch(TouchPhase::Ended, kX, kY);
+    tap();
     EXPECT_EQ(ends, 1);
 }
 
