@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "common/random.h"
 #include "config.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -7,6 +8,7 @@
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
 #include "engine/test_card.h"
+#include "scenes/game_scene.h"
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -18,8 +20,11 @@ int main(int argc, char** argv) {
         if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
     }
     engine::Runtime rt(opts);
+    rnd::seedForRun(opts.headless);
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
-    engine::showTestCard(rt);
-    return rt.run();
+    if (!scenes::startFromCommandLine(rt)) engine::showTestCard(rt);
+    int code = rt.run();
+    scenes::dumpStateIfAsked(rt);
+    return code;
 }
