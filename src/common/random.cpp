@@ -7,11 +7,17 @@ std::mt19937& generator() {
     return g;
 }
 
-void seed(uint32_t s) { generator().seed(s); }
+void seed(uint32_t s) {
+    generator().seed(s);
+}
 
-void seedForRun(bool headless) { seed(headless ? 1u : std::random_device{}()); }
+void seedForRun(bool headless) {
+    seed(headless ? 1u : std::random_device{}());
+}
 
-double uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(generator()); }
+double uniform() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator());
+}
 
 int between(int lo, int hi) {
     if (hi < lo) return lo;

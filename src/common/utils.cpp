@@ -3,9 +3,15 @@
 namespace utils {
 
 // nlohmann's values own their children, so a copy is already deep.
-json copyTable(const json& t) { return t; }
-json buildJsonData(const json& record) { return copyTable(record); }
-json readJsonData(const json& decoded) { return copyTable(decoded); }
+json copyTable(const json& t) {
+    return t;
+}
+json buildJsonData(const json& record) {
+    return copyTable(record);
+}
+json readJsonData(const json& decoded) {
+    return copyTable(decoded);
+}
 
 bool has(const json& rec, const char* key) {
     return rec.is_object() && rec.contains(key) && !rec[key].is_null();

@@ -34,8 +34,8 @@ bool read(const json& v, std::vector<int>& out) {
 Table loadTable() {
     Table t;
     const json& rec = content::load("data/constants");
-#define QUILL_FIELD(kind, name)                                                      \
-    if (!rec.is_object() || !rec.contains(#name) || !read(rec[#name], t.name))       \
+#define QUILL_FIELD(kind, name)                                                \
+    if (!rec.is_object() || !rec.contains(#name) || !read(rec[#name], t.name)) \
         engine::console("tuning constant " #name " is missing or of the wrong kind");
     QUILL_CONSTANTS(QUILL_FIELD)
 #undef QUILL_FIELD
@@ -54,7 +54,9 @@ const Table& get() {
     return *slot();
 }
 
-void reload() { slot() = loadTable(); }
+void reload() {
+    slot() = loadTable();
+}
 
 const std::vector<int>* unlockReqs(std::string_view name) {
     const Table& t = get();

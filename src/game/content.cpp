@@ -43,6 +43,8 @@ const nlohmann::json& load(const std::string& module) {
     return c.emplace(file, std::move(rec)).first->second;
 }
 
-void clear() { cache().clear(); }
+void clear() {
+    cache().clear();
+}
 
 }  // namespace content

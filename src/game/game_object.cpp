@@ -14,7 +14,7 @@ namespace {
 
 engine::BlendMode blendFrom(const json& data) {
     return utils::str(data, "blendMode") == "add" ? engine::BlendMode::Add
-                                                   : engine::BlendMode::Normal;
+                                                  : engine::BlendMode::Normal;
 }
 
 }  // namespace
@@ -58,21 +58,31 @@ void GameObject::applyField(const std::string& key, const json& v) {
         if (v.is_number()) setter(v.get<double>());
     };
     engine::Group& g = *group;
-    if (key == "x") number([&](double d) { g.x = d; });
-    else if (key == "y") number([&](double d) { g.y = d; });
-    else if (key == "xScale") number([&](double d) { g.xScale = d; });
-    else if (key == "yScale") number([&](double d) { g.yScale = d; });
-    else if (key == "alpha") number([&](double d) { g.alpha = d; });
-    else if (key == "rotation") number([&](double d) { g.rotation = d; });
-    else if (key == "isVisible" && v.is_boolean()) g.isVisible = v.get<bool>();
-    else if (key == "name" && v.is_string()) name = v.get<std::string>();
-    else if (key == "layer") number([&](double d) { layer = d; });
-    else if (key == "groupID" && v.is_string()) groupID = v.get<std::string>();
-    else if (key == "scroll_factor") number([&](double d) { scroll_factor = d; });
+    if (key == "x")
+        number([&](double d) { g.x = d; });
+    else if (key == "y")
+        number([&](double d) { g.y = d; });
+    else if (key == "xScale")
+        number([&](double d) { g.xScale = d; });
+    else if (key == "yScale")
+        number([&](double d) { g.yScale = d; });
+    else if (key == "alpha")
+        number([&](double d) { g.alpha = d; });
+    else if (key == "rotation")
+        number([&](double d) { g.rotation = d; });
+    else if (key == "isVisible" && v.is_boolean())
+        g.isVisible = v.get<bool>();
+    else if (key == "name" && v.is_string())
+        name = v.get<std::string>();
+    else if (key == "layer")
+        number([&](double d) { layer = d; });
+    else if (key == "groupID" && v.is_string())
+        groupID = v.get<std::string>();
+    else if (key == "scroll_factor")
+        number([&](double d) { scroll_factor = d; });
     else if (key == "bhvrs" && v.is_array()) {
         bhvrs.clear();
-        for (const auto& r : v)
-            bhvrs.push_back({utils::str(r, "type"), utils::str(r, "key")});
+        for (const auto& r : v) bhvrs.push_back({utils::str(r, "type"), utils::str(r, "key")});
     }
 }
 
@@ -160,8 +170,7 @@ void GameObject::cleanUp() {
     if (group && !group->removed()) group->removeSelf();
 }
 
-HandlerId GameObject::addObjectEventListener(const std::string& eventName,
-                                             PhysicsHandler handler) {
+HandlerId GameObject::addObjectEventListener(const std::string& eventName, PhysicsHandler handler) {
     HandlerId id = nextHandler_++;
     listeners_[eventName].push_back({id, std::move(handler)});
     return id;

@@ -13,11 +13,21 @@ std::function<std::string(const std::string&)>& translator() {
 }
 }  // namespace
 
-AudioPort& audio() { return *audioPort; }
-void setAudio(AudioPort* port) { audioPort = port ? port : &quietAudio; }
-PhysicsPort& physics() { return *physicsPort; }
-void setPhysics(PhysicsPort* port) { physicsPort = port ? port : &quietPhysics; }
-std::string translate(const std::string& key) { return translator() ? translator()(key) : key; }
+AudioPort& audio() {
+    return *audioPort;
+}
+void setAudio(AudioPort* port) {
+    audioPort = port ? port : &quietAudio;
+}
+PhysicsPort& physics() {
+    return *physicsPort;
+}
+void setPhysics(PhysicsPort* port) {
+    physicsPort = port ? port : &quietPhysics;
+}
+std::string translate(const std::string& key) {
+    return translator() ? translator()(key) : key;
+}
 void setTranslator(std::function<std::string(const std::string&)> fn) {
     translator() = std::move(fn);
 }

@@ -18,15 +18,10 @@ nlohmann::json stateSummary(const World& w) {
                            {"layer", o->layer},
                            {"groupID", o->groupID}});
     }
-    return {{"world_x", w.world_x},
-            {"world_y", w.world_y},
-            {"game_paused", w.game_paused},
-            {"pause_soon", w.pause_soon},
-            {"cur_tower", w.cur_tower},
-            {"cur_stage", w.cur_stage},
-            {"cur_level", w.cur_level},
-            {"level_id", w.level_id},
-            {"objects", objects}};
+    return {
+        {"world_x", w.world_x},       {"world_y", w.world_y},     {"game_paused", w.game_paused},
+        {"pause_soon", w.pause_soon}, {"cur_tower", w.cur_tower}, {"cur_stage", w.cur_stage},
+        {"cur_level", w.cur_level},   {"level_id", w.level_id},   {"objects", objects}};
 }
 
 bool writeStateDump(const World& w, const std::string& path) {

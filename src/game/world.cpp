@@ -23,7 +23,9 @@ World& world() {
 }
 
 World::World() = default;
-World::~World() { stopListening(); }
+World::~World() {
+    stopListening();
+}
 
 namespace {
 
@@ -61,9 +63,8 @@ void World::setView(const engine::GroupPtr& view) {
     gameView = view;
     engine::native().setActivityIndicator(false);
     if (auto* rt = engine::Runtime::current())
-        rt->performWithDelay(200, [](const engine::TimerEvent&) {
-            engine::native().setActivityIndicator(false);
-        });
+        rt->performWithDelay(
+            200, [](const engine::TimerEvent&) { engine::native().setActivityIndicator(false); });
 }
 
 void World::initTower(std::optional<int> towerNum, std::optional<int> stage,

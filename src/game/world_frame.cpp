@@ -105,7 +105,9 @@ void World::addObjectEvent(const ObjectPtr& obj, ObjectOp op) {
     objectEvents.emplace_back(obj, std::move(op));
 }
 
-void World::delayKillObject(const ObjectPtr& obj) { delayKillObjects.push_back(obj); }
+void World::delayKillObject(const ObjectPtr& obj) {
+    delayKillObjects.push_back(obj);
+}
 
 void World::killObject(const ObjectPtr& obj) {
     auto it = std::find(objects.begin(), objects.end(), obj);

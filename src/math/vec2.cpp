@@ -5,7 +5,9 @@
 
 namespace math {
 
-double Vec2::mag() const { return std::sqrt(magSq()); }
+double Vec2::mag() const {
+    return std::sqrt(magSq());
+}
 
 std::optional<Vec2> Vec2::normal() const {
     double m = mag();

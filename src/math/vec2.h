@@ -26,6 +26,8 @@ struct Vec2 {
     std::optional<Vec2> operator/(double k) const;
 };
 
-inline Vec2 operator*(double k, const Vec2& v) { return v * k; }
+inline Vec2 operator*(double k, const Vec2& v) {
+    return v * k;
+}
 
 }  // namespace math

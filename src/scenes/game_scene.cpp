@@ -23,9 +23,7 @@ std::function<void()>& GameScene::hideAd() {
 void GameScene::create(const nlohmann::json&) {
     auto* rt = engine::Runtime::current();
     const auto& shared = rt->scenes().shared();
-    auto index = [&](const char* key) {
-        return static_cast<int>(utils::num(shared, key, 1));
-    };
+    auto index = [&](const char* key) { return static_cast<int>(utils::num(shared, key, 1)); };
     int tower = index("tower_num"), stage = index("stage_num"), level = index("level_num");
     game::audio().loadSoundGroup("gameplay");
     game::World& w = game::world();

@@ -35,8 +35,8 @@ void cameraUpdate(GameObject& obj, double) {
 
 constexpr int kRowTiles = 5;
 
-void addDecoration(engine::Group& row, const json& decorations, double tx, double ty,
-                   double tileW, double tileH) {
+void addDecoration(engine::Group& row, const json& decorations, double tx, double ty, double tileW,
+                   double tileH) {
     const json& d = decorations[rnd::between(0, static_cast<int>(decorations.size()) - 1)];
     double w = num(d, "w", 0), h = num(d, "h", 0);
     auto deco = engine::newImageRect(&row, utils::str(d, "src"), w, h);
@@ -56,10 +56,10 @@ engine::GroupPtr buildScrollRow(GameObject& obj) {
         for (int c = -1; c <= 1; ++c) {
             double tx = c * tw, ty = r * th;
             bool special = !specials.empty() && rnd::uniform() <= 0.4;
-            std::string img =
-                special ? specials[rnd::between(0, static_cast<int>(specials.size()) - 1)]
-                              .get<std::string>()
-                        : base;
+            std::string img = special
+                                  ? specials[rnd::between(0, static_cast<int>(specials.size()) - 1)]
+                                        .get<std::string>()
+                                  : base;
             auto tile = engine::newImageRect(row.get(), img, 512, 512);
             tile->x = tx;
             tile->y = ty;
@@ -133,7 +133,9 @@ void scrollCleanUp(GameObject& obj) {
     obj.game = nullptr;
 }
 
-void columnInit(GameObject& obj) { buildRows(obj, buildColumnRow); }
+void columnInit(GameObject& obj) {
+    buildRows(obj, buildColumnRow);
+}
 
 void columnUpdate(GameObject& obj, double) {
     auto& s = obj.state<TileState>();
@@ -154,8 +156,12 @@ void moveUpdate(GameObject& obj, double dt) {
     obj.setY(obj.y() + num(obj.data, "move_vel_y", 0) * dt / 1000);
 }
 
-void moveEnable(GameObject& obj) { obj.state<MoveState>().sim_mov_disabled = false; }
-void moveDisable(GameObject& obj) { obj.state<MoveState>().sim_mov_disabled = true; }
+void moveEnable(GameObject& obj) {
+    obj.state<MoveState>().sim_mov_disabled = false;
+}
+void moveDisable(GameObject& obj) {
+    obj.state<MoveState>().sim_mov_disabled = true;
+}
 
 }  // namespace
 
