@@ -276,8 +276,8 @@ void World::loadObjects(const json& rec) {
     }
 }
 
-ObjectPtr World::initLoadObject(const json& rec, const ObjectFactory& factory) {
-    ObjectPtr obj = place(rec, factory, true);
+ObjectPtr World::spawn(const json& rec, const ObjectFactory& factory, bool lift) {
+    ObjectPtr obj = place(rec, factory, lift);
     if (!obj) return nullptr;
     gameCamera->insert(obj->group);
     objects.push_back(obj);
@@ -288,16 +288,14 @@ ObjectPtr World::initLoadObject(const json& rec, const ObjectFactory& factory) {
     return obj;
 }
 
+ObjectPtr World::initLoadObject(const json& rec, const ObjectFactory& factory) {
+    // Started by the behaviour start pass that is running.
+    return spawn(rec, factory, true);
+}
+
 ObjectPtr World::dynamicLoadObject(const json& rec, const ObjectFactory& factory) {
-    ObjectPtr obj = place(rec, factory, false);
-    if (!obj) return nullptr;
-    gameCamera->insert(obj->group);
-    objects.push_back(obj);
-    nameAndIndex(obj);
-    obj->groupID = level_id;
-    obj->data["groupID"] = level_id;
-    link(obj);
-    obj->initBhvr();
+    ObjectPtr obj = spawn(rec, factory, false);
+    if (obj) obj->initBhvr();
     return obj;
 }
 

@@ -125,6 +125,8 @@ class World {
 
   private:
     ObjectPtr place(const json& rec, const ObjectFactory& factory, bool lift);
+    // An object added by a behaviour: into the camera layer, named, indexed and linked.
+    ObjectPtr spawn(const json& rec, const ObjectFactory& factory, bool lift);
     void nameAndIndex(const ObjectPtr& obj);
     void link(const ObjectPtr& obj);
     void startPass();
