@@ -17,7 +17,10 @@ void Handler::install(engine::Runtime& rt) {
 }
 
 void Handler::uninstall() {
-    if (rt_ && listener_) rt_->input().removeSystemListener(listener_);
+    // A runtime that has since been replaced is gone, and its listeners with it.
+    if (rt_ && listener_ && rt_ == engine::Runtime::current()) {
+        rt_->input().removeSystemListener(listener_);
+    }
     rt_ = nullptr;
     listener_ = 0;
 }
