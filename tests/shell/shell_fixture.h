@@ -3,6 +3,7 @@
 // system behind the audio manager.
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class RecordingAudio : public audio::Backend {
         int target = 0;  // a handle or a channel
         double value = 0;
         bool operator==(const Call&) const = default;
+        friend void PrintTo(const Call& c, std::ostream* os) {
+            *os << c.op << " " << c.target << " " << c.value;
+        }
     };
 
     audio::SoundHandle loadSound(const std::string& p) override { return load("sound", p); }
