@@ -28,11 +28,7 @@ void line(const std::string& text) {
 
 void initGameNetwork(const char* provider) {
     if (std::string(provider) == "gamecenter") {
-        engine::gameNetwork().init(provider, [](const engine::GameNetworkEvent& e) {
-            if (e.type == "showSignIn" || e.data || !e.isError) return;
-            engine::native().showAlert("Failed!", e.errorMessage, {"OK"}, {});
-            engine::console("Error Code: " + std::to_string(e.errorCode));
-        });
+        engine::gameNetwork().init(provider, onGameCenterEvent);
         return;
     }
     engine::gameNetwork().init(provider, [](const engine::GameNetworkEvent& e) {
@@ -89,6 +85,12 @@ void firstScreen(engine::Runtime& rt, const Hooks& hooks) {
 }
 
 }  // namespace
+
+void onGameCenterEvent(const engine::GameNetworkEvent& e) {
+    if (e.type == "showSignIn" || e.data || !e.isError) return;
+    engine::native().showAlert("Failed!", e.errorMessage, {"OK"}, {});
+    engine::console("Error Code: " + std::to_string(e.errorCode));
+}
 
 std::optional<std::array<int, 3>> parseLevelAddress(const std::string& text) {
     std::array<int, 3> out{};

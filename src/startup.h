@@ -9,7 +9,8 @@
 
 namespace engine {
 class Runtime;
-}
+struct GameNetworkEvent;
+}  // namespace engine
 
 namespace startup {
 
@@ -28,6 +29,10 @@ inline constexpr const char* kGamesListPath = "/xml/dezerez.xml";
 inline constexpr const char* kGamesListFile = "dezerez.xml";
 
 void run(engine::Runtime& rt, const Hooks& hooks);
+
+// Game Center's listener: a failure shows the "Failed!" alert and prints its error code; the
+// sign-in screen and a successful login need nothing.
+void onGameCenterEvent(const engine::GameNetworkEvent& e);
 
 // "T:S:L" with three whole numbers from 1; nullopt otherwise.
 std::optional<std::array<int, 3>> parseLevelAddress(const std::string& text);

@@ -84,6 +84,13 @@ bool write(const json& record) {
         *path, record.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
+json loadOrCreate(const std::string& build) {
+    if (auto saved = read()) return std::move(*saved);
+    json fresh = newRecord(build);
+    write(fresh);
+    return fresh;
+}
+
 namespace {
 
 const json* field(const json& record, const std::string& name) {

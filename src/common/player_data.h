@@ -26,6 +26,10 @@ std::optional<nlohmann::json> read();
 // the previous record whole. False when nothing was written.
 bool write(const nlohmann::json& record);
 
+// The saved record, or a new one (written at once) when there is none: what the title menu
+// does each time it opens.
+nlohmann::json loadOrCreate(const std::string& build);
+
 // Typed reads of one field. A field that is absent or of another type reads as absent.
 std::optional<double> number(const nlohmann::json& record, const std::string& field);
 std::optional<bool> flag(const nlohmann::json& record, const std::string& field);

@@ -61,9 +61,9 @@ TEST_F(PlayerDataTest, UnreadableFileIsSetAsideWithOneLine) {
         EXPECT_FALSE(fs::exists(file()));
         EXPECT_EQ(contents(docs_ / player_data::kBadFileName), raw);
         // The default record written next replaces nothing.
-        ASSERT_TRUE(player_data::write(player_data::newRecord("v1.0.4.1")));
+        EXPECT_EQ(player_data::loadOrCreate("v1.0.4.1"), player_data::newRecord("v1.0.4.1"));
         EXPECT_EQ(contents(docs_ / player_data::kBadFileName), raw);
-        EXPECT_TRUE(player_data::read());
+        EXPECT_EQ(player_data::read(), player_data::newRecord("v1.0.4.1"));
     }
 }
 

@@ -159,3 +159,18 @@ TEST_F(StartupTest, GamesListIsSavedToTheDocumentsFolder) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Progress Phase: began"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Got the file"), lines.end());
 }
+
+TEST_F(StartupTest, GameCenterFailureShowsAnAlertAndPrintsItsCode) {
+    engine::native().cancelAlert();
+    startup::onGameCenterEvent({"showSignIn", false, true, "sign in", 3});
+    startup::onGameCenterEvent({"login", true, false, "", 0});
+    EXPECT_FALSE(engine::native().currentAlert());
+    testing::internal::CaptureStdout();
+    startup::onGameCenterEvent({"login", false, true, "The network is down", 7});
+    EXPECT_EQ(linesOf(testing::internal::GetCapturedStdout()).back(), "Error Code: 7");
+    ASSERT_TRUE(engine::native().currentAlert());
+    EXPECT_EQ(engine::native().currentAlert()->title, "Failed!");
+    EXPECT_EQ(engine::native().currentAlert()->message, "The network is down");
+    EXPECT_EQ(engine::native().currentAlert()->buttons, std::vector<std::string>{"OK"});
+    engine::native().cancelAlert();
+}
