@@ -6,9 +6,10 @@
 #include "engine/runtime.h"
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
-#include "engine/test_card.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
+    // Every console line is written at once.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv);
     for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
     engine::Runtime rt(opts);
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
-    engine::showTestCard(rt);
+
+    startup::Hooks hooks;
+    // hooks.loadFonts: the bitmap-font maker's init, once the fonts exist.
+    // hooks.startLevel: the world's start of a level, for --start T:S:L.
+    // hooks.showTitle: the title scene, once it exists.
+    startup::run(rt, hooks);
     return rt.run();
 }
