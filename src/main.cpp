@@ -7,10 +7,12 @@
 #include "engine/runtime.h"
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
-#include "engine/test_card.h"
+#include "game/shell_ports.h"
 #include "scenes/game_scene.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
+    // Every console line is written at once.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv);
     for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
@@ -21,9 +23,15 @@ int main(int argc, char** argv) {
     }
     engine::Runtime rt(opts);
     rnd::seedForRun(opts.headless);
+    game::useShellServices();
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
-    if (!scenes::startFromCommandLine(rt)) engine::showTestCard(rt);
+
+    startup::Hooks hooks;
+    // hooks.loadFonts: the bitmap-font maker's init, once the fonts exist.
+    hooks.startLevel = scenes::startLevel;
+    // hooks.showTitle: the title scene, once it exists.
+    startup::run(rt, hooks);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
     return code;

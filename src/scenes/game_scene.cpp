@@ -1,7 +1,5 @@
 #include "scenes/game_scene.h"
 
-#include <cstdio>
-
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -91,24 +89,14 @@ void registerGameScene(engine::SceneManager& scenes) {
     scenes.registerScene(kGameScene, [] { return std::make_unique<GameScene>(); });
 }
 
-bool startFromCommandLine(engine::Runtime& rt) {
-    auto start = rt.options().option("start");
-    if (!start) return false;
-    int t = 0, s = 0, l = 0;
-    char tail = 0;
-    if (std::sscanf(start->c_str(), "%d:%d:%d%c", &t, &s, &l, &tail) != 3 || t < 1 || s < 1 ||
-        l < 1) {
-        engine::console("--start needs tower:stage:level, such as 1:1:2, not " + *start);
-        return false;
-    }
+void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     auto& shared = rt.scenes().shared();
-    shared["tower_num"] = t;
-    shared["stage_num"] = s;
-    shared["level_num"] = l;
+    shared["tower_num"] = tower;
+    shared["stage_num"] = stage;
+    shared["level_num"] = level;
     shared["returnState"] = "cinematicComplete";
-    if (!rt.scenes().scene(kGameScene)) registerGameScene(rt.scenes());
+    registerGameScene(rt.scenes());
     rt.scenes().gotoScene(kGameScene);
-    return true;
 }
 
 void dumpStateIfAsked(engine::Runtime& rt) {

@@ -39,9 +39,9 @@ class GameScene : public engine::Scene {
 
 void registerGameScene(engine::SceneManager& scenes);
 
-// "--start T:S:L": starts that level through the game scene without its cut-scene. False when
-// the option is absent or unreadable (with a console line).
-bool startFromCommandLine(engine::Runtime& rt);
+// Starts a level through the game scene as a replay would: without its cut-scene (the start-up's
+// hook for --start T:S:L).
+void startLevel(engine::Runtime& rt, int tower, int stage, int level);
 // "--dump-state FILE": writes the world's summary as JSON.
 void dumpStateIfAsked(engine::Runtime& rt);
 

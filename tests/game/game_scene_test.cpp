@@ -8,12 +8,10 @@
 #include "scenes/game_scene.h"
 #include "world_fixture.h"
 
-TEST(GameSceneTest, StartOptionLoadsTheLevelAndTheDumpListsItsObjects) {
+TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
-    auto opts = engine::Runtime::headlessOptions();
-    opts.game["start"] = "1:2:14";
-    engine::Runtime rt(opts);
-    ASSERT_TRUE(scenes::startFromCommandLine(rt));
+    engine::Runtime rt(engine::Runtime::headlessOptions());
+    scenes::startLevel(rt, 1, 2, 14);
     for (int i = 0; i < 3; ++i) rt.step();
     game::World& w = game::world();
     EXPECT_EQ(w.level_id, "02_14");
@@ -42,11 +40,4 @@ TEST(GameSceneTest, StartOptionLoadsTheLevelAndTheDumpListsItsObjects) {
     rt.scenes().purgeScene(scenes::kGameScene);
     EXPECT_TRUE(w.objects.empty());
     EXPECT_FALSE(w.running());
-}
-
-TEST(GameSceneTest, UnreadableStartIsRefused) {
-    auto opts = engine::Runtime::headlessOptions();
-    opts.game["start"] = "1-1-2";
-    engine::Runtime rt(opts);
-    EXPECT_FALSE(scenes::startFromCommandLine(rt));
 }
