@@ -181,7 +181,10 @@ void Body::direct(const std::function<void(b2Body&)>& fn) {
 
 void Body::setBodyType(BodyType t) {
     type_ = t;
-    structural([t](b2Body& b) { b.SetType(toBox2d(t)); });
+    structural([this, t](b2Body& b) {
+        b.SetType(toBox2d(t));
+        world_->tracks_[track_].moving = t != BodyType::Static;
+    });
 }
 
 void Body::setSensor(bool on) {
@@ -458,7 +461,6 @@ BodyPtr World::addBody(const DisplayPtr& obj, BodyType type, const BodyParams& p
     BodyPtr b(new Body(*this, obj.get(), type, params));
     if (auto it = listeners_.find(obj.get()); it != listeners_.end()) b->listeners_ = it->second;
     bodies_.emplace(obj.get(), b);
-    order_.push_back(b.get());
     if (stepping()) {
         defer([this, b] {
             if (b->alive_) make(*b);
@@ -479,9 +481,8 @@ void World::make(Body& b) {
     def.enabled = b.active_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body_ = world_->CreateBody(&def);
-    b.syncX_ = obj.x;
-    b.syncY_ = obj.y;
-    b.syncRot_ = obj.rotation;
+    b.track_ = tracks_.size();
+    tracks_.push_back({&b, &obj, b.body_, obj.x, obj.y, obj.rotation, b.type_ != BodyType::Static});
 
     const BodyParams& p = b.params_;
     b2CircleShape circle;
@@ -531,7 +532,7 @@ void World::destroy(const BodyPtr& b) {
     // object may take a new body.
     b->alive_ = false;
     bodies_.erase(b->obj_);
-    std::erase(order_, b.get());
+    if (b->body_) untrack(*b);
     auto finish = [this, b] {
         if (b->body_) world_->DestroyBody(b->body_);
         b->body_ = nullptr;
@@ -652,17 +653,26 @@ void World::dispatch(EventKind kind, std::string_view phase, b2Contact* c) {
     if (--dispatching_ == 0) prune();
 }
 
+void World::untrack(Body& b) {
+    Track& t = tracks_[b.track_];
+    t = tracks_.back();
+    t.body->track_ = b.track_;
+    tracks_.pop_back();
+}
+
+void World::moveBody(Track& t) {
+    const DisplayObject& o = *t.obj;
+    t.b2->SetTransform(b2Vec2(metres(o.x), metres(o.y)), static_cast<float>(o.rotation * kDeg));
+    t.b2->SetAwake(true);
+    t.x = o.x;
+    t.y = o.y;
+    t.rot = o.rotation;
+}
+
 void World::pushObjectMoves() {
-    for (Body* b : order_) {
-        if (!b->alive_ || !b->body_) continue;
-        const DisplayObject& o = *b->obj_;
-        if (o.x == b->syncX_ && o.y == b->syncY_ && o.rotation == b->syncRot_) continue;
-        b->body_->SetTransform(b2Vec2(metres(o.x), metres(o.y)),
-                               static_cast<float>(o.rotation * kDeg));
-        b->body_->SetAwake(true);
-        b->syncX_ = o.x;
-        b->syncY_ = o.y;
-        b->syncRot_ = o.rotation;
+    for (Track& t : tracks_) {
+        const DisplayObject& o = *t.obj;
+        if (o.x != t.x || o.y != t.y || o.rotation != t.rot) moveBody(t);
     }
 }
 
@@ -677,19 +687,20 @@ void World::step() {
 }
 
 void World::syncObjects() {
-    // Objects moved by the step's listeners move their bodies instead.
-    pushObjectMoves();
-    for (Body* b : order_) {
-        if (!b->alive_ || !b->body_ || b->type_ == BodyType::Static || !b->body_->IsAwake())
+    for (Track& t : tracks_) {
+        if (!t.moving) continue;
+        DisplayObject& o = *t.obj;
+        if (o.x != t.x || o.y != t.y || o.rotation != t.rot) {
+            // Moved by a listener during the step: the object wins. (Static bodies are left to
+            // the next step's check, which comes before they can matter.)
+            moveBody(t);
             continue;
-        DisplayObject& o = *b->obj_;
-        const b2Transform& t = b->body_->GetTransform();
-        o.x = t.p.x * kPointsPerMetre;
-        o.y = t.p.y * kPointsPerMetre;
-        o.rotation = b->body_->GetAngle() / kDeg;
-        b->syncX_ = o.x;
-        b->syncY_ = o.y;
-        b->syncRot_ = o.rotation;
+        }
+        if (!t.b2->IsAwake()) continue;
+        const b2Transform& xf = t.b2->GetTransform();
+        o.x = t.x = xf.p.x * kPointsPerMetre;
+        o.y = t.y = xf.p.y * kPointsPerMetre;
+        o.rotation = t.rot = t.b2->GetAngle() / kDeg;
     }
     if (debugGroup_) drawDebug();
 }
@@ -713,8 +724,8 @@ void World::setDebugDraw(bool on) {
 void World::drawDebug() {
     debugGroup_->toFront();
     while (debugGroup_->numChildren() > 0) debugGroup_->child(0)->removeSelf();
-    for (Body* b : order_) {
-        if (!b->alive_ || !b->body_) continue;
+    for (const Track& t : tracks_) {
+        Body* b = t.body;
         Affine toStage = b->obj_->parent() ? b->obj_->parent()->contentTransform() : Affine{};
         Color color = !b->active_                       ? Color::rgb(128, 128, 128)
                       : b->type_ == BodyType::Static    ? Color::rgb(80, 230, 80)

@@ -143,8 +143,7 @@ class Body : public std::enable_shared_from_this<Body> {
     BodyParams params_;
     bool sensor_, active_ = true, fixedRotation_ = false;
     Filter filter_;
-    // The transform last written to or read from the object, to see whether game code moved it.
-    double syncX_ = 0, syncY_ = 0, syncRot_ = 0;
+    size_t track_ = 0;                        // its entry in the world's tracks, once made
     std::shared_ptr<ListenerSet> listeners_;  // its object's, shared with the world
 };
 using BodyPtr = std::shared_ptr<Body>;
@@ -250,7 +249,19 @@ class World {
     bool running_ = false;
     double timeStep_ = 1.0 / 60, timeScale_ = 1;
     std::unordered_map<const DisplayObject*, BodyPtr> bodies_;
-    std::vector<Body*> order_;  // bodies in the order they were made
+    // Every made, living body with the transform last written to or read from its object, to
+    // see whether game code moved the object. Kept together so that the per-step check of a
+    // few hundred bodies stays in the cache.
+    struct Track {
+        Body* body;
+        DisplayObject* obj;
+        b2Body* b2;
+        double x, y, rot;
+        bool moving;  // not static in Box2D
+    };
+    std::vector<Track> tracks_;
+    void moveBody(Track& t);
+    void untrack(Body& b);
     std::vector<std::function<void()>> deferred_;
     std::unordered_map<const DisplayObject*, std::shared_ptr<ListenerSet>> listeners_;
     std::shared_ptr<ListenerSet> global_;

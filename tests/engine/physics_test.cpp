@@ -310,9 +310,9 @@ TEST_F(PhysicsTest, DebugDrawingOutlinesEveryBody) {
     auto [c, cb] = ball(320, 300);
     world->setDebugDraw(true);
     frames(1);
-    const Group* overlay = nullptr;
+    std::shared_ptr<Group> overlay;
     for (auto& child : rt->stage().children()) {
-        if (child->name == "physics debug") overlay = static_cast<const Group*>(child.get());
+        if (child->name == "physics debug") overlay = std::static_pointer_cast<Group>(child);
     }
     ASSERT_TRUE(overlay);
     ASSERT_EQ(overlay->numChildren(), 2);
@@ -320,7 +320,7 @@ TEST_F(PhysicsTest, DebugDrawingOutlinesEveryBody) {
     EXPECT_NEAR(floorOutline.xMin, 120, 0.5);
     EXPECT_NEAR(floorOutline.yMax, 410, 0.5);
     world->setDebugDraw(false);
-    EXPECT_EQ(overlay->parent(), nullptr);
+    EXPECT_TRUE(overlay->removed());
 }
 
 }  // namespace
