@@ -318,37 +318,32 @@ void each(int channel, const char* what, Fn fn) {
     }
 }
 
-void stop(int channel) {
-    each(channel, "stop", [](int c) {
-        if (!markStopped(c)) return;
+// Runs the music stream's or the mixer channel's form of an operation on every channel it names
+// that holds a play; stopping marks the play as stopped first.
+void act(int channel, const char* what, bool stops, void (*music)(), void (*chunk)(int)) {
+    each(channel, what, [&](int c) {
+        if (stops ? !markStopped(c) : !busy(c)) return;
         if (state().channels[c].music) {
-            Mix_HaltMusic();
+            music();
         } else {
-            Mix_HaltChannel(c - 1);
+            chunk(c - 1);
         }
     });
+}
+
+void stop(int channel) {
+    act(
+        channel, "stop", true, [] { Mix_HaltMusic(); }, [](int m) { Mix_HaltChannel(m); });
 }
 
 void pause(int channel) {
-    each(channel, "pause", [](int c) {
-        if (!busy(c)) return;
-        if (state().channels[c].music) {
-            Mix_PauseMusic();
-        } else {
-            Mix_Pause(c - 1);
-        }
-    });
+    act(
+        channel, "pause", false, [] { Mix_PauseMusic(); }, [](int m) { Mix_Pause(m); });
 }
 
 void resume(int channel) {
-    each(channel, "resume", [](int c) {
-        if (!busy(c)) return;
-        if (state().channels[c].music) {
-            Mix_ResumeMusic();
-        } else {
-            Mix_Resume(c - 1);
-        }
-    });
+    act(
+        channel, "resume", false, [] { Mix_ResumeMusic(); }, [](int m) { Mix_Resume(m); });
 }
 
 void fadeOut(double ms, int channel) {

@@ -19,16 +19,12 @@ constexpr double kMinHalfExtent = 0.5;  // points; Box2D cannot weigh a shape wi
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
+// By BodyType.
+constexpr b2BodyType kBox2dTypes[] = {b2_staticBody, b2_dynamicBody, b2_kinematicBody};
+constexpr const char* kTypeNames[] = {"static", "dynamic", "kinematic"};
+
 b2BodyType toBox2d(BodyType t) {
-    switch (t) {
-        case BodyType::Static:
-            return b2_staticBody;
-        case BodyType::Kinematic:
-            return b2_kinematicBody;
-        case BodyType::Dynamic:
-            break;
-    }
-    return b2_dynamicBody;
+    return kBox2dTypes[static_cast<int>(t)];
 }
 
 float metres(double points) {
@@ -75,15 +71,7 @@ struct ListenerSet {
 };
 
 const char* bodyTypeName(BodyType t) {
-    switch (t) {
-        case BodyType::Static:
-            return "static";
-        case BodyType::Kinematic:
-            return "kinematic";
-        case BodyType::Dynamic:
-            break;
-    }
-    return "dynamic";
+    return kTypeNames[static_cast<int>(t)];
 }
 
 std::optional<BodyType> bodyTypeFromName(std::string_view name) {
