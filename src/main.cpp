@@ -1,17 +1,38 @@
 #include <cstdio>
 
+#include "common/random.h"
 #include "config.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "engine/test_card.h"
+#include "engine/services/desktop_overlay.h"
+#include "engine/services/settings.h"
+#include "game/shell_ports.h"
+#include "scenes/game_scene.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
+    // Every console line is written at once.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv);
     for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
     if (opts.resources.empty()) engine::files::setResourceDir(config::defaultResourceDir());
+    // Device facts given on the command line win over the settings file.
+    for (const char* key : {"model", "language", "environment"}) {
+        if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
+    }
     engine::Runtime rt(opts);
-    engine::showTestCard(rt);
-    return rt.run();
+    rnd::seedForRun(opts.headless);
+    game::useShellServices();
+    // Alerts, ads and the game network's screens draw above every scene.
+    engine::DesktopOverlay overlay(rt);
+
+    startup::Hooks hooks;
+    // hooks.loadFonts: the bitmap-font maker's init, once the fonts exist.
+    hooks.startLevel = scenes::startLevel;
+    // hooks.showTitle: the title scene, once it exists.
+    startup::run(rt, hooks);
+    int code = rt.run();
+    scenes::dumpStateIfAsked(rt);
+    return code;
 }

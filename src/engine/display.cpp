@@ -437,8 +437,14 @@ ImageObject::ImageObject(std::string path, std::optional<double> w, std::optiona
     }
     loaded_ = info.ok;
     if (!loaded_) console("display: missing image " + path_);
+    if (loaded_) memory_ = TextureUse(file_, size_t(info.width) * size_t(info.height) * 4);
     width_ = w.value_or(info.width / divide);
     height_ = h.value_or(info.height / divide);
+}
+
+void ImageObject::onRemoved() {
+    memory_.reset();
+    DisplayObject::onRemoved();
 }
 
 void CircleObject::setSize(double w, double h) {
@@ -497,6 +503,31 @@ void TextObject::measure() {
     width_ = w;
     height_ = h;
     updateReference();
+    if (!removed_) {
+        static uint64_t nextText = 1;
+        memory_ = TextureUse("text#" + std::to_string(nextText++),
+                             size_t(std::ceil(w)) * size_t(std::ceil(h)) * 4);
+    }
+}
+
+void TextObject::onRemoved() {
+    memory_.reset();
+    DisplayObject::onRemoved();
+}
+
+std::shared_ptr<const Mask> newMask(const std::string& path, files::Base base) {
+    auto m = std::make_shared<Mask>();
+    m->path = path;
+    if (auto full = files::pathFor(path, base)) {
+        m->file = full->string();
+        ImageInfo info = imageInfo(m->file);
+        m->ok = info.ok;
+        m->width = info.width;
+        m->height = info.height;
+        if (m->ok) m->memory = TextureUse(m->file + "#mask", imageBytes(m->file));
+    }
+    if (!m->ok) console("display: missing mask image " + path);
+    return m;
 }
 
 // ---------------------------------------------------------------------------------------------

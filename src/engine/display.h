@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/texture_memory.h"
 
 namespace engine {
 
@@ -67,6 +68,21 @@ enum class ReferencePoint {
 
 enum class BlendMode { Normal, Add };
 
+// A greyscale image that masks an object: white shows it, black hides it, grey lets part of it
+// through, and nothing shows outside the mask's rectangle. The mask is centred on the object's
+// local origin (the middle of an image or sprite, the origin of a group), moved by maskX and
+// maskY and scaled by maskScaleX and maskScaleY in the object's own coordinates, so it turns and
+// scales with the object. It does not limit which touches reach the object.
+struct Mask {
+    std::string path, file;
+    int width = 0, height = 0;  // pixels of the file, drawn as that many points
+    bool ok = false;
+    TextureUse memory;
+};
+// Reads the image's size; a missing file gives a console line and a mask that hides everything.
+std::shared_ptr<const Mask> newMask(const std::string& path,
+                                    files::Base base = files::Base::Resource);
+
 // Properties that tweens animate.
 enum class Prop { X, Y, XScale, YScale, Alpha, Rotation, Width, Height };
 
@@ -117,9 +133,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Tint (images, text) or fill colour (shapes); stroke for shapes.
     virtual void setFillColor(Color c) { fill_ = c; }
     const Color& fillColor() const { return fill_; }
-    // Per-channel offset added after the tint (-255..255), used by the animator.
+    // Per-channel offset added after the tint (-255..255), used by the animator; drawn for
+    // images and sprites (red, green and blue; a is not used).
     Color colorOffset{0, 0, 0, 0};
     bool hasColorOffset() const;
+
+    // Mask (none by default); see Mask.
+    std::shared_ptr<const Mask> mask;
+    double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
 
     // Reference point. Changing it keeps the object where it is on screen: x and y move to the
     // new point.
@@ -232,9 +253,13 @@ class ImageObject : public DisplayObject {
     const std::string& filePath() const { return file_; }
     bool loaded() const { return loaded_; }
 
+  protected:
+    void onRemoved() override;
+
   private:
     std::string path_, file_;
     bool loaded_ = false;
+    TextureUse memory_;
 };
 
 class RectObject : public DisplayObject {
@@ -298,12 +323,16 @@ class TextObject : public DisplayObject {
     // Font file used for this text.
     std::string fontFile() const;
 
+  protected:
+    void onRemoved() override;
+
   private:
     void measure();
     std::string text_, font_;
     double size_, wrap_;
     TextAlign align_;
     uint64_t revision_ = 0;
+    TextureUse memory_;
 };
 
 // Factories: make the object and insert it into parent when one is given.

@@ -26,6 +26,53 @@ SDL_Vertex vertex(const Affine& t, double x, double y, SDL_Color c, float u = 0,
     return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
 }
 
+// dst *= src alpha, colour and alpha alike: multiplies what is drawn by a mask.
+SDL_BlendMode multiplyByAlpha() {
+    static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return m;
+}
+// Drawing a target whose colours are already multiplied by their opacity; plain blending would
+// darken half-masked pixels a second time.
+SDL_BlendMode premultiplied() {
+    static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return m;
+}
+// dst -= src colour x src alpha, alpha untouched: negative colour offsets.
+SDL_BlendMode subtractive() {
+    static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT);
+    return m;
+}
+
+// The file as RGBA32 pixels with every pixel passed through fn(r, g, b, a); null when unreadable.
+template <typename Fn>
+SDL_Surface* loadPixels(const std::string& file, Fn fn) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) fn(row + 4 * x);
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+SDL_Texture* textureOf(SDL_Renderer* r, SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
 }  // namespace
 
 SDL_Color toSdl(const Color& c, double alpha) {
@@ -35,9 +82,12 @@ SDL_Color toSdl(const Color& c, double alpha) {
 Renderer::Renderer(SDL_Renderer* r) : r_(r) {}
 
 Renderer::~Renderer() {
-    for (auto& [k, t] : textures_) {
-        if (t) SDL_DestroyTexture(t);
+    for (auto* cache : {&textures_, &silhouettes_, &masks_}) {
+        for (auto& [k, t] : *cache) {
+            if (t) SDL_DestroyTexture(t);
+        }
     }
+    for (auto& o : offscreens_) SDL_DestroyTexture(o.tex);
     for (auto& [k, t] : texts_) {
         if (t.tex) SDL_DestroyTexture(t.tex);
     }
@@ -50,6 +100,62 @@ SDL_Texture* Renderer::texture(const std::string& file) {
     if (!t) console("render: cannot load texture " + file);
     textures_.emplace(file, t);
     return t;
+}
+
+SDL_Texture* Renderer::silhouette(const std::string& file) {
+    auto it = silhouettes_.find(file);
+    if (it != silhouettes_.end()) return it->second;
+    SDL_Texture* t = textureOf(r_, loadPixels(file, [](Uint8* p) { p[0] = p[1] = p[2] = 255; }));
+    silhouettes_.emplace(file, t);
+    return t;
+}
+
+SDL_Texture* Renderer::maskTexture(const std::string& file) {
+    auto it = masks_.find(file);
+    if (it != masks_.end()) return it->second;
+    // A greyscale PNG loads without alpha: its grey (times any alpha it has) becomes the alpha.
+    SDL_Texture* t = textureOf(r_, loadPixels(file, [](Uint8* p) {
+                                   int grey = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+                                   p[3] = static_cast<Uint8>(grey * p[3] / 255);
+                                   p[0] = p[1] = p[2] = 255;
+                               }));
+    if (!t) console("render: cannot load mask " + file);
+    masks_.emplace(file, t);
+    return t;
+}
+
+void Renderer::targetSize(int& w, int& h) const {
+    w = h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(r_)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    } else {
+        SDL_GetRendererOutputSize(r_, &w, &h);
+    }
+}
+
+size_t Renderer::acquireOffscreen(int w, int h) {
+    // Sizes are rounded up so that a masked object that grows a little keeps its texture.
+    w = (w + 63) / 64 * 64;
+    h = (h + 63) / 64 * 64;
+    size_t spare = offscreens_.size();
+    for (size_t i = 0; i < offscreens_.size(); ++i) {
+        auto& o = offscreens_[i];
+        if (o.busy) continue;
+        if (o.w >= w && o.h >= h) {
+            o.busy = true;
+            return i;
+        }
+        spare = i;
+    }
+    if (spare == offscreens_.size()) offscreens_.emplace_back();
+    auto& o = offscreens_[spare];
+    if (o.tex) SDL_DestroyTexture(o.tex);
+    o.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    o.w = o.tex ? w : 0;
+    o.h = o.tex ? h : 0;
+    o.busy = o.tex != nullptr;
+    if (!o.tex) console(std::string("render: no target texture for a mask: ") + SDL_GetError());
+    return spare;
 }
 
 void Renderer::collectGarbage() {
@@ -73,6 +179,14 @@ void Renderer::drawObject(DisplayObject& obj, const Affine& parent, double paren
     double alpha = parentAlpha * obj.alpha;
     if (alpha <= 0) return;
     Affine t = parent * obj.localTransform();
+    if (obj.mask) {
+        drawMasked(obj, t, alpha);
+    } else {
+        drawContent(obj, t, alpha);
+    }
+}
+
+void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
     if (auto it = custom_.find(obj.kind()); it != custom_.end()) {
         it->second(*this, obj, t, alpha);
         return;
@@ -87,11 +201,9 @@ void Renderer::drawObject(DisplayObject& obj, const Affine& parent, double paren
         case Kind::Image: {
             auto& img = static_cast<ImageObject&>(obj);
             if (!img.loaded()) break;
-            SDL_Texture* tex = texture(img.filePath());
-            if (!tex) break;
             double w = img.width(), h = img.height();
-            drawQuad(tex, nullptr, -w / 2, -h / 2, w / 2, h / 2, t, toSdl(img.fillColor(), alpha),
-                     img.blendMode);
+            drawTexture(img.filePath(), nullptr, -w / 2, -h / 2, w / 2, h / 2, t,
+                        toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
             break;
         }
         case Kind::Rect:
@@ -107,12 +219,100 @@ void Renderer::drawObject(DisplayObject& obj, const Affine& parent, double paren
             drawText(static_cast<TextObject&>(obj), t, alpha);
             break;
         default:
+            obj.draw(*this, t, alpha);
             break;
     }
 }
 
+void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
+    // The object is drawn into a target texture cleared to nothing, multiplied there by the
+    // mask, and the result drawn as premultiplied colour. Only the mask's rectangle on the
+    // target is drawn into; the rest of the object is hidden anyway.
+    const Mask& m = *obj.mask;
+    SDL_Texture* mtex = m.ok ? maskTexture(m.file) : nullptr;
+    if (!mtex) return;  // a mask that cannot be read hides its object
+    double hw = m.width * obj.maskScaleX / 2, hh = m.height * obj.maskScaleY / 2;
+    double mx0 = obj.maskX - hw, my0 = obj.maskY - hh, mx1 = obj.maskX + hw, my1 = obj.maskY + hh;
+    Point corners[4] = {t.apply({mx0, my0}), t.apply({mx1, my0}), t.apply({mx1, my1}),
+                        t.apply({mx0, my1})};
+    int tw, th;
+    targetSize(tw, th);
+    Bounds b;
+    for (auto& c : corners) b.include(c.x, c.y);
+    int bx = std::max(0, static_cast<int>(std::floor(b.xMin)));
+    int by = std::max(0, static_cast<int>(std::floor(b.yMin)));
+    int bw = std::min(tw, static_cast<int>(std::ceil(b.xMax))) - bx;
+    int bh = std::min(th, static_cast<int>(std::ceil(b.yMax))) - by;
+    // The mask's narrowest width on the target; a mask squashed flat shows nothing.
+    Point e1{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+    Point e2{corners[3].x - corners[0].x, corners[3].y - corners[0].y};
+    double area = std::abs(e1.x * e2.y - e1.y * e2.x);
+    double narrowest = area / std::max({std::hypot(e1.x, e1.y), std::hypot(e2.x, e2.y), 1e-9});
+    if (bw <= 0 || bh <= 0 || narrowest < 1e-3) return;
+
+    size_t slot = acquireOffscreen(bw, bh);
+    SDL_Texture* off = offscreens_[slot].tex;
+    if (!off) return;
+    SDL_Texture* previous = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, off);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    Affine shifted = Affine{1, 0, 0, 1, double(-bx), double(-by)} * t;
+    drawContent(obj, shifted, alpha);
+
+    const SDL_Color white{255, 255, 255, 255};
+    geometry(mtex, nullptr, mx0, my0, mx1, my1, shifted, white, multiplyByAlpha());
+    // Outside the mask: a ring from its edges out past the target's corners, multiplied by 0.
+    Point c{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    double grow = 2 * std::hypot(double(bw), double(bh)) / narrowest + 2;
+    SDL_Vertex ring[8];
+    for (int i = 0; i < 4; ++i) {
+        Point inner{corners[i].x - bx, corners[i].y - by};
+        Point outer{c.x - bx + (corners[i].x - c.x) * grow, c.y - by + (corners[i].y - c.y) * grow};
+        ring[i] = vertex(Affine{}, inner.x, inner.y, SDL_Color{0, 0, 0, 0});
+        ring[i + 4] = vertex(Affine{}, outer.x, outer.y, SDL_Color{0, 0, 0, 0});
+    }
+    int idx[24];
+    for (int i = 0, k = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        for (int v : {i, j, j + 4, i, j + 4, i + 4}) idx[k++] = v;
+    }
+    SDL_SetRenderDrawBlendMode(r_, multiplyByAlpha());
+    SDL_RenderGeometry(r_, nullptr, ring, 8, idx, 24);
+
+    SDL_SetRenderTarget(r_, previous);
+    SDL_Rect src{0, 0, bw, bh};
+    geometry(off, &src, bx, by, bx + bw, by + bh, Affine{}, white, premultiplied());
+    offscreens_[slot].busy = false;
+}
+
 void Renderer::drawQuad(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1,
                         double y1, const Affine& t, SDL_Color color, BlendMode blend) {
+    geometry(tex, src, x0, y0, x1, y1, t, color, sdlBlend(blend));
+}
+
+void Renderer::drawTexture(const std::string& file, const SDL_Rect* src, double x0, double y0,
+                           double x1, double y1, const Affine& t, SDL_Color color, BlendMode blend,
+                           const Color& offset) {
+    SDL_Texture* tex = texture(file);
+    if (!tex) return;
+    drawQuad(tex, src, x0, y0, x1, y1, t, color, blend);
+    if (offset.r == 0 && offset.g == 0 && offset.b == 0) return;
+    // The offset is the silhouette drawn over the picture: added for positive channels,
+    // subtracted for negative ones, both at the picture's own opacity.
+    SDL_Texture* white = silhouette(file);
+    if (!white) return;
+    auto part = [&](double sign) {
+        return SDL_Color{clamp255(sign * offset.r), clamp255(sign * offset.g),
+                         clamp255(sign * offset.b), color.a};
+    };
+    SDL_Color up = part(1), down = part(-1);
+    if (up.r || up.g || up.b) geometry(white, src, x0, y0, x1, y1, t, up, SDL_BLENDMODE_ADD);
+    if (down.r || down.g || down.b) geometry(white, src, x0, y0, x1, y1, t, down, subtractive());
+}
+
+void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1,
+                        double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend) {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (tex && src) {
         int tw = 0, th = 0;
@@ -128,9 +328,9 @@ void Renderer::drawQuad(SDL_Texture* tex, const SDL_Rect* src, double x0, double
                        vertex(t, x1, y1, color, u1, v1), vertex(t, x0, y1, color, u0, v1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     if (tex) {
-        SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+        SDL_SetTextureBlendMode(tex, blend);
     } else {
-        SDL_SetRenderDrawBlendMode(r_, sdlBlend(blend));
+        SDL_SetRenderDrawBlendMode(r_, blend);
     }
     SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/display.h"
 
@@ -27,7 +28,7 @@ class Renderer {
     // Drops textures of text objects that are gone.
     void collectGarbage();
 
-    // Drawing of kinds the core does not know (sprites, masked groups): called with the object,
+    // Drawing of kinds the core does not know, in place of their own draw: called with the object,
     // its full transform to the target and its effective opacity.
     using CustomDraw = std::function<void(Renderer&, DisplayObject&, const Affine&, double alpha)>;
     void setCustomDraw(Kind kind, CustomDraw fn) { custom_[kind] = std::move(fn); }
@@ -36,11 +37,29 @@ class Renderer {
     // source rectangle src of the texture (null: all of it).
     void drawQuad(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
                   const Affine& t, SDL_Color color, BlendMode blend);
+    // drawQuad of the image file's texture, then its colour offset over it (see
+    // DisplayObject::colorOffset).
+    void drawTexture(const std::string& file, const SDL_Rect* src, double x0, double y0, double x1,
+                     double y1, const Affine& t, SDL_Color color, BlendMode blend,
+                     const Color& offset);
     void fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_Color color,
                      BlendMode blend);
 
+    // Size in pixels of what is being drawn into (the window or a target texture).
+    void targetSize(int& w, int& h) const;
+
   private:
     void drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha);
+    void drawContent(DisplayObject& obj, const Affine& t, double alpha);
+    void drawMasked(DisplayObject& obj, const Affine& t, double alpha);
+    void geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
+                  const Affine& t, SDL_Color color, SDL_BlendMode blend);
+    // The file's picture in white with its own opacity, for colour offsets.
+    SDL_Texture* silhouette(const std::string& file);
+    // The mask file's grey as opacity over white.
+    SDL_Texture* maskTexture(const std::string& file);
+    // Target textures for masked drawing, reused from frame to frame; returns an index.
+    size_t acquireOffscreen(int w, int h);
     void drawRect(RectObject& o, const Affine& t, double alpha);
     void drawCircle(CircleObject& o, const Affine& t, double alpha);
     void drawLine(LineObject& o, const Affine& t, double alpha);
@@ -59,6 +78,13 @@ class Renderer {
     };
     std::unordered_map<const TextObject*, TextTex> texts_;
     std::map<Kind, CustomDraw> custom_;
+    std::unordered_map<std::string, SDL_Texture*> silhouettes_, masks_;
+    struct Offscreen {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        bool busy = false;
+    };
+    std::vector<Offscreen> offscreens_;
 };
 
 SDL_Color toSdl(const Color& c, double alpha);

@@ -85,6 +85,7 @@ class Runtime {
     ListenerId addEnterFrame(FrameListener fn);
     void removeEnterFrame(ListenerId id);
     void setFrameStage(FrameStage stage, std::function<void(uint64_t now)> fn);
+    bool hasFrameStage(FrameStage stage) const { return stages_.count(stage) > 0; }
 
     // Display.
     Group& stage() { return *stage_; }

@@ -37,11 +37,11 @@ TEST_F(RuntimeFrame, StepsRunInTheFixedOrder) {
 TEST_F(RuntimeFrame, FrameListenersAddedOrRemovedWhileCalled) {
     std::vector<std::string> order;
     ListenerId second = 0;
+    bool added = false;
     rt->addEnterFrame([&](const FrameEvent&) {
         order.push_back("a");
         if (second) rt->removeEnterFrame(second);  // removes b before it is called
         second = 0;
-        static bool added = false;
         if (!added) {
             added = true;
             rt->addEnterFrame([&](const FrameEvent&) { order.push_back("late"); });
