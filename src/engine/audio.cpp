@@ -250,20 +250,28 @@ int play(const SoundHandle& sound, const PlayOptions& opts) {
     const int fade = static_cast<int>(std::max(0.0, opts.fadeInMs));
     Channel& ch = s.channels[c];
     bool started = false;
+    std::shared_ptr<Mix_Chunk> startRest;
     if (sound->music && g_musicPlay.load() == 0 && !Mix_PlayingMusic()) {
         ch.music = true;
         g_musicPlay = id;
         Mix_VolumeMusic(mixVolume(ch.volume * s.master));
         // The music stream counts plays, not repeats.
         const int plays = loops < 0 ? -1 : loops + 1;
-        started = (fade > 0 ? Mix_FadeInMusic(sound->music, plays, fade)
-                            : Mix_PlayMusic(sound->music, plays)) == 0;
+        started =
+            (opts.startMs > 0 ? Mix_FadeInMusicPos(sound->music, plays, fade, opts.startMs / 1000)
+             : fade > 0       ? Mix_FadeInMusic(sound->music, plays, fade)
+                              : Mix_PlayMusic(sound->music, plays)) == 0;
         if (!started) g_musicPlay = 0;
     } else {
         Mix_Chunk* chunk = sound->chunk;
         if (!chunk && sound->music) {
             if (!sound->decoded) sound->decoded = Mix_LoadWAV(sound->file.c_str());
             chunk = sound->decoded;
+        }
+        std::shared_ptr<Mix_Chunk> rest;
+        if (chunk && opts.startMs > 0) {
+            rest = restOf(chunk, opts.startMs);
+            chunk = rest.get();  // null past the end: nothing to play
         }
         if (chunk) {
             ch.music = false;
@@ -273,6 +281,7 @@ int play(const SoundHandle& sound, const PlayOptions& opts) {
                                 : Mix_PlayChannel(c - 1, chunk, loops)) >= 0;
             if (!started) g_mixPlay[c - 1] = 0;
         }
+        startRest = std::move(rest);
     }
     if (!started) {
         console("audio: cannot play " + sound->file + ": " + Mix_GetError());
@@ -280,7 +289,7 @@ int play(const SoundHandle& sound, const PlayOptions& opts) {
         return 0;
     }
     ch.play = id;
-    s.plays[id] = Play{c, sound, false, opts.onComplete, nullptr};
+    s.plays[id] = Play{c, sound, false, opts.onComplete, std::move(startRest)};
     return c;
 }
 

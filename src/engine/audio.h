@@ -40,6 +40,8 @@ struct PlayOptions {
     int channel = 0;  // 0: the first free channel
     int loops = 0;    // plays after the first; -1 for ever
     double fadeInMs = 0;
+    // Where in the sound the play starts (a loaded sound started part-way repeats from there).
+    double startMs = 0;
     // Called on the frame thread once the play ends.
     std::function<void(const Completion&)> onComplete;
 };

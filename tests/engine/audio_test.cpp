@@ -214,6 +214,14 @@ TEST_F(AudioTest, FadesPausesAndSeeks) {
     EXPECT_TRUE(sought->completion->completed);
     EXPECT_LT(sought->at - seekStart, 900u);
     EXPECT_FALSE(audio::seek(0, d));  // nothing plays there now
+
+    // A play may start part-way, as a loop point asks.
+    auto late = std::make_shared<Ended>();
+    const uint32_t lateStart = SDL_GetTicks();
+    ASSERT_NE(playRecorded(longTone, late, {.startMs = 900}), 0);
+    ASSERT_TRUE(waitFor([&] { return late->completion.has_value(); }));
+    EXPECT_TRUE(late->completion->completed);
+    EXPECT_LT(late->at - lateStart, 900u);
 }
 
 // Music and ambience are both streams and play at once, each on its channel.
