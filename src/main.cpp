@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "bitmap_text/font_maker.h"
+#include "common/audio_manager.h"
 #include "common/random.h"
 #include "config.h"
 #include "engine/files.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     game::useShellServices();
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
+
+    // Sound plays on the engine's mixer (silently on its dummy driver when headless).
+    audio::audioManager().setBackend(audio::makeMixerBackend());
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
