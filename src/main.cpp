@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
+#include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "scenes/game_scene.h"
 #include "startup.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     engine::Runtime rt(opts);
     rnd::seedForRun(opts.headless);
     game::useShellServices();
+    // The world's bodies live in the engine's Box2D world (gone before the runtime is).
+    game::EnginePhysics physics(rt);
+    game::setPhysics(&physics);
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
 
@@ -41,5 +45,6 @@ int main(int argc, char** argv) {
     startup::run(rt, hooks);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
+    game::setPhysics(nullptr);
     return code;
 }
