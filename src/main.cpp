@@ -9,6 +9,7 @@
 #include "engine/services/settings.h"
 #include "game/shell_ports.h"
 #include "scenes/game_scene.h"
+#include "scenes/title_scene.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     startup::Hooks hooks;
     // hooks.loadFonts: the bitmap-font maker's init, once the fonts exist.
     hooks.startLevel = scenes::startLevel;
-    // hooks.showTitle: the title scene, once it exists.
+    hooks.showTitle = scenes::showTitle;
     startup::run(rt, hooks);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
