@@ -89,14 +89,13 @@ std::string PauseScreen::levelAddress() const {
 void PauseScreen::init() {
     pause_menu = engine::newGroup(this);
     touchBlocker(pause_menu.get(), {0, 0, 0, 0});
-    buildBacking();
+    double below = buildBacking();
 
     const game::World& w = game::world();
     bool english = translations::table().language() == "en";
-    double top = -kH / 2 - std::abs(rt().screenOriginY());
     title = label(pause_menu.get(), levelTitle(w.cur_stage, w.cur_level), 40, kInk,
-                  engine::TextAlign::Center, 0, top + 130);
-    buildRows(top + 170);
+                  engine::TextAlign::Center, 0, below + 30);
+    buildRows(below + 60);
 
     const json empty = json::object();
     const json& record = w.player_data ? *w.player_data : empty;
@@ -128,7 +127,7 @@ void PauseScreen::init() {
     buildPopup();
 }
 
-void PauseScreen::buildBacking() {
+double PauseScreen::buildBacking() {
     double oy = std::abs(rt().screenOriginY());
     double top = -kH / 2 - oy, bottom = kH / 2 + oy;
     auto header = engine::newImage(pause_menu.get(), "art/ui/game_screens/pause_header.png");
@@ -151,6 +150,7 @@ void PauseScreen::buildBacking() {
     tile->y = (from + to) / 2;
     if (tile->height() > 0) tile->yScale = std::max(0.0, (to - from) / tile->height());
     header->toFront();
+    return below;
 }
 
 void PauseScreen::buildRows(double top) {

@@ -63,7 +63,8 @@ class PauseScreen : public engine::Group {
     std::string levelAddress() const;
     // A button handler that does nothing once the overlay is gone.
     std::function<void()> call(void (PauseScreen::*fn)());
-    void buildBacking();
+    // The parchment; returns the y just below the header.
+    double buildBacking();
     void buildRows(double top);
     void buildButtons();
     void buildPopup();
