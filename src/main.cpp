@@ -12,8 +12,8 @@
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "scenes/game_scene.h"
+#include "scenes/title_scene.h"
 #include "startup.h"
-#include "ui_lib/toolkit_sample.h"
 
 int main(int argc, char** argv) {
     // Every console line is written at once.
@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
     hooks.startLevel = scenes::startLevel;
-    // The toolkit sample stands in for the title scene until it exists.
-    hooks.showTitle = [](engine::Runtime& r) { ui_lib::showToolkitSample(r); };
+    hooks.showTitle = scenes::showTitle;
     startup::run(rt, hooks);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);

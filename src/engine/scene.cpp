@@ -24,6 +24,25 @@ Scene* SceneManager::scene(const std::string& name) {
 }
 
 void SceneManager::gotoScene(const std::string& name, const SceneChange& change) {
+    // A scene that asks for another one while it is being created or entered gets it once this
+    // change has been made, not in the middle of it (where this change would then override it).
+    if (changing_) {
+        pending_.emplace_back(name, change);
+        return;
+    }
+    changing_ = true;
+    startChange(name, change);
+    changing_ = false;
+    while (!pending_.empty()) {
+        auto [next, nextChange] = pending_.front();
+        pending_.erase(pending_.begin());
+        changing_ = true;
+        startChange(next, nextChange);
+        changing_ = false;
+    }
+}
+
+void SceneManager::startChange(const std::string& name, const SceneChange& change) {
     if (transitioning_) finishChange();
     auto it = slots_.find(name);
     if (it == slots_.end()) {

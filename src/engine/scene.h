@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/tween.h"
@@ -76,6 +78,7 @@ class SceneManager {
         Factory factory;
         std::unique_ptr<Scene> scene;
     };
+    void startChange(const std::string& name, const SceneChange& change);
     void finishChange();
     void destroyView(Slot& slot);
 
@@ -91,6 +94,8 @@ class SceneManager {
     std::string outgoing_, incoming_;
     nlohmann::json incomingParams_;
     TweenId fadeIn_ = 0, fadeOut_ = 0;
+    bool changing_ = false;
+    std::vector<std::pair<std::string, SceneChange>> pending_;
 };
 
 }  // namespace engine

@@ -24,8 +24,10 @@ nlohmann::json stateSummary(const World& w) {
         {"cur_level", w.cur_level},   {"level_id", w.level_id},   {"objects", objects}};
 }
 
-bool writeStateDump(const World& w, const std::string& path) {
-    return engine::files::writeFileAtomic(path, stateSummary(w).dump(2) + "\n");
+bool writeStateDump(const World& w, const std::string& path, const std::string& scene) {
+    nlohmann::json summary = stateSummary(w);
+    if (!scene.empty()) summary["scene"] = scene;
+    return engine::files::writeFileAtomic(path, summary.dump(2) + "\n");
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@ namespace game {
 class World;
 
 nlohmann::json stateSummary(const World& w);
-// Writes the summary whole to a file (any path); false when it cannot be written.
-bool writeStateDump(const World& w, const std::string& path);
+// Writes the summary whole to a file (any path), naming the scene on screen when one is given;
+// false when it cannot be written.
+bool writeStateDump(const World& w, const std::string& path, const std::string& scene = "");
 
 }  // namespace game

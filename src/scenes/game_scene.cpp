@@ -1,22 +1,15 @@
 #include "scenes/game_scene.h"
 
+#include "common/ad_manager.h"
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/state_dump.h"
 #include "game/world.h"
+#include "scenes/title_scene.h"
+#include "ui/pause_screen.h"
 
 namespace scenes {
-
-std::function<engine::DisplayPtr(GameScene&)>& GameScene::pauseScreenMaker() {
-    static std::function<engine::DisplayPtr(GameScene&)> fn;
-    return fn;
-}
-
-std::function<void()>& GameScene::hideAd() {
-    static std::function<void()> fn;
-    return fn;
-}
 
 void GameScene::create(const nlohmann::json&) {
     auto* rt = engine::Runtime::current();
@@ -57,25 +50,25 @@ void GameScene::cleanUp() {
     keyListener_ = systemListener_ = 0;
 }
 
-engine::DisplayPtr GameScene::onPause() {
+std::shared_ptr<ui::PauseScreen> GameScene::onPause() {
     game::World& w = game::world();
-    if (w.game_paused) return nullptr;
-    engine::DisplayPtr screen;
-    if (pauseScreenMaker()) {
-        screen = pauseScreenMaker()(*this);
-        if (screen) {
-            auto* rt = engine::Runtime::current();
-            screen->x = rt->contentCenterX();
-            screen->y = rt->contentCenterY();
-        }
-    }
+    // The world's pause takes effect a frame after it is asked for, so a second trigger in the
+    // same frame (the back key with a suspension, or with the pause button) finds it not yet
+    // paused: the screen still up, or the pause on its way, count as paused.
+    if (w.game_paused || w.pause_soon || (pauseScreen_ && pauseScreen_->active())) return nullptr;
+    auto* rt = engine::Runtime::current();
+    pauseScreen_ = ui::newPauseScreen();
+    pauseScreen_->myParent = this;
+    pauseScreen_->x = rt->contentCenterX();
+    pauseScreen_->y = rt->contentCenterY();
+    view().insert(pauseScreen_);
     w.pause();
-    return screen;
+    return pauseScreen_;
 }
 
 bool GameScene::key(const engine::KeyEvent& e) {
     if (e.keyName != "back" || e.phase != "down") return false;
-    if (hideAd()) hideAd()();
+    ads::adManager().hideAd();
     onPause();
     return true;
 }
@@ -95,14 +88,19 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     shared["stage_num"] = stage;
     shared["level_num"] = level;
     shared["returnState"] = "cinematicComplete";
-    registerGameScene(rt.scenes());
+    registerScenes(rt.scenes());
     rt.scenes().gotoScene(kGameScene);
+}
+
+GameScene* currentGameScene(engine::Runtime& rt) {
+    if (rt.scenes().currentSceneName() != kGameScene) return nullptr;
+    return dynamic_cast<GameScene*>(rt.scenes().scene(kGameScene));
 }
 
 void dumpStateIfAsked(engine::Runtime& rt) {
     auto file = rt.options().option("dump-state");
     if (!file) return;
-    if (!game::writeStateDump(game::world(), *file))
+    if (!game::writeStateDump(game::world(), *file, rt.scenes().currentSceneName()))
         engine::console("could not write the state dump to " + *file);
 }
 

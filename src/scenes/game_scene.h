@@ -1,7 +1,7 @@
 #pragma once
 // The game scene: gives its view to the world and starts the level that the shared state names;
 // the back key and the application's suspension open the pause screen.
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/input.h"
@@ -9,6 +9,10 @@
 
 namespace engine {
 class Runtime;
+}
+
+namespace ui {
+class PauseScreen;
 }
 
 namespace scenes {
@@ -21,20 +25,20 @@ class GameScene : public engine::Scene {
     void enter(const nlohmann::json& params) override;
     void destroy() override;
 
-    // Opens the pause screen unless the world is paused already; returns it, or null.
-    engine::DisplayPtr onPause();
+    // Opens the pause screen unless the world is paused already, or about to be, or the screen
+    // is up; returns it, or null. The squire's pause button calls it too.
+    std::shared_ptr<ui::PauseScreen> onPause();
     bool key(const engine::KeyEvent& e);
     void system(const engine::SystemEvent& e);
     void cleanUp();
 
-    // What the menus and the ad manager supply: the pause screen (made with the scene as its
-    // parent) and hiding the banner ad. Unset, the world pauses without a screen.
-    static std::function<engine::DisplayPtr(GameScene&)>& pauseScreenMaker();
-    static std::function<void()>& hideAd();
+    // The pause screen last opened (it may have been closed since).
+    const std::shared_ptr<ui::PauseScreen>& pauseScreen() const { return pauseScreen_; }
 
   private:
     void listenToKeys();
     engine::ListenerId keyListener_ = 0, systemListener_ = 0;
+    std::shared_ptr<ui::PauseScreen> pauseScreen_;
 };
 
 void registerGameScene(engine::SceneManager& scenes);
@@ -42,7 +46,9 @@ void registerGameScene(engine::SceneManager& scenes);
 // Starts a level through the game scene as a replay would: without its cut-scene (the start-up's
 // hook for --start T:S:L).
 void startLevel(engine::Runtime& rt, int tower, int stage, int level);
-// "--dump-state FILE": writes the world's summary as JSON.
+// The game scene when it is on screen, else null.
+GameScene* currentGameScene(engine::Runtime& rt);
+// "--dump-state FILE": writes the world's summary as JSON, with the scene on screen.
 void dumpStateIfAsked(engine::Runtime& rt);
 
 }  // namespace scenes

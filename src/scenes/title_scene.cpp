@@ -1,0 +1,88 @@
+#include "scenes/title_scene.h"
+
+#include "common/audio_manager.h"
+#include "common/player_data.h"
+#include "common/shared_state.h"
+#include "common/utils.h"
+#include "engine/runtime.h"
+#include "game/content.h"
+#include "scenes/cutscene_skip.h"
+#include "scenes/game_scene.h"
+#include "ui/title_screen.h"
+
+namespace scenes {
+
+using json = nlohmann::json;
+
+void foldAchievements(json& record, const json& queue, const json& table) {
+    if (!record.is_object()) return;
+    json& earned = record["achievementsEarned"];
+    // A list saved empty may come back as an empty object.
+    if (!earned.is_array()) earned = json::array();
+    if (!queue.is_array() || !table.is_object()) return;
+    for (const auto& code : queue) {
+        if (!code.is_string()) continue;
+        auto it = table.find(code.get<std::string>());
+        if (it == table.end()) continue;
+        const json& id = it->is_array() && !it->empty() ? (*it)[0] : *it;
+        if (!id.is_string()) continue;
+        if (std::find(earned.begin(), earned.end(), id) == earned.end()) earned.push_back(id);
+    }
+}
+
+void recordEarnedAchievements() {
+    auto& shared = shared_state::get();
+    if (shared.contains("achievements") && shared["achievements"].is_array()) {
+        const json queue = shared["achievements"];
+        const json& table = content::load("data/game_data/achievements");
+        if (auto saved = player_data::read()) {
+            foldAchievements(*saved, queue, table);
+            player_data::write(*saved);
+        }
+        // The record on the shared state is what the next screen writes whole: it must carry
+        // the same list, or that write would drop what was just recorded.
+        if (shared.contains("player_data")) foldAchievements(shared["player_data"], queue, table);
+    }
+    shared["achievements"] = json::array();
+}
+
+void TitleScene::create(const json&) {
+    audio::audioManager().loadSoundGroup("frontEnd");
+    bool credits = utils::str(shared_state::get(), "returnState") == "endGameComplete";
+    titleScreen = credits ? ui::newTitleScreen("credits") : ui::newTitleScreen();
+    recordEarnedAchievements();
+    auto* rt = engine::Runtime::current();
+    titleScreen->x = rt->contentCenterX();
+    titleScreen->y = rt->contentCenterY();
+    view().insert(titleScreen);
+}
+
+void TitleScene::enter(const json&) {
+    // The animator's list of animations is emptied here once the animator is in the game.
+    audio::audioManager().playMusic("bg");
+    auto& scenes = engine::Runtime::current()->scenes();
+    scenes.removeScene(kGameScene);
+    scenes.purgeScene(kCutScene);
+}
+
+void TitleScene::exit() {
+    audio::audioManager().stopMusic("bg", true);
+}
+
+void TitleScene::destroy() {
+    if (titleScreen) titleScreen->cleanUp();
+    titleScreen.reset();
+}
+
+void registerScenes(engine::SceneManager& scenes) {
+    scenes.registerScene(kTitleScene, [] { return std::make_unique<TitleScene>(); });
+    registerGameScene(scenes);
+    registerCutSceneSkip(scenes);
+}
+
+void showTitle(engine::Runtime& rt) {
+    registerScenes(rt.scenes());
+    rt.scenes().gotoScene(kTitleScene);
+}
+
+}  // namespace scenes

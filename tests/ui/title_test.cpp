@@ -1,0 +1,258 @@
+// The title scene and title screen: the resume point and tower picture, the saved record at
+// creation, the achievements fold, Play and the slide-out menu.
+#include <gtest/gtest.h>
+
+#include "engine/files.h"
+#include "engine/services/device.h"
+#include "engine/services/native.h"
+#include "game/content.h"
+#include "scenes/game_scene.h"
+#include "scenes_fixture.h"
+#include "ui/level_progress.h"
+#include "ui/title_screen.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The foot of the tower drawing in title coordinates, and one stage's share of it.
+constexpr double kBase = 770 - 1139.0 / 2, kStage = 87;
+
+}  // namespace
+
+TEST_F(ScenesTest, ResumePointAndTowerPictureFollowTheSavedProgress) {
+    const json& tower = content::load("data/tower1/towerData");
+    json gaps = recordWithProgress({4});
+    gaps["progress"][0][0][2] = nullptr;  // entries 1, 2 and 4 played
+    json keyed = recordWithProgress({});
+    keyed["progress"] = {{"1", {{"1", {{"1", {{"bestScore", 9}}}, {"2", {{"bestScore", 9}}}}}}}};
+    struct Case {
+        const char* what;
+        json record;
+        ui::ResumePoint point;
+        double markerY;  // NAN: no marker
+        std::string overlay;
+    };
+    const std::string lvl = "art/ui/mainMenu/QM_Main Screen_lvl_";
+    const Case cases[] = {
+        {"first start", player_data::newRecord("v"), {1, 1, 1, false}, kBase, ""},
+        {"stage 1 entries 1-5",
+         recordWithProgress({5}),
+         {1, 1, 6, false},
+         kBase - 5 * kStage / 21,
+         ""},
+        {"all of stage 1",
+         recordWithProgress({21}),
+         {1, 2, 1, false},
+         kBase - kStage,
+         lvl + "2.png"},
+        {"stage 4 entry 3",
+         recordWithProgress({21, 20, 20, 2}),
+         {1, 4, 3, false},
+         kBase - 3 * kStage - 2 * kStage / 20,
+         lvl + "4.png"},
+        {"all of stage 5",
+         recordWithProgress({21, 20, 20, 20, 20}),
+         {1, 5, 20, true},
+         NAN,
+         lvl + "5.png"},
+        // A save from a longer tower: the stages this tower lacks are not counted.
+        {"more stages than the tower",
+         recordWithProgress({21, 20, 20, 20, 20, 20, 20}),
+         {1, 5, 20, true},
+         NAN,
+         lvl + "5.png"},
+        {"only a stage the tower lacks",
+         recordWithProgress({0, 0, 0, 0, 0, 3}),
+         {1, 1, 1, false},
+         kBase,
+         ""},
+        // A gap: the first unplayed entry, not the count of played ones.
+        {"gap in stage 1", gaps, {1, 1, 3, false}, kBase - 2 * kStage / 21, ""},
+        {"lists saved as objects", keyed, {1, 1, 3, false}, kBase - 2 * kStage / 21, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ui::resumePoint(c.record, tower), c.point);
+        ASSERT_TRUE(player_data::write(c.record));
+        auto title = ui::newTitleScreen();
+        EXPECT_EQ(title->progressStage, c.point.stage);
+        EXPECT_EQ(title->progressLevel, c.point.level);
+        EXPECT_EQ(title->gameCompleted, c.point.gameCompleted);
+        if (std::isnan(c.markerY)) {
+            EXPECT_FALSE(title->progressMarker);
+            EXPECT_TRUE(title->little_dragon && title->smokeSprite);
+        } else {
+            ASSERT_TRUE(title->progressMarker);
+            EXPECT_NEAR(title->progressMarker->y, c.markerY, 1e-9);
+            EXPECT_EQ(title->progressMarker->x, 75);
+            EXPECT_FALSE(title->little_dragon);
+        }
+        auto* overlay = dynamic_cast<engine::ImageObject*>(title->towerImgOverlay.get());
+        EXPECT_EQ(overlay ? overlay->path() : "", c.overlay);
+        title->cleanUp();
+    }
+}
+
+TEST_F(ScenesTest, ACorruptSaveIsKeptAsideAndTheTitleStartsOnTheDefaultRecord) {
+    const std::string bad = R"({"money": 9000, "progress": [)";
+    ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "player_data.txt", bad));
+    scenes::showTitle(*rt);
+    rt->step();
+    EXPECT_EQ(current(), scenes::kTitleScene);
+    EXPECT_EQ(engine::files::readFile(docs_ / "player_data.txt.bad").value_or(""), bad);
+    auto saved = player_data::read();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["money"], 0);
+    EXPECT_EQ((*saved)["equip"]["weapon"], "lil_knife");
+    EXPECT_EQ(shared_state::get()["player_data"]["money"], 0);
+    EXPECT_EQ(shared_state::get()["vibrate"], true);
+    EXPECT_TRUE(shared_state::get()["achievements"].is_array());
+    EXPECT_TRUE(logged("TITLE SCREEN ENTERED", json::object()));
+    // The two files other screens attach: the icon, and the device facts with the game's own
+    // per-installation identifier.
+    EXPECT_TRUE(fs::exists(docs_ / "Icon.png"));
+    json info = json::parse(engine::files::readFile(docs_ / "sysInfo_data.txt").value_or("{}"));
+    EXPECT_EQ(info["deviceID"], engine::device::deviceId());
+    EXPECT_EQ(info["model"], "Desktop");
+    EXPECT_EQ(info["platform"], "Linux");
+}
+
+TEST_F(ScenesTest, AFilledRecordKeepsItsValuesAndGetsTheMissingVolumes) {
+    json rec = recordWithProgress({3});
+    rec["money"] = 1250;
+    rec.erase("music_volume");
+    rec["newArmorySwag"] = json::array({{{"category", "weapon"}, {"tier", 1}}});
+    ASSERT_TRUE(player_data::write(rec));
+    ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "sysInfo_data.txt", "kept"));
+    auto title = ui::newTitleScreen();
+    auto saved = player_data::read();
+    EXPECT_EQ((*saved)["money"], 1250);
+    EXPECT_EQ((*saved)["music_volume"], 1);
+    EXPECT_EQ((*saved)["progress"], rec["progress"]);
+    EXPECT_EQ(engine::files::readFile(docs_ / "sysInfo_data.txt"), "kept");
+    // The armory badge shows while notices wait, and goes once the armory has cleared them.
+    EXPECT_TRUE(title->newItemIcon);
+    shared_state::get()["player_data"]["newArmorySwag"] = json::array();
+    title->show();
+    EXPECT_FALSE(title->newItemIcon);
+    title->cleanUp();
+}
+
+TEST(AchievementFold, AddsEachIdentifierOnceInTheOrderEarned) {
+    const json table = {{"RHG", {"ID_RHG"}}, {"RH4", {"ID_RH4"}}, {"Rk3", {"ID_Rk3"}}};
+    struct Case {
+        const char* what;
+        json record, queue, earned;
+    };
+    const Case cases[] = {
+        {"duplicates", json::object(), {"RHG", "RH4", "RHG"}, {"ID_RHG", "ID_RH4"}},
+        {"already recorded",
+         {{"achievementsEarned", {"ID_RH4"}}},
+         {"RHG", "RH4"},
+         {"ID_RH4", "ID_RHG"}},
+        {"unknown key", json::object(), {"ZZZ", "Rk3"}, {"ID_Rk3"}},
+        {"empty queue", {{"money", 3}}, json::array(), json::array()},
+        {"saved empty list as an object",
+         {{"achievementsEarned", json::object()}},
+         {"RHG"},
+         {"ID_RHG"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json rec = c.record;
+        scenes::foldAchievements(rec, c.queue, table);
+        EXPECT_EQ(rec["achievementsEarned"], c.earned);
+    }
+}
+
+TEST_F(ScenesTest, TheFoldReachesTheFileAndTheSharedRecordAndEmptiesTheQueue) {
+    // A resource folder of the test's own with an achievements table.
+    fs::path res = docs_ / "res";
+    fs::create_directories(res / "data/game_data");
+    ASSERT_TRUE(engine::files::writeFileAtomic(res / "data/game_data/achievements.json",
+                                               R"({"RHG": ["ID_RHG"], "RH4": ["ID_RH4"]})"));
+    engine::files::setResourceDir(res);
+    content::clear();
+    auto& shared = shared_state::get();
+
+    // No saved file: nothing is written, and the queue is emptied all the same.
+    shared["achievements"] = {"RHG"};
+    scenes::recordEarnedAchievements();
+    EXPECT_FALSE(fs::exists(docs_ / "player_data.txt"));
+    EXPECT_EQ(shared["achievements"], json::array());
+
+    json rec = player_data::newRecord("v");
+    ASSERT_TRUE(player_data::write(rec));
+    shared["player_data"] = rec;
+    shared["achievements"] = {"RHG", "RHG", "RH4"};
+    scenes::recordEarnedAchievements();
+    EXPECT_EQ((*player_data::read())["achievementsEarned"], json({"ID_RHG", "ID_RH4"}));
+    EXPECT_EQ(shared["achievements"], json::array());
+    // The next screen writes the shared record whole; what was recorded survives it.
+    ASSERT_TRUE(player_data::write(shared["player_data"]));
+    EXPECT_EQ((*player_data::read())["achievementsEarned"], json({"ID_RHG", "ID_RH4"}));
+
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    content::clear();
+}
+
+TEST_F(ScenesTest, PlayStartsTheResumeLevelAfterHalfASecondAndLocksTheTitle) {
+    ASSERT_TRUE(player_data::write(recordWithProgress({6})));
+    scenes::showTitle(*rt);
+    rt->step();
+    auto* scene = dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene));
+    ASSERT_TRUE(scene && scene->titleScreen);
+    auto title = scene->titleScreen;
+    tap(*title->start_btn);
+    uint64_t pressed = rt->now();
+    EXPECT_TRUE(logged("LEVEL STARTED 1_1_7", {{"location", "Title Screen"}}));
+    EXPECT_FALSE(title->start_btn->isVisible);
+    EXPECT_TRUE(engine::native().activityIndicator());
+    // From the press on, nothing else on the title reacts.
+    tap(*title->more_btn);
+    EXPECT_FALSE(title->menuIsVisible);
+    until(pressed + 450);
+    EXPECT_EQ(current(), scenes::kTitleScene);
+    until(pressed + 1000);
+    EXPECT_EQ(current(), scenes::kGameScene);
+    EXPECT_EQ(shared_state::get()["stage_num"], 1);
+    EXPECT_EQ(shared_state::get()["level_num"], 7);
+    EXPECT_EQ(game::world().level_id, "01_06");
+    // The title scene is purged once the game scene is on screen.
+    EXPECT_FALSE(rt->scenes().scene(scenes::kTitleScene)->viewPtr());
+}
+
+TEST_F(ScenesTest, FirstPlayGoesThroughTheTutorialsCutSceneIntoTheTutorial) {
+    scenes::showTitle(*rt);
+    rt->step();
+    auto title =
+        dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene))->titleScreen;
+    tap(*title->start_btn);
+    until(rt->now() + 2000);
+    EXPECT_EQ(current(), scenes::kGameScene);
+    EXPECT_EQ(game::world().cur_stage, 1);
+    EXPECT_EQ(game::world().cur_level, 1);
+    EXPECT_TRUE(game::world().running());
+}
+
+TEST_F(ScenesTest, TheSlideOutMenuIgnoresASecondPressWhileItMoves) {
+    auto title = ui::newTitleScreen();
+    title->x = 320, title->y = 480;
+    rt->stage().insert(title);
+    tap(*title->more_btn);
+    EXPECT_TRUE(title->menuIsVisible);
+    EXPECT_TRUE(title->more_btn_active->isVisible);
+    title->onToggleMenu();  // within the 200 ms
+    EXPECT_TRUE(title->menuIsVisible);
+    until(rt->now() + 250);
+    EXPECT_FALSE(title->isTweening);
+    EXPECT_NEAR(title->bkwall_btn->y, title->targetY[4], 1e-6);
+    EXPECT_EQ(title->bkwall_btn->alpha, 1);
+    title->onToggleMenu();
+    until(rt->now() + 250);
+    EXPECT_NEAR(title->bkwall_btn->y, title->more_btn->y, 1e-6);
+    EXPECT_EQ(title->bkwall_btn->alpha, 0);
+    title->cleanUp();
+}
