@@ -1,14 +1,20 @@
 #include <cstdio>
 
+#include "bitmap_text/font_maker.h"
+#include "common/random.h"
 #include "config.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
-#include "engine/test_card.h"
+#include "game/shell_ports.h"
+#include "scenes/game_scene.h"
+#include "startup.h"
+#include "ui_lib/toolkit_sample.h"
 
 int main(int argc, char** argv) {
+    // Every console line is written at once.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv);
     for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
@@ -18,8 +24,18 @@ int main(int argc, char** argv) {
         if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
     }
     engine::Runtime rt(opts);
+    rnd::seedForRun(opts.headless);
+    game::useShellServices();
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
-    engine::showTestCard(rt);
-    return rt.run();
+
+    startup::Hooks hooks;
+    hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
+    hooks.startLevel = scenes::startLevel;
+    // The toolkit sample stands in for the title scene until it exists.
+    hooks.showTitle = [](engine::Runtime& r) { ui_lib::showToolkitSample(r); };
+    startup::run(rt, hooks);
+    int code = rt.run();
+    scenes::dumpStateIfAsked(rt);
+    return code;
 }

@@ -1,0 +1,136 @@
+#include "common/player_data.h"
+
+#include <system_error>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace player_data {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json newRecord(const std::string& build) {
+    return {
+        {"build", build},
+        {"money", 0},
+        {"progress", json::array()},
+        {"sfx_volume", 1},
+        {"music_volume", 1},
+        {"vibrate", true},
+        {"equip", {{"weapon", "lil_knife"}, {"armor", "leather"}, {"ride", "boss_shield"}}},
+        {"unlock",
+         {{"weapon", {"lil_knife"}},
+          {"armor", {"leather"}},
+          {"ride", {"boss_shield"}},
+          {"rune", json::array()}}},
+    };
+}
+
+namespace {
+
+// The first free name of "player_data.txt.bad", "player_data.txt.bad.2", ...
+fs::path asideName(const fs::path& file) {
+    fs::path bad = file.parent_path() / kBadFileName;
+    for (int n = 2; engine::files::exists(bad); ++n) {
+        bad = file.parent_path() / (std::string(kBadFileName) + "." + std::to_string(n));
+    }
+    return bad;
+}
+
+void setAside(const fs::path& file, const std::string& why) {
+    fs::path bad = asideName(file);
+    std::error_code ec;
+    fs::rename(file, bad, ec);
+    if (ec) {
+        engine::console(std::string(kFileName) + " " + why + "; it could not be set aside (" +
+                        ec.message() + ")");
+        return;
+    }
+    engine::console(std::string(kFileName) + " " + why + "; kept as " + bad.filename().string());
+}
+
+}  // namespace
+
+std::optional<json> read() {
+    auto path = engine::files::pathFor(kFileName, engine::files::Base::Documents);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(*path, ec))) return std::nullopt;
+    auto raw = engine::files::readFile(*path);
+    if (!raw) {
+        setAside(*path, "cannot be read");
+        return std::nullopt;
+    }
+    json doc = json::parse(*raw, nullptr, false);
+    raw.reset();  // the text is not needed once decoded
+    if (doc.is_discarded()) {
+        setAside(*path, "is not valid JSON");
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        setAside(*path, "does not hold a record");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+bool write(const json& record) {
+    if (!record.is_object()) return false;
+    auto path = engine::files::pathFor(kFileName, engine::files::Base::Documents);
+    if (!path) return false;
+    // Invalid UTF-8 in a text (a name typed on the device) is replaced rather than failing.
+    return engine::files::writeFileAtomic(
+        *path, record.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+json loadOrCreate(const std::string& build) {
+    if (auto saved = read()) return std::move(*saved);
+    json fresh = newRecord(build);
+    write(fresh);
+    return fresh;
+}
+
+namespace {
+
+const json* field(const json& record, const std::string& name) {
+    if (!record.is_object()) return nullptr;
+    auto it = record.find(name);
+    return it == record.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::optional<double> number(const json& record, const std::string& name) {
+    const json* v = field(record, name);
+    if (!v || !v->is_number()) return std::nullopt;
+    return v->get<double>();
+}
+
+std::optional<bool> flag(const json& record, const std::string& name) {
+    const json* v = field(record, name);
+    if (!v || !v->is_boolean()) return std::nullopt;
+    return v->get<bool>();
+}
+
+std::optional<std::string> text(const json& record, const std::string& name) {
+    const json* v = field(record, name);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+const json* list(const json& record, const std::string& name) {
+    static const json kEmpty = json::array();
+    const json* v = field(record, name);
+    if (!v) return nullptr;
+    if (v->is_array()) return v;
+    if (v->is_object() && v->empty()) return &kEmpty;
+    return nullptr;
+}
+
+const json* object(const json& record, const std::string& name) {
+    const json* v = field(record, name);
+    return v && v->is_object() ? v : nullptr;
+}
+
+}  // namespace player_data

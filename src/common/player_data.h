@@ -1,0 +1,42 @@
+#pragma once
+// The saved player record: one JSON object in "player_data.txt" in the documents folder, always
+// written whole. Every part that reads or writes the file goes through here.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace player_data {
+
+inline constexpr const char* kFileName = "player_data.txt";
+// Where a file that cannot be read back is set aside, so that it is never written over.
+inline constexpr const char* kBadFileName = "player_data.txt.bad";
+
+// The record of a new player: build, money, progress, sfx_volume, music_volume, vibrate, equip
+// and unlock, nothing else.
+nlohmann::json newRecord(const std::string& build);
+
+// A fresh copy of the saved record, or nullopt when there is none. A file that exists but
+// cannot be read, does not decode, or is not a JSON object is renamed to "player_data.txt.bad"
+// (an earlier one there is kept, the new one is numbered after it) with one console line, so
+// that the default record written next never replaces what the player had.
+std::optional<nlohmann::json> read();
+
+// Replaces the file with the record (a JSON object) in one step: a crash during the write leaves
+// the previous record whole. False when nothing was written.
+bool write(const nlohmann::json& record);
+
+// The saved record, or a new one (written at once) when there is none: what the title menu
+// does each time it opens.
+nlohmann::json loadOrCreate(const std::string& build);
+
+// Typed reads of one field. A field that is absent or of another type reads as absent.
+std::optional<double> number(const nlohmann::json& record, const std::string& field);
+std::optional<bool> flag(const nlohmann::json& record, const std::string& field);
+std::optional<std::string> text(const nlohmann::json& record, const std::string& field);
+// A list field (an empty JSON object also reads as an empty list); nullptr when absent or of
+// another type.
+const nlohmann::json* list(const nlohmann::json& record, const std::string& field);
+const nlohmann::json* object(const nlohmann::json& record, const std::string& field);
+
+}  // namespace player_data

@@ -1,0 +1,25 @@
+#pragma once
+// Record helpers: deep copies of JSON records and typed reads of their fields.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace utils {
+
+using json = nlohmann::json;
+
+// A deep copy: the result shares nothing with the source.
+json copyTable(const json& t);
+// The copies made just before the saved record is encoded and just after it is decoded.
+json buildJsonData(const json& record);
+json readJsonData(const json& decoded);
+
+// Typed reads that tolerate missing keys and records that are not objects.
+bool has(const json& rec, const char* key);
+double num(const json& rec, const char* key, double fallback);
+std::optional<double> optNum(const json& rec, const char* key);
+std::string str(const json& rec, const char* key, const std::string& fallback = "");
+bool flag(const json& rec, const char* key, bool fallback);
+
+}  // namespace utils

@@ -1,0 +1,31 @@
+#include "game/behavior.h"
+
+#include "game/behavior/basic.h"
+
+namespace game {
+
+void BehaviorTable::add(const std::string& type, const std::string& key, const Behavior* entry) {
+    modules_[type][key] = entry;
+}
+
+const Behavior* BehaviorTable::find(const std::string& type, const std::string& key) const {
+    auto m = modules_.find(type);
+    if (m == modules_.end()) return nullptr;
+    auto e = m->second.find(key);
+    return e == m->second.end() ? nullptr : e->second;
+}
+
+namespace {
+BehaviorTable registerModules() {
+    BehaviorTable t;
+    basic::registerEntries(t);
+    return t;
+}
+}  // namespace
+
+BehaviorTable& behaviors() {
+    static BehaviorTable table = registerModules();
+    return table;
+}
+
+}  // namespace game

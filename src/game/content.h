@@ -1,0 +1,18 @@
+#pragma once
+// Content modules: JSON files under the resource folder, named by module path with dots or
+// slashes ("data.tower1.levels.01_01" is data/tower1/levels/01_01.json). Each file is read once
+// and shared read-only.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace content {
+
+// The module's record; null (with one console line) when the file is missing or undecodable.
+const nlohmann::json& load(const std::string& module);
+// The file a module name stands for, relative to the resource folder.
+std::string fileFor(const std::string& module);
+// Forgets every loaded module (tests that change the resource folder).
+void clear();
+
+}  // namespace content

@@ -1,0 +1,70 @@
+#pragma once
+// What the world asks of facilities built elsewhere: the audio manager, the physics world and
+// the text table. Each is a small interface with a quiet stand-in, so the world loads and runs
+// before those facilities are wired in; the real ones are installed with the setters.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display.h"
+
+namespace game {
+
+class GameObject;
+
+// The audio manager as the world and its objects use it (their soundMgr).
+class AudioPort {
+  public:
+    virtual ~AudioPort() = default;
+    virtual void loadSoundGroup(const std::string& /*group*/) {}
+    virtual void playMusic(const std::string& /*key*/) {}
+    virtual void playAmbience(const std::string& /*key*/) {}
+    virtual void playEffect(const std::string& /*key*/) {}
+    virtual void stopEffect(const std::string& /*key*/) {}
+    virtual void stopAll() {}
+    // The low-latency event sounds and the single-sound player (the wind sound).
+    virtual void stopEventSounds() {}
+};
+
+// A physics body made for an object; released with the object.
+class PhysicsBody {
+  public:
+    virtual ~PhysicsBody() = default;
+};
+
+// The physics world as the world uses it. The stand-in keeps the settings it is given and makes
+// no bodies.
+class PhysicsPort {
+  public:
+    virtual ~PhysicsPort() = default;
+    virtual void start() { running = true, paused = false; }
+    virtual void stop() { running = false; }
+    virtual void pause() { paused = true; }
+    virtual void resume() { paused = false; }
+    virtual void setDrawMode(const std::string& mode) { drawMode = mode; }
+    virtual void setGravity(double x, double y) { gravityX = x, gravityY = y; }
+    // Seconds per step.
+    virtual void setTimeStep(double s) { timeStep = s; }
+    // A body for the object's group with the record's physics.body parameters (a radius makes a
+    // circle, otherwise the group's bounds); the other keys of physics are body properties.
+    virtual std::shared_ptr<PhysicsBody> makeBody(GameObject& /*obj*/,
+                                                  const nlohmann::json& /*physics*/) {
+        return nullptr;
+    }
+
+    bool running = false, paused = false;
+    std::string drawMode;
+    double gravityX = 0, gravityY = 0, timeStep = 1.0 / 60;
+};
+
+AudioPort& audio();
+void setAudio(AudioPort* port);  // null puts the quiet stand-in back
+PhysicsPort& physics();
+void setPhysics(PhysicsPort* port);
+// The current language's text for a text-table key; the key itself until a table is installed.
+std::string translate(const std::string& key);
+void setTranslator(std::function<std::string(const std::string&)> fn);
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/shell_ports.h"
+
+#include "common/audio_manager.h"
+#include "common/translations.h"
+#include "game/ports.h"
+
+namespace game {
+
+namespace {
+
+class ShellAudio : public AudioPort {
+  public:
+    void loadSoundGroup(const std::string& group) override {
+        audio::audioManager().loadSoundGroup(group);
+    }
+    void playMusic(const std::string& key) override { audio::audioManager().playMusic(key); }
+    void playAmbience(const std::string& key) override { audio::audioManager().playAmbience(key); }
+    void playEffect(const std::string& key) override { audio::audioManager().playEffect(key); }
+    void stopEffect(const std::string& key) override { audio::audioManager().stopEffect(key); }
+    void stopAll() override { audio::audioManager().stopAll(); }
+};
+
+}  // namespace
+
+void useShellServices() {
+    static ShellAudio shellAudio;
+    setAudio(&shellAudio);
+    setTranslator([](const std::string& key) { return translations::text(key); });
+}
+
+}  // namespace game

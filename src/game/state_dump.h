@@ -1,0 +1,16 @@
+#pragma once
+// A JSON summary of the world for headless runs and tests: the camera, the pause state, the
+// level in play and every live object with its position, layer group, layer and group id.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace game {
+
+class World;
+
+nlohmann::json stateSummary(const World& w);
+// Writes the summary whole to a file (any path); false when it cannot be written.
+bool writeStateDump(const World& w, const std::string& path);
+
+}  // namespace game

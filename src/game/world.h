@@ -1,0 +1,146 @@
+#pragma once
+// The world `game`: the one record of the running level. It owns the view's ten parallax layer
+// groups and the HUD group, the live objects by list and by name, the update lists, the queued
+// object events and the deferred kills, and runs the frame loop over them.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/input.h"
+#include "game/game_object.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class World;
+
+// A scripted sequence the world runs every frame, paused or not, until it calls the world's
+// completion (onScriptComplete).
+struct WorldScript {
+    void (*init)(World&) = nullptr;
+    void (*update)(World&, double dt) = nullptr;
+};
+// Scripts by name ("game_start_script", "level_start_script"); their module registers them.
+std::map<std::string, const WorldScript*>& worldScripts();
+
+using ObjectOp = std::function<void(GameObject&)>;
+// Which factory makes objects for initLoadObject and dynamicLoadObject.
+using ObjectFactory = std::function<ObjectPtr(const json&)>;
+
+inline constexpr int kLayerCount = 10;
+// The first load of a run stands everything this much higher.
+inline constexpr double kFirstLoadLift = 580;
+
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Display.
+    engine::GroupPtr gameView;
+    std::vector<engine::GroupPtr> gamePLayers;  // [0] is layer group 1, at the back
+    engine::GroupPtr gameCamera, gameHUD;
+
+    // Objects and registries.
+    std::vector<ObjectPtr> objects;
+    std::map<std::string, ObjectPtr> namedObjects;
+    // One list per behaviour entry, the entries in the order first registered.
+    std::vector<std::pair<const Behavior*, std::vector<ObjectPtr>>> objectUpdates;
+    std::vector<std::pair<ObjectPtr, ObjectOp>> objectEvents;
+    std::vector<ObjectPtr> delayKillObjects;
+    int obj_idx = 0;
+
+    // The run.
+    const json* tower = nullptr;
+    int cur_tower = 0, cur_stage = 0, cur_level = 0;
+    std::string level_id;
+    double speedMultiplier = 1, levelMultiplier = 1;
+    bool showHints = false;
+    double level_start_y = 0;
+    bool tut_mode = false, tut_cant_boost = false;
+    std::string tut_state;
+    std::vector<ObjectPtr> currentRunes;
+    json* player_data = nullptr;  // the shared state's saved record
+    std::string player_id = "player", dragon_id = "dragon";
+    ObjectPtr player, dragon;
+    bool dragonKill = false;
+    json world_min_x, world_max_x, world_min_y, world_max_y;
+
+    // Camera and time.
+    double world_x = 0, world_y = 0;
+    std::optional<double> scroll_x, scroll_y;
+    double time_scale = 1;
+    uint64_t prevTime = 0;
+    bool game_paused = false;
+    int pause_soon = 0;
+    std::optional<bool> game_unpaused;
+    const WorldScript* cur_script = nullptr;
+    std::function<void(World&)> onScriptComplete;
+    bool init_load = false;
+    PhysicsPort* physics = nullptr;
+    // The animator's per-frame update, installed by the animator.
+    std::function<void(double dt)> animatorUpdate;
+    int playerDeathCount = 0;
+
+    // Running a level.
+    void setView(const engine::GroupPtr& view);
+    void initTower(std::optional<int> tower, std::optional<int> stage, std::optional<int> level);
+    void startGame();
+    void loadTower(const json& towerRec);
+    void loadObjects(const json& rec);
+    ObjectPtr initLoadObject(const json& rec, const ObjectFactory& factory = {});
+    ObjectPtr dynamicLoadObject(const json& rec, const ObjectFactory& factory = {});
+    void relayer();
+    ObjectPtr findObject(const std::string& name) const;
+    void startScript(const std::string& name);
+    void startFirstLevel();
+    void cleanUp();
+
+    // The frame loop.
+    void enterFrame();
+    void touch(const engine::TouchEvent& e);
+    void addObjectForUpdates(const ObjectPtr& obj, const Behavior* entry);
+    void addObjectEvent(const ObjectPtr& obj, ObjectOp op);
+    void delayKillObject(const ObjectPtr& obj);
+    void killObject(const ObjectPtr& obj);
+    void setSpeed(double percent);
+    void pause();
+    void unpause();
+
+    // The layer group an object of this scroll factor goes into, 1 to 10.
+    static int layerIndexFor(double scrollFactor);
+    // The level entry of the tower in play, or null.
+    const json* levelEntry(int stage, int level) const;
+    bool running() const { return frameListener_ != 0; }
+
+  private:
+    ObjectPtr place(const json& rec, const ObjectFactory& factory, bool lift);
+    // An object added by a behaviour: into the camera layer, named, indexed and linked.
+    ObjectPtr spawn(const json& rec, const ObjectFactory& factory, bool lift);
+    void nameAndIndex(const ObjectPtr& obj);
+    void link(const ObjectPtr& obj);
+    void startPass();
+    void workOffKills();
+    void applyScroll();
+    void listen();
+    void stopListening();
+    void setMultitouch(bool on);
+
+    engine::Runtime* rt_ = nullptr;
+    uint64_t frameListener_ = 0, touchListener_ = 0;
+};
+
+// The world of the game (one per program).
+World& world();
+
+}  // namespace game

@@ -1,0 +1,180 @@
+#include "startup.h"
+
+#include <charconv>
+
+#include "app_events.h"
+#include "common/ad_manager.h"
+#include "common/audio_manager.h"
+#include "common/device_family.h"
+#include "common/shared_state.h"
+#include "common/translations.h"
+#include "config.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/services/analytics.h"
+#include "engine/services/device.h"
+#include "engine/services/game_network.h"
+#include "engine/services/http.h"
+#include "engine/services/native.h"
+#include "engine/test_card.h"
+
+namespace startup {
+
+namespace {
+
+void line(const std::string& text) {
+    engine::console("start-up: " + text);
+}
+
+void initGameNetwork(const char* provider) {
+    if (std::string(provider) == "gamecenter") {
+        engine::gameNetwork().init(provider, onGameCenterEvent);
+        return;
+    }
+    engine::gameNetwork().init(provider, [](const engine::GameNetworkEvent& e) {
+        if (e.type == "init" && !e.isError) engine::gameNetwork().login();
+    });
+}
+
+void requestGamesList() {
+    std::string url = gamesListUrl(config::keyRegister("GAMES_LIST_SERVER"));
+    if (url.empty()) {
+        engine::console("Network error - download failed");
+        return;
+    }
+    engine::http::DownloadOptions opts;
+    opts.filename = kGamesListFile;
+    opts.progress = true;
+    engine::http::client().download(url, opts, [](const engine::http::Event& e) {
+        if (e.isError) {
+            engine::console("Network error - download failed");
+        } else if (e.phase == engine::http::Phase::Began) {
+            engine::console("Progress Phase: began");
+        } else if (e.phase == engine::http::Phase::Ended) {
+            engine::console("Got the file");
+        }
+    });
+    line("games list requested");
+}
+
+void firstScreen(engine::Runtime& rt, const Hooks& hooks) {
+    if (auto start = rt.options().option("start")) {
+        auto address = parseLevelAddress(*start);
+        if (!address) {
+            line("--start wants tower:stage:level, as in 1:2:3; got \"" + *start + "\"");
+        } else if (!hooks.startLevel) {
+            line("no game world to start level " + *start + " in yet");
+        } else {
+            auto [t, s, l] = *address;
+            auto& shared = shared_state::get();
+            shared["tower_num"] = t;
+            shared["stage_num"] = s;
+            shared["level_num"] = l;
+            line("level " + *start);
+            hooks.startLevel(rt, t, s, l);
+            return;
+        }
+    }
+    if (hooks.showTitle) {
+        line("title");
+        hooks.showTitle(rt);
+        return;
+    }
+    line("test card");
+    engine::showTestCard(rt);
+}
+
+}  // namespace
+
+void onGameCenterEvent(const engine::GameNetworkEvent& e) {
+    if (e.type == "showSignIn" || e.data || !e.isError) return;
+    engine::native().showAlert("Failed!", e.errorMessage, {"OK"}, {});
+    engine::console("Error Code: " + std::to_string(e.errorCode));
+}
+
+std::optional<std::array<int, 3>> parseLevelAddress(const std::string& text) {
+    std::array<int, 3> out{};
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        auto [next, ec] = std::from_chars(p, end, out[i]);
+        if (ec != std::errc() || next == p || out[i] < 1) return std::nullopt;
+        p = next;
+        if (i < 2) {
+            if (p == end || *p != ':') return std::nullopt;
+            ++p;
+        }
+    }
+    if (p != end) return std::nullopt;
+    return out;
+}
+
+std::string gamesListUrl(const std::string& server) {
+    if (server.empty()) return "";
+    std::string base = server;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    if (!base.starts_with("http://") && !base.starts_with("https://")) return "";
+    return base + kGamesListPath;
+}
+
+void run(engine::Runtime& rt, const Hooks& hooks) {
+    // Standard output is already unbuffered: main does it before anything is printed.
+    auto facts = device_family::classify(engine::device::model());
+    const char* provider = device_family::gameNetworkProvider(facts.family);
+    initGameNetwork(provider);
+    line(std::string("game network ") + provider);
+
+    std::string code =
+        facts.isApple ? engine::device::interfaceLanguage() : engine::device::localeLanguage();
+    auto& texts = translations::table();
+    texts.load();
+    texts.setLanguage(device_family::chooseLanguage(code));
+    line("language " + texts.language());
+
+    if (engine::device::isSimulator()) {
+        engine::analytics().init("");
+        line("analytics print only (simulator)");
+    } else {
+        // The key itself is never printed.
+        engine::analytics().init(
+            config::keyRegister(device_family::analyticsKeyName(facts.family)));
+        line(std::string("analytics started with ") +
+             device_family::analyticsKeyName(facts.family));
+    }
+
+    requestGamesList();
+
+    auto& shared = shared_state::get();
+    if (!shared.contains("startCounter")) shared["startCounter"] = 0;
+
+    audio::audioManager().init("sound/music/", "sound/sfx/", "sound/ambience/");
+    line("audio ready");
+
+    if (hooks.loadFonts) {
+        hooks.loadFonts();
+        line("bitmap fonts loaded");
+    } else {
+        line("no bitmap fonts to load yet");
+    }
+
+    ads::adManager().init();
+    line("ads ready");
+
+    app_events::handler().install(rt);
+    rt.announceStart();
+
+    shared["version"] = shared_state::kVersion;
+    line(std::string("version ") + shared_state::kVersion);
+
+    auto& native = engine::native();
+    native.setStatusBarHidden(true);
+    if (!engine::device::isSimulator()) native.setIdleTimer(false);
+
+    native.setActivityIndicator(true);
+    rt.performWithDelay(kSplashMs, [&rt, hooks](const engine::TimerEvent&) {
+        engine::native().setActivityIndicator(false);
+        firstScreen(rt, hooks);
+    });
+}
+
+}  // namespace startup

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/player_data.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "shell_fixture.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class PlayerDataTest : public ShellTest {
+  protected:
+    fs::path file() const { return docs_ / player_data::kFileName; }
+    void put(const std::string& raw) { ASSERT_TRUE(engine::files::writeFileAtomic(file(), raw)); }
+    std::string contents(const fs::path& p) const {
+        return engine::files::readFile(p).value_or("");
+    }
+};
+
+TEST_F(PlayerDataTest, NewRecordHoldsExactlyTheEightDefaults) {
+    json expected = json::parse(R"({
+        "build": "v1.0.4.1", "money": 0, "progress": [], "sfx_volume": 1, "music_volume": 1,
+        "vibrate": true,
+        "equip": {"weapon": "lil_knife", "armor": "leather", "ride": "boss_shield"},
+        "unlock": {"weapon": ["lil_knife"], "armor": ["leather"], "ride": ["boss_shield"],
+                   "rune": []}})");
+    EXPECT_EQ(player_data::newRecord("v1.0.4.1"), expected);
+}
+
+TEST_F(PlayerDataTest, RoundTripAndNoFileIsNoRecord) {
+    EXPECT_FALSE(player_data::read());
+    json rec = player_data::newRecord("v1.0.4.1");
+    rec["money"] = 1250;
+    rec["progress"] = {{{{{"bestScore", 151}, {"cages", {"c1", "c2"}}}}}};
+    rec["lastPlayed"] = "2026311";
+    ASSERT_TRUE(player_data::write(rec));
+    EXPECT_EQ(player_data::read(), rec);
+    EXPECT_FALSE(player_data::write(json::array({1, 2})));  // only a record is ever written
+    EXPECT_FALSE(player_data::write(json()));
+    EXPECT_EQ(player_data::read(), rec);
+}
+
+// A file that does not read back as a record is kept aside, never written over.
+TEST_F(PlayerDataTest, UnreadableFileIsSetAsideWithOneLine) {
+    const char* cases[] = {"{\"money\": 12", "", "[1, 2, 3]", "\"a text\"", "null", "42"};
+    for (const char* raw : cases) {
+        SCOPED_TRACE(raw);
+        fs::remove_all(docs_);
+        fs::create_directories(docs_);
+        put(raw);
+        int before = engine::consoleLineCount();
+        EXPECT_FALSE(player_data::read());
+        EXPECT_EQ(engine::consoleLineCount(), before + 1);
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_EQ(contents(docs_ / player_data::kBadFileName), raw);
+        // The default record written next replaces nothing.
+        EXPECT_EQ(player_data::loadOrCreate("v1.0.4.1"), player_data::newRecord("v1.0.4.1"));
+        EXPECT_EQ(contents(docs_ / player_data::kBadFileName), raw);
+        EXPECT_EQ(player_data::read(), player_data::newRecord("v1.0.4.1"));
+    }
+}
+
+TEST_F(PlayerDataTest, ASecondBadFileDoesNotReplaceTheFirst) {
+    put("first {");
+    EXPECT_FALSE(player_data::read());
+    put("second {");
+    EXPECT_FALSE(player_data::read());
+    EXPECT_EQ(contents(docs_ / "player_data.txt.bad"), "first {");
+    EXPECT_EQ(contents(docs_ / "player_data.txt.bad.2"), "second {");
+}
+
+TEST_F(PlayerDataTest, FieldsOfTheWrongTypeReadAsAbsent) {
+    json rec = json::parse(R"({"money": "lots", "music_volume": "loud", "sfx_volume": 0.25,
+        "vibrate": 1, "build": 7, "progress": 5, "newArmorySwag": {}, "equip": [],
+        "unlock": {"rune": []}})");
+    EXPECT_FALSE(player_data::number(rec, "money"));
+    EXPECT_FALSE(player_data::number(rec, "music_volume"));
+    EXPECT_EQ(player_data::number(rec, "sfx_volume"), 0.25);
+    EXPECT_FALSE(player_data::flag(rec, "vibrate"));
+    EXPECT_FALSE(player_data::text(rec, "build"));
+    EXPECT_EQ(player_data::list(rec, "progress"), nullptr);
+    ASSERT_NE(player_data::list(rec, "newArmorySwag"), nullptr);  // an empty list may be {}
+    EXPECT_TRUE(player_data::list(rec, "newArmorySwag")->empty());
+    EXPECT_EQ(player_data::object(rec, "equip"), nullptr);
+    EXPECT_NE(player_data::object(rec, "unlock"), nullptr);
+    EXPECT_FALSE(player_data::number(json::array(), "money"));
+}
+
+// Kills a process that keeps rewriting the record, many times, at moments that fall inside
+// writes; every time, the file left behind decodes to a whole record.
+TEST_F(PlayerDataTest, KillingTheGameMidWriteNeverLeavesAnUndecodableRecord) {
+    json first = player_data::newRecord("v1.0.4.1");
+    ASSERT_TRUE(player_data::write(first));
+    for (int round = 0; round < 40; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            json rec = player_data::newRecord("v1.0.4.1");
+            // Large enough that a write takes a while.
+            rec["achievementsEarned"] = json::array();
+            for (int i = 0; i < 20000; ++i)
+                rec["achievementsEarned"].push_back("id" + std::to_string(i));
+            for (int n = 0;; ++n) {
+                rec["money"] = n;
+                player_data::write(rec);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + 1500 * (round % 7)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        auto rec = player_data::read();
+        ASSERT_TRUE(rec) << "round " << round;
+        EXPECT_TRUE(player_data::number(*rec, "money"));
+        ASSERT_FALSE(fs::exists(docs_ / player_data::kBadFileName)) << "round " << round;
+    }
+}
