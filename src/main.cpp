@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "bitmap_text/font_maker.h"
+#include "common/audio_manager.h"
 #include "common/random.h"
 #include "config.h"
 #include "engine/files.h"
@@ -8,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
+#include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "scenes/game_scene.h"
 #include "startup.h"
@@ -26,8 +28,14 @@ int main(int argc, char** argv) {
     engine::Runtime rt(opts);
     rnd::seedForRun(opts.headless);
     game::useShellServices();
+    // The world's bodies live in the engine's Box2D world (gone before the runtime is).
+    game::EnginePhysics physics(rt);
+    game::setPhysics(&physics);
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
+
+    // Sound plays on the engine's mixer (silently on its dummy driver when headless).
+    audio::audioManager().setBackend(audio::makeMixerBackend());
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
@@ -37,5 +45,6 @@ int main(int argc, char** argv) {
     startup::run(rt, hooks);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
+    game::setPhysics(nullptr);
     return code;
 }

@@ -153,7 +153,12 @@ TEST_F(StartupTest, GamesListIsSavedToTheDocumentsFolder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         frames(1);
     }
-    frames(2);
+    // The worker renames the file before it hands its last event to the frame thread: give
+    // that event time to arrive.
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames(1);
+    }
     auto lines = linesOf(testing::internal::GetCapturedStdout());
     EXPECT_EQ(engine::files::readFile(file).value_or(""), "<games/>");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Progress Phase: began"), lines.end());
