@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "behavior_fixture.h"
+#include "game/animator.h"
 #include "game/behavior/animation.h"
 #include "game/behavior/destroyable.h"
 
@@ -211,6 +212,24 @@ TEST_F(DestroyableTest, SpriteKeepsStepWithThePauseAndEarlyRequests) {
     game::animation::hide(*web);
     EXPECT_FALSE(s.sprite_anim->isVisible);
     EXPECT_TRUE(web->group->isVisible);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DestroyableTest, WorldAdvancesAnimationsOnlyWhileRunning) {
+    game::Timeline t = {{{.name = "a", .x = 1}}, {{.name = "a", .x = 2}}, {{.name = "a", .x = 3}}};
+    auto anim = game::animator::createAnimation(
+        t, {{"a", game::PartSource::image("art/platforms/wood_crumble.png")}}, true);
+    world->gameHUD->insert(anim->group);
+    anim->play();
+    frames(4);
+    EXPECT_EQ(anim->frame, 2);  // 17 + 17 ms passed 33; the next 16 + 17 do not
+    world->pause();
+    frames(8);
+    EXPECT_EQ(anim->frame, 2);
+    game::animator::cleanUp();
 }
 
 }  // namespace
