@@ -4,16 +4,13 @@
 
 #include "common/utils.h"
 #include "engine/log.h"
+#include "game/behavior/world_of.h"
 #include "game/game_object.h"
 #include "game/world.h"
 
 namespace game::animation {
 
 namespace {
-
-World& worldOf(GameObject& obj) {
-    return obj.game ? *obj.game : world();
-}
 
 void kill(GameObject& obj) {
     worldOf(obj).delayKillObject(obj.shared_from_this());

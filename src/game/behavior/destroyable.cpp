@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/behavior/bodies.h"
+#include "game/behavior/world_of.h"
 #include "game/game_object.h"
 #include "game/world.h"
 #include "objects/stone_chunk.h"
@@ -18,10 +19,6 @@ namespace game::destroyable {
 namespace {
 
 constexpr double kContentHeight = 960;
-
-World& worldOf(GameObject& obj) {
-    return obj.game ? *obj.game : world();
-}
 
 // --- planks ---
 

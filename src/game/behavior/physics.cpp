@@ -2,16 +2,13 @@
 
 #include "common/utils.h"
 #include "game/behavior/bodies.h"
+#include "game/behavior/world_of.h"
 #include "game/break_value.h"
 #include "game/world.h"
 
 namespace game::physics_bhvr {
 
 namespace {
-
-World& worldOf(GameObject& obj) {
-    return obj.game ? *obj.game : world();
-}
 
 void arm(GameObject& obj, BreakerState& s) {
     s.con_break_collide = false;
