@@ -1,6 +1,9 @@
 #include "game/behavior.h"
 
+#include "game/behavior/animation.h"
 #include "game/behavior/basic.h"
+#include "game/behavior/destroyable.h"
+#include "game/behavior/physics.h"
 
 namespace game {
 
@@ -19,6 +22,9 @@ namespace {
 BehaviorTable registerModules() {
     BehaviorTable t;
     basic::registerEntries(t);
+    animation::registerEntries(t);
+    destroyable::registerEntries(t);
+    physics_bhvr::registerEntries(t);
     return t;
 }
 }  // namespace

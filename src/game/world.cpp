@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/native.h"
+#include "game/animator.h"
 #include "game/constants.h"
 #include "game/content.h"
 
@@ -22,7 +23,8 @@ World& world() {
     return w;
 }
 
-World::World() = default;
+// The frame loop advances the cut-out animations with the world's own time step.
+World::World() : animatorUpdate(animator::update) {}
 World::~World() {
     stopListening();
 }

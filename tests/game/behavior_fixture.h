@@ -1,0 +1,81 @@
+#pragma once
+// A world on real Box2D physics, without gravity unless a level asks for it, and an audio
+// manager that records the effects it is asked for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/break_value.h"
+#include "game/engine_physics.h"
+#include "world_fixture.h"
+
+struct EffectRecorder : game::AudioPort {
+    std::vector<std::string> effects;
+    void playEffect(const std::string& key) override { effects.push_back(key); }
+};
+
+class BehaviorWorldTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        port = std::make_unique<game::EnginePhysics>(*rt);
+        game::setPhysics(port.get());
+        game::setAudio(&sounds);
+    }
+    void TearDown() override {
+        world->cleanUp();
+        game::setPhysics(nullptr);
+        game::setAudio(nullptr);
+        port.reset();
+        WorldTest::TearDown();
+    }
+    // Level 01_01 running on real physics without gravity; the test's own objects stand far to
+    // the side of the shaft, out of the level's way.
+    void physicsRun() {
+        startLevel(1, 2);
+        port->setGravity(0, 0);
+    }
+    static constexpr double kSide = 3000;
+    // The tower's squire, still, undamped, at (kSide + x, y) with the given break value.
+    game::ObjectPtr squire(double x, double y, std::optional<double> breakVal) {
+        auto p = world->player;
+        p->setX(kSide + x);
+        p->setY(y);
+        auto& body = bodyOf(p);
+        body.setLinearDamping(0);
+        body.setLinearVelocity(0, 0);
+        p->state<game::BreakValue>().break_val = breakVal;
+        return p;
+    }
+    // A wooden plank or iron bar as the levels have them.
+    static nlohmann::json barrier(const std::string& name, double x, double y, double mat,
+                                  double rotation = 0) {
+        return {{"name", name},
+                {"img", mat >= 3 ? "art/platforms/iron_1.png" : "art/platforms/wood_1.png"},
+                {"rotation", rotation},
+                {"start_x", kSide + x},
+                {"start_y", y},
+                {"layer", 4},
+                {"con_break_breaker", "player"},
+                {"con_break_mat", mat},
+                {"bhvrs",
+                 {{{"type", "physics"}, {"key", "conditional_breaker"}},
+                  {{"type", "destroyable"}, {"key", mat >= 3 ? "disappear" : "woodplank"}}}},
+                {"physics",
+                 {{"bodyType", "static"},
+                  {"body",
+                   {{"density", 1e-07},
+                    {"friction", 0},
+                    {"bounce", 0.5},
+                    {"filter", {{"categoryBits", 2}, {"maskBits", 5}}}}}}}};
+    }
+    engine::physics::Body& bodyOf(const game::ObjectPtr& o) { return *game::bodyOf(*o); }
+    int chunksAlive() const {
+        int n = 0;
+        for (const auto& o : world->objects) n += o->name.rfind("wood_chunk", 0) == 0;
+        return n;
+    }
+
+    std::unique_ptr<game::EnginePhysics> port;
+    EffectRecorder sounds;
+};
