@@ -1,6 +1,8 @@
 #include "game/behavior.h"
 
 #include "game/behavior/basic.h"
+#include "game/behavior/controls.h"
+#include "game/behavior/player.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ namespace {
 BehaviorTable registerModules() {
     BehaviorTable t;
     basic::registerEntries(t);
+    controls::registerEntries(t);
+    player::registerEntries(t);
     return t;
 }
 }  // namespace
