@@ -1,5 +1,7 @@
 #include <cstdio>
 
+#include "bitmap_text/font_maker.h"
+#include "common/audio_manager.h"
 #include "common/random.h"
 #include "config.h"
 #include "engine/files.h"
@@ -10,6 +12,7 @@
 #include "game/shell_ports.h"
 #include "scenes/game_scene.h"
 #include "startup.h"
+#include "ui_lib/toolkit_sample.h"
 
 int main(int argc, char** argv) {
     // Every console line is written at once.
@@ -27,10 +30,14 @@ int main(int argc, char** argv) {
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
 
+    // Sound plays on the engine's mixer (silently on its dummy driver when headless).
+    audio::audioManager().setBackend(audio::makeMixerBackend());
+
     startup::Hooks hooks;
-    // hooks.loadFonts: the bitmap-font maker's init, once the fonts exist.
+    hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
     hooks.startLevel = scenes::startLevel;
-    // hooks.showTitle: the title scene, once it exists.
+    // The toolkit sample stands in for the title scene until it exists.
+    hooks.showTitle = [](engine::Runtime& r) { ui_lib::showToolkitSample(r); };
     startup::run(rt, hooks);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);

@@ -45,5 +45,7 @@ class Backend {
 // Checks that each file exists and plays nothing (no channel). Used where there is no sound
 // system to play on.
 std::unique_ptr<Backend> makeSilentBackend();
+// Plays on the engine's mixer (SDL_mixer; silent on its dummy driver when there is no device).
+std::unique_ptr<Backend> makeMixerBackend();
 
 }  // namespace audio

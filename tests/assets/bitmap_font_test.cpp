@@ -3,67 +3,22 @@
 
 #include <SDL_image.h>
 
-#include <cctype>
 #include <map>
 
 #include "assets/asset_files.h"
+#include "bitmap_text/font_parser.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Pairs = std::map<std::string, std::string>;
+using Pairs = bitmap_text::Fields;
 
-bool isBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-bool isWordChar(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-}
-
-// One line: keyword, then key=value pairs (quoted values may hold blanks). `complete` is false
-// when text is left that is not a pair, which the game's reader would skip silently.
-struct Line {
-    std::string keyword;
-    Pairs pairs;
-    bool complete = true;
-};
-
+// One line as the game's font reader reads it; `complete` is false when text is left that is
+// not a pair, which the reader would skip silently.
+using Line = bitmap_text::FontLine;
 Line parseLine(const std::string& s) {
-    Line line;
-    size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < s.size() && isBlank(s[i])) ++i;
-    };
-    auto word = [&] {
-        size_t b = i;
-        while (i < s.size() && isWordChar(s[i])) ++i;
-        return s.substr(b, i - b);
-    };
-    skipBlanks();
-    line.keyword = word();
-    skipBlanks();
-    while (i < s.size()) {
-        std::string key = word();
-        if (key.empty() || i >= s.size() || s[i] != '=') {
-            line.complete = false;
-            break;
-        }
-        ++i;
-        std::string value;
-        size_t close = s[i] == '"' ? s.find('"', i + 1) : std::string::npos;
-        if (close != std::string::npos) {
-            value = s.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            size_t b = i;
-            while (i < s.size() && !isBlank(s[i])) ++i;
-            value = s.substr(b, i - b);
-        }
-        line.pairs[key] = value;
-        skipBlanks();
-    }
-    return line;
+    return bitmap_text::parseFontLine(s);
 }
 
 int num(const Pairs& p, const char* key) {

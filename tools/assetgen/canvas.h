@@ -17,7 +17,8 @@ struct Point {
 
 class Canvas {
   public:
-    Canvas(int width, int height) : w_(width), h_(height), px_(size_t(width) * height) {}
+    Canvas(int width, int height, Rgba background = {})
+        : w_(width), h_(height), px_(size_t(width) * height, background) {}
     int width() const { return w_; }
     int height() const { return h_; }
     const std::vector<Rgba>& pixels() const { return px_; }

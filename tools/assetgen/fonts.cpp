@@ -88,7 +88,7 @@ bool makeFont(const Context& ctx, const nlohmann::json& e) {
     while (pack(glyphs, pageW) > pageW) pageW *= 2;
     int pageH = pageW;
 
-    Canvas page(pageW, pageH);
+    Canvas page(pageW, pageH, Rgba{0, 0, 0, 0});  // glyphs are drawn over whatever is behind
     for (const auto& g : glyphs)
         for (int r = 0; r < g.h; ++r)
             for (int q = 0; q < g.w; ++q)
