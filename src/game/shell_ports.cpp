@@ -2,6 +2,7 @@
 
 #include "common/audio_manager.h"
 #include "common/translations.h"
+#include "game/box2d_port.h"
 #include "game/ports.h"
 
 namespace game {
@@ -25,6 +26,7 @@ class ShellAudio : public AudioPort {
 void useShellServices() {
     static ShellAudio shellAudio;
     setAudio(&shellAudio);
+    setPhysics(&box2dPhysics());
     setTranslator([](const std::string& key) { return translations::text(key); });
 }
 
