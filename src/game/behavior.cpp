@@ -2,6 +2,7 @@
 
 #include "game/behavior/basic.h"
 #include "game/behavior/controls.h"
+#include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
 
 namespace game {
@@ -22,6 +23,7 @@ BehaviorTable registerModules() {
     BehaviorTable t;
     basic::registerEntries(t);
     controls::registerEntries(t);
+    dragon::registerEntries(t);
     player::registerEntries(t);
     return t;
 }

@@ -20,6 +20,7 @@ class AudioPort {
     virtual ~AudioPort() = default;
     virtual void loadSoundGroup(const std::string& /*group*/) {}
     virtual void playMusic(const std::string& /*key*/) {}
+    virtual void stopMusic(const std::string& /*key*/, bool /*fade*/) {}
     virtual void playAmbience(const std::string& /*key*/) {}
     virtual void playEffect(const std::string& /*key*/) {}
     virtual void stopEffect(const std::string& /*key*/) {}

@@ -15,6 +15,9 @@ class ShellAudio : public AudioPort {
         audio::audioManager().loadSoundGroup(group);
     }
     void playMusic(const std::string& key) override { audio::audioManager().playMusic(key); }
+    void stopMusic(const std::string& key, bool fade) override {
+        audio::audioManager().stopMusic(key, fade);
+    }
     void playAmbience(const std::string& key) override { audio::audioManager().playAmbience(key); }
     void playEffect(const std::string& key) override { audio::audioManager().playEffect(key); }
     void stopEffect(const std::string& key) override { audio::audioManager().stopEffect(key); }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/behavior/controls.h"
+#include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
 #include "game/box2d_port.h"
 #include "world_fixture.h"
@@ -21,6 +22,8 @@ class FlightTest : public WorldTest {
         startLevel(1, 2);
         squire = world->player;
         ASSERT_TRUE(squire && squire->body);
+        // Far behind, as the run's intro leaves him, so the chase stays out of the way.
+        game::dragon::setDistance(*world->dragon, 200);
         frames(2);
     }
     void TearDown() override {
