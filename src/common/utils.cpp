@@ -1,5 +1,7 @@
 #include "common/utils.h"
 
+#include <cstdio>
+
 namespace utils {
 
 // nlohmann's values own their children, so a copy is already deep.
@@ -34,6 +36,12 @@ std::string str(const json& rec, const char* key, const std::string& fallback) {
 bool flag(const json& rec, const char* key, bool fallback) {
     if (!has(rec, key) || !rec[key].is_boolean()) return fallback;
     return rec[key].get<bool>();
+}
+
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.14g", v);
+    return buf;
 }
 
 }  // namespace utils

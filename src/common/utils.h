@@ -22,4 +22,7 @@ std::optional<double> optNum(const json& rec, const char* key);
 std::string str(const json& rec, const char* key, const std::string& fallback = "");
 bool flag(const json& rec, const char* key, bool fallback);
 
+// A number as shown in text: decimal, up to 14 significant digits (250, 0.3).
+std::string numberText(double v);
+
 }  // namespace utils

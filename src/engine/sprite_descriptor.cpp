@@ -29,9 +29,11 @@ SpriteFrame frameOf(const json& j) {
     return f;
 }
 
+// Kept for the life of the process: factories held by other long-lived objects release their
+// sheets at exit, after function statics would already be gone.
 std::map<std::string, std::unique_ptr<SpriteSheetDescriptor>>& registry() {
-    static std::map<std::string, std::unique_ptr<SpriteSheetDescriptor>> r;
-    return r;
+    static auto* r = new std::map<std::string, std::unique_ptr<SpriteSheetDescriptor>>();
+    return *r;
 }
 
 // The descriptor file of a module path, trying the path as written and then with its dots read

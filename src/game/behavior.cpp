@@ -2,8 +2,11 @@
 
 #include "game/behavior/animation.h"
 #include "game/behavior/basic.h"
+#include "game/behavior/controls.h"
 #include "game/behavior/destroyable.h"
+#include "game/behavior/dragon.h"
 #include "game/behavior/physics.h"
+#include "game/behavior/player.h"
 
 namespace game {
 
@@ -25,6 +28,9 @@ BehaviorTable registerModules() {
     animation::registerEntries(t);
     destroyable::registerEntries(t);
     physics_bhvr::registerEntries(t);
+    controls::registerEntries(t);
+    dragon::registerEntries(t);
+    player::registerEntries(t);
     return t;
 }
 }  // namespace

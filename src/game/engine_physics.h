@@ -17,6 +17,12 @@ namespace game {
 class EngineBody : public PhysicsBody {
   public:
     explicit EngineBody(engine::physics::BodyPtr b) : body(std::move(b)) {}
+    engine::Point linearVelocity() const override { return body->linearVelocity(); }
+    void setLinearVelocity(double vx, double vy) override { body->setLinearVelocity(vx, vy); }
+    void applyLinearImpulse(double ix, double iy) override { body->applyLinearImpulse(ix, iy); }
+    double gravityScale() const override { return body->gravityScale(); }
+    void setGravityScale(double s) override { body->setGravityScale(s); }
+    double mass() const override { return body->mass(); }
     engine::physics::BodyPtr body;
 };
 

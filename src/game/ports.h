@@ -20,18 +20,30 @@ class AudioPort {
     virtual ~AudioPort() = default;
     virtual void loadSoundGroup(const std::string& /*group*/) {}
     virtual void playMusic(const std::string& /*key*/) {}
+    virtual void stopMusic(const std::string& /*key*/, bool /*fade*/) {}
     virtual void playAmbience(const std::string& /*key*/) {}
     virtual void playEffect(const std::string& /*key*/) {}
     virtual void stopEffect(const std::string& /*key*/) {}
     virtual void stopAll() {}
     // The low-latency event sounds and the single-sound player (the wind sound).
     virtual void stopEventSounds() {}
+    // The single-sound player: one file at a time, once or looping, at its own volume.
+    virtual void playSingle(const std::string& /*file*/, bool /*loop*/) {}
+    virtual void setSingleVolume(double /*volume*/) {}
+    virtual void stopSingle() {}
 };
 
-// A physics body made for an object; released with the object.
+// A physics body made for an object; released with the object. Velocities in points per
+// second, impulses at the centre of mass in the physics world's own units.
 class PhysicsBody {
   public:
     virtual ~PhysicsBody() = default;
+    virtual engine::Point linearVelocity() const { return {}; }
+    virtual void setLinearVelocity(double /*vx*/, double /*vy*/) {}
+    virtual void applyLinearImpulse(double /*ix*/, double /*iy*/) {}
+    virtual double gravityScale() const { return 1; }
+    virtual void setGravityScale(double /*s*/) {}
+    virtual double mass() const { return 0; }
 };
 
 // The physics world as the world uses it. The stand-in keeps the settings it is given and makes

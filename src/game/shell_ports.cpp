@@ -2,6 +2,7 @@
 
 #include "common/audio_manager.h"
 #include "common/translations.h"
+#include "game/box2d_port.h"
 #include "game/ports.h"
 
 namespace game {
@@ -14,6 +15,9 @@ class ShellAudio : public AudioPort {
         audio::audioManager().loadSoundGroup(group);
     }
     void playMusic(const std::string& key) override { audio::audioManager().playMusic(key); }
+    void stopMusic(const std::string& key, bool fade) override {
+        audio::audioManager().stopMusic(key, fade);
+    }
     void playAmbience(const std::string& key) override { audio::audioManager().playAmbience(key); }
     void playEffect(const std::string& key) override { audio::audioManager().playEffect(key); }
     void stopEffect(const std::string& key) override { audio::audioManager().stopEffect(key); }
@@ -25,6 +29,7 @@ class ShellAudio : public AudioPort {
 void useShellServices() {
     static ShellAudio shellAudio;
     setAudio(&shellAudio);
+    setPhysics(&box2dPhysics());
     setTranslator([](const std::string& key) { return translations::text(key); });
 }
 

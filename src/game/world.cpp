@@ -134,6 +134,9 @@ void World::initTower(std::optional<int> towerNum, std::optional<int> stage,
 
 void World::startGame() {
     physics = &game::physics();
+    // Slow motion from the last run must not carry over into this one.
+    time_scale = 1;
+    physics->setTimeStep(1.0 / 60);
     const auto& tuning = constants::get();
     const json* stageEntry = &indexed(*tower, "stages", cur_stage);
     const json& stageRec = content::load(utils::str(*stageEntry, "src"));

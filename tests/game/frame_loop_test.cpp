@@ -1,6 +1,7 @@
 // The frame loop: time steps, updates, object events, kills, scroll and the pause handshake.
 #include <gtest/gtest.h>
 
+#include "game/behavior/controls.h"
 #include "world_fixture.h"
 
 using game::GameObject;
@@ -67,23 +68,20 @@ TEST_F(FrameLoopTest, FirstEntryOfAStageKeepsTheSquireVisibleWhenPaused) {
 }
 
 TEST_F(FrameLoopTest, TouchesReachTheSquireUntilThePauseHasTakenEffect) {
-    static int touches = 0;
-    static const game::Behavior wind{
-        .globalTouch = [](GameObject&, const engine::TouchEvent&) { ++touches; }};
-    if (!game::behaviors().find("controls", "wind_rune"))
-        game::behaviors().add("controls", "wind_rune", &wind);
-    touches = 0;
+    // Every "began" that reaches the wind control counts as a tap.
+    auto taps = [&] { return world->player->state<game::controls::WindState>().taps; };
+    int start = taps();
     engine::TouchEvent e;
     world->touch(e);
     world->pause();
     world->touch(e);  // the pause-requested frame has not run yet
     frames(1);
     world->touch(e);
-    EXPECT_EQ(touches, 2);
+    EXPECT_EQ(taps() - start, 2);
     world->player->running_script = true;
     world->unpause();
     world->touch(e);
-    EXPECT_EQ(touches, 2);
+    EXPECT_EQ(taps() - start, 2);
 }
 
 TEST_F(FrameLoopTest, KilledObjectIsNeverUpdatedAgainEvenWhenItsNameIsTaken) {

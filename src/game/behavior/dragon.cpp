@@ -1,0 +1,428 @@
+#include "game/behavior/dragon.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "common/utils.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/services/analytics.h"
+#include "engine/services/device.h"
+#include "engine/sprite_descriptor.h"
+#include "game/behavior/player.h"
+#include "game/constants.h"
+#include "game/game_object.h"
+#include "game/world.h"
+
+namespace game::dragon {
+
+namespace {
+
+using player::PIXELS_PER_METER;
+
+DefeatPanelMaker& panelMaker() {
+    static DefeatPanelMaker make;
+    return make;
+}
+
+// Runs fn after ms unless the object has been killed or cleaned up meanwhile (a reset).
+void later(GameObject& obj, double ms, std::function<void(GameObject&)> fn) {
+    auto* rt = engine::Runtime::current();
+    if (!rt) return;
+    std::weak_ptr<GameObject> weak = obj.weak_from_this();
+    rt->performWithDelay(ms, [weak, fn = std::move(fn)](const engine::TimerEvent&) {
+        auto o = weak.lock();
+        if (o && !o->dead() && o->game) fn(*o);
+    });
+}
+
+std::string levelTag(const World& w) {
+    return std::to_string(w.cur_tower) + "_" + std::to_string(w.cur_stage) + "_" +
+           std::to_string(w.cur_level);
+}
+
+engine::GroupPtr imageGroup(engine::Group* parent, const std::string& path) {
+    auto g = engine::newGroup(parent);
+    engine::newImage(g.get(), path);
+    return g;
+}
+
+// --- general: the look ---
+
+void addGlow(Dragon& d, double h, bool bottom, double y, engine::Color from,
+             std::optional<engine::Color> to) {
+    auto r = engine::newRect(d.dragonGrp.get(), -1000, bottom ? y - h : y, 2000, h);
+    r->blendMode = engine::BlendMode::Add;
+    r->setFillColor(from);
+    // "up" gradients run from the bottom colour to the top one.
+    if (to) r->gradient = bottom ? std::pair{*to, from} : std::pair{from, *to};
+}
+
+void buildLook(GameObject& obj, Dragon& d) {
+    if (obj.disp) obj.disp->isVisible = false;
+    d.dragonGrp = engine::newGroup();
+    using engine::Color;
+    // The glows behind the dragon, back to front.
+    addGlow(d, 355, false, 300, Color::rgb(255, 0, 0, 100), std::nullopt);
+    addGlow(d, 355, false, 300, Color::rgb(230, 230, 50, 120), std::nullopt);
+    addGlow(d, 3000, true, 300, Color::rgb(255, 0, 0, 100), Color::rgb(0, 0, 0, 0));
+    addGlow(d, 600, true, 300, Color::rgb(230, 230, 50, 120), Color::rgb(0, 0, 0, 0));
+
+    d.body = imageGroup(nullptr, "art/dragon/dragon_body.png");
+    double bodyW = d.body->width();
+    d.leftWing = imageGroup(d.dragonGrp.get(), "art/dragon/dragon_wing.png");
+    d.leftWing->x = -0.25 * bodyW;
+    d.leftWing->y = 100;
+    d.rightWing = imageGroup(d.dragonGrp.get(), "art/dragon/dragon_wing.png");
+    d.rightWing->xScale = -1;
+    d.rightWing->x = 0.25 * bodyW;
+    d.rightWing->y = 100;
+    d.dragonGrp->insert(d.body);
+    d.body->y = 150;
+
+    d.headGroup = engine::newGroup(d.dragonGrp.get());
+    d.headGroup->x = 45;
+    d.headGroup->y = 30;
+    d.headIdle = engine::newImage(d.headGroup.get(), "art/dragon/dragon_head_idle.png");
+    d.headAttackFactory = std::make_unique<engine::SpriteFactory>("art.dragon.dragon_head");
+    d.headAttack = d.headAttackFactory->newSprite(d.headGroup.get());
+    d.headAttack->x -= 20;
+    d.headAttack->y -= 25;
+    d.headAttack->isVisible = false;
+    d.headHurt = engine::newImage(d.headGroup.get(), "art/dragon/dragon_head_hurt.png");
+    d.headHurt->isVisible = false;
+
+    d.arm = imageGroup(d.dragonGrp.get(), "art/dragon/dragon_arm.png");
+    d.arm->x = 150;
+    d.arm->y = 80;
+    addGlow(d, 250, true, 355, Color::rgb(250, 100, 30, 255), Color::rgb(0, 0, 0, 0));
+    addGlow(d, 400, false, 355, Color::rgb(250, 100, 30, 255), Color::rgb(0, 0, 0, 255));
+
+    auto* rt = engine::Runtime::current();
+    d.splosion = imageGroup(obj.group.get(), "art/dragon/dragon_impact.png");
+    d.splosion->xScale = d.splosion->yScale = 2;
+    d.splosion->x = (rt ? rt->contentWidth() : 640) / 2;
+    d.splosion->isVisible = false;
+
+    obj.group->insert(d.dragonGrp);
+    d.dragonGrp->y = -50;
+}
+
+engine::DisplayObject* head(Dragon& d, int mode) {
+    switch (mode) {
+        case idle:
+            return d.headIdle.get();
+        case chomp:
+            return d.headAttack.get();
+        case hurt:
+            return d.headHurt.get();
+    }
+    return nullptr;
+}
+
+void hideSquire(GameObject& squire) {
+    squire.group->isVisible = false;
+}
+
+void swallowed(GameObject& obj) {
+    Dragon& d = state(obj);
+    World* w = obj.game;
+    auto squire = obj.player.lock();
+    if (!w || !squire) return;
+    auto checkpoint = w->findObject("checkpoint");
+    double remaining = checkpoint ? std::abs(checkpoint->y() - squire->y()) : 0;
+    if (!checkpoint) engine::console("the level has no checkpoint to measure the run against");
+    engine::analytics().logEvent("DEATH BY DRAGON " + levelTag(*w),
+                                 {{"distanceRemaining", remaining}});
+    w->pause();
+    if (panelMaker()) {
+        d.def_panel = panelMaker()();
+        auto* rt = engine::Runtime::current();
+        if (d.def_panel && d.def_panel->view && rt) {
+            d.def_panel->view->x = rt->contentWidth() / 2;
+            d.def_panel->view->y = rt->contentHeight() / 2;
+        }
+    } else {
+        engine::console("no defeat panel to open");
+    }
+    w->dragonKill = false;
+    d.chomping = false;
+}
+
+void onAttackSprite(GameObject& obj, const engine::SpriteEvent& e) {
+    Dragon& d = state(obj);
+    World* w = obj.game;
+    if (!w) return;
+    if (w->dragonKill) {
+        if (!d.chomping) {
+            d.chomping = true;
+            later(obj, 250, [](GameObject& o) {
+                if (!o.soundMgr) return;
+                o.soundMgr->playEffect("gameOver");
+                o.soundMgr->stopMusic("bg", true);
+            });
+        }
+        if (e.sprite && e.sprite->currentFrame() == 14) {
+            if (auto squire = obj.player.lock()) hideSquire(*squire);
+        } else if (std::string_view(e.phase) == "loop") {
+            swallowed(obj);
+        }
+    } else if (std::string_view(e.phase) == "loop") {
+        if (d.attackListener && d.headAttack) d.headAttack->removeEventListener(*d.attackListener);
+        d.attackListener.reset();
+        changeMode(obj, idle);
+    }
+}
+
+void listenToAttack(GameObject& obj) {
+    Dragon& d = state(obj);
+    if (!d.headAttack || d.attackListener) return;
+    std::weak_ptr<GameObject> weak = obj.weak_from_this();
+    d.attackListener = d.headAttack->addEventListener([weak](const engine::SpriteEvent& e) {
+        auto o = weak.lock();
+        if (o && !o->dead()) onAttackSprite(*o, e);
+    });
+}
+
+void handleCollision(GameObject& obj, const PhysicsEvent& e) {
+    auto squire = obj.player.lock();
+    if (!squire || e.other != squire.get()) return;
+    Dragon& d = state(obj);
+    World* w = obj.game;
+    if (d.smacked) {
+        if (squire->body) squire->body->setLinearVelocity(0, 0);
+        return;
+    }
+    changeMode(obj, chomp);
+    listenToAttack(obj);
+    d.move_vel_y = -300;
+    if (w) w->dragonKill = true;
+    // The catch happens once.
+    if (d.catchHandler) obj.removeObjectEventListener("collision", *d.catchHandler);
+    d.catchHandler.reset();
+    player::squire(*squire).beingEaten = player::Eaten::Caught;
+    squire->disableControl();
+    if (squire->body) {
+        squire->body->setLinearVelocity(0, 0);
+        squire->body->setGravityScale(-0.5);
+    }
+    obj.disableControl();
+    if (obj.body) obj.body->setLinearVelocity(0, 0);
+    later(obj, 100, [](GameObject& o) {
+        if (auto s = o.player.lock()) o.setY(s->y() + 59);
+    });
+}
+
+void generalInit(GameObject& obj) {
+    Dragon& d = state(obj);
+    buildLook(obj, d);
+    d.curMode = idle;
+    d.wing_dt = d.head_ani_dt = d.arm_ani_dt = d.body_ani_dt = d.head_hurt_dt = 0;
+    d.catchHandler = obj.addObjectEventListener("collision", handleCollision);
+}
+
+// One step of a there-and-back animation clock: -1 in its first 200 ms, +1 in the next 200,
+// 0 when it starts over.
+int swing(double& clock, double dt) {
+    clock += dt;
+    if (clock < 200) return -1;
+    if (clock < 400) return 1;
+    clock = 0;
+    return 0;
+}
+
+void animate(Dragon& d, double dt) {
+    int h = swing(d.head_ani_dt, dt);
+    d.headGroup->rotation = h ? d.headGroup->rotation + 0.15 * h : 0;
+    int a = swing(d.arm_ani_dt, dt);
+    if (a) {
+        d.arm->x -= 0.2 * a;
+        d.arm->y += 0.8 * a;
+    } else {
+        d.arm->x = 150;
+        d.arm->y = 80;
+    }
+    int b = swing(d.body_ani_dt, dt);
+    d.body->rotation = b ? d.body->rotation - 0.1 * b : 0;
+    d.wing_dt += dt;
+    double wv = 25 * (std::cos(std::numbers::pi * d.wing_dt / 250) - 1);
+    d.leftWing->rotation = 25 + wv;
+    d.rightWing->rotation = -25 - wv;
+    if (d.wing_dt >= 500) d.wing_dt = 0;
+}
+
+void generalUpdate(GameObject& obj, double dt) {
+    Dragon& d = state(obj);
+    World* w = obj.game;
+    if (!w) return;
+    if (w->pause_soon >= 1) {
+        if (d.headAttack) d.headAttack->pause();
+        d.paused = true;
+    } else if (d.paused) {
+        if (d.headAttack) d.headAttack->play();
+        d.paused = false;
+    }
+    auto squire = obj.player.lock();
+    if (squire && getDistance(obj) < 20) {
+        obj.setX(squire->x() + 20);
+        animate(d, dt);
+    }
+    if (d.curMode == hurt) {
+        d.head_hurt_dt += dt;
+        if (d.head_hurt_dt > 1000) {
+            changeMode(obj, idle);
+            d.head_hurt_dt = 0;
+            d.splosion->isVisible = false;
+        } else {
+            d.splosion->alpha = 1 - d.head_hurt_dt / 1000;
+            d.splosion->xScale = d.splosion->yScale = 2 + d.head_hurt_dt / 1000;
+        }
+    }
+    if (w->dragonKill) obj.setY(obj.y() + d.move_vel_y * dt / 1000);
+}
+
+void generalCleanUp(GameObject& obj) {
+    Dragon& d = state(obj);
+    if (d.dragonGrp) d.dragonGrp->removeSelf();
+    if (d.splosion) d.splosion->removeSelf();
+    d.headAttack.reset();
+    d.headAttackFactory.reset();
+    if (d.catchHandler) obj.removeObjectEventListener("collision", *d.catchHandler);
+    d.catchHandler.reset();
+    d.attackListener.reset();
+    if (d.def_panel && d.def_panel->cleanUp) {
+        auto panel = d.def_panel;
+        d.def_panel.reset();
+        panel->cleanUp();
+    }
+    d.def_panel.reset();
+}
+
+// --- movement ---
+
+void movementInit(GameObject& obj) {
+    Dragon& d = state(obj);
+    const auto& c = constants::get();
+    d.lunge_cume = d.accel_cume = 0;
+    if (obj.body) obj.body->setLinearVelocity(0, 0);
+    d.max_accel = 3000;
+    d.max_force = c.DRAGON_BASE_FORCE;
+    d.base_speed = c.DRAGON_BASE_SPEED;
+    d.movement_disabled = false;
+    updateSpeed(obj);
+}
+
+void movementUpdate(GameObject& obj, double dt) {
+    Dragon& d = state(obj);
+    if (d.movement_disabled) return;
+    if (obj.body) {
+        double vy = obj.body->linearVelocity().y;
+        if (vy * vy > d.max_speed * d.max_speed) obj.body->setLinearVelocity(0, d.max_speed);
+    }
+    d.accel_cume = std::min(d.accel_cume + dt, d.max_accel);
+    d.lunge_cume += dt;
+    if (d.lunge_cume > 100) {
+        if (obj.body) obj.body->applyLinearImpulse(0, d.max_force * d.accel_cume / d.max_accel);
+        d.lunge_cume = 0;
+    }
+}
+
+void movementEnable(GameObject& obj) {
+    state(obj).movement_disabled = false;
+}
+void movementDisable(GameObject& obj) {
+    state(obj).movement_disabled = true;
+}
+
+}  // namespace
+
+void setDefeatPanelMaker(DefeatPanelMaker make) {
+    panelMaker() = std::move(make);
+}
+
+Dragon& state(GameObject& dragon) {
+    return dragon.state<Dragon>();
+}
+
+void changeMode(GameObject& obj, int mode) {
+    Dragon& d = state(obj);
+    if (mode < idle || mode > hurt) return;
+    if (auto* old = head(d, d.curMode)) old->isVisible = false;
+    if (auto* now = head(d, mode)) now->isVisible = true;
+    d.curMode = mode;
+    if (mode == chomp) {
+        if (d.headAttack) {
+            d.headAttack->pause();
+            d.headAttack->play("Dragon_Attack_V2");
+        }
+        later(obj, 250, [](GameObject& o) {
+            if (o.soundMgr) o.soundMgr->playEffect("gameOver");
+        });
+    } else if (mode == hurt && d.splosion) {
+        d.splosion->isVisible = true;
+        d.splosion->alpha = 1;
+        d.splosion->y = 800;
+        d.splosion->xScale = d.splosion->yScale = 2;
+    }
+}
+
+int getDistance(GameObject& obj) {
+    auto squire = obj.player.lock();
+    if (!squire) return 0;
+    return static_cast<int>(std::floor(std::abs(squire->y() - obj.y() - 20) / PIXELS_PER_METER)) -
+           3;
+}
+
+double getPixelForSetDist(GameObject& obj, double metres) {
+    auto squire = obj.player.lock();
+    double sy = squire ? squire->y() : 0;
+    return sy + 20 + (metres + 1) * PIXELS_PER_METER;
+}
+
+void setDistance(GameObject& obj, double metres) {
+    obj.setY(getPixelForSetDist(obj, metres));
+}
+
+void addDistance(GameObject& obj, double metres) {
+    setDistance(obj, getDistance(obj) + metres);
+}
+
+double levelSpeedFactor(double dragonSpeed, int stage, int level, bool simulator) {
+    if (simulator) return 0.01;
+    if (stage == 1 && level >= 1 && level <= 11) return 0.5 + (level - 1) * 0.05;
+    return dragonSpeed;
+}
+
+void updateSpeed(GameObject& obj, std::optional<double> multiplier) {
+    Dragon& d = state(obj);
+    d.lunge_cume = d.accel_cume = 0;
+    double m = multiplier.value_or(0);
+    if (!multiplier) {
+        const World* w = obj.game;
+        m = w ? levelSpeedFactor(w->speedMultiplier, w->cur_stage, w->cur_level,
+                                 engine::device::isSimulator())
+              : 1;
+    }
+    d.speedMultiplier = m;
+    d.max_speed = d.base_speed * m;
+}
+
+void resetMovement(GameObject& obj) {
+    Dragon& d = state(obj);
+    d.accel_cume = 0;
+    if (obj.body) obj.body->setLinearVelocity(0, 0);
+}
+
+const Behavior general{.init = generalInit, .update = generalUpdate, .cleanUp = generalCleanUp};
+const Behavior movement{.init = movementInit,
+                        .update = movementUpdate,
+                        .enable = movementEnable,
+                        .disable = movementDisable,
+                        .isControl = true};
+
+void registerEntries(BehaviorTable& table) {
+    table.add("dragon", "general", &general);
+    table.add("dragon", "movement", &movement);
+}
+
+}  // namespace game::dragon

@@ -1,0 +1,285 @@
+#include "game/behavior/player.h"
+
+#include <cmath>
+
+#include "common/utils.h"
+#include "engine/runtime.h"
+#include "engine/services/native.h"
+#include "game/behavior/controls.h"
+#include "game/constants.h"
+#include "game/game_object.h"
+#include "game/world.h"
+
+namespace game::player {
+
+namespace {
+
+const engine::Color kTintRest = engine::Color::rgb(115, 225, 170);
+const engine::Color kTintBoost = engine::Color::rgb(255, 175, 50);
+constexpr double kMaskEmpty = 230, kMaskStep = 2.3;
+
+void vibrateIfOn() {
+    auto* rt = engine::Runtime::current();
+    if (rt && utils::flag(rt->scenes().shared(), "vibrate", false)) engine::native().vibrate();
+}
+
+// --- general: faces, boost, distance from the dragon ---
+
+void generalInit(GameObject& obj) {
+    Squire& s = squire(obj);
+    s.look = obj.disp;
+    s.face = "default";
+    s.defaultMode = "normal";
+    s.beingEaten = Eaten::No;
+    s.break_val = 0;
+    s.wr_boosting = false;
+    s.webbed = s.mana_collected = 0;
+    if (obj.game && obj.game->player_data && obj.game->player_data->is_object()) {
+        json& pd = *obj.game->player_data;
+        for (const char* key : {"knock", "death"})
+            if (!pd.contains(key) || !pd[key].is_number()) pd[key] = 0;
+    }
+    updatePlayerImg(obj, "default");
+}
+
+void generalUpdate(GameObject& obj, double) {
+    World* w = obj.game;
+    Squire& s = squire(obj);
+    auto dragon = obj.dragon.lock();
+    // Only while a level is in play (not during the intro scripts).
+    if (!w || !dragon || w->level_start_y == 0 || w->onScriptComplete) return;
+    s.metersFromDragon = (dragon->y() - obj.y()) / PIXELS_PER_METER;
+    double worried = constants::get().PLAYER_WORRIED_DISTANCE;
+    if (s.beingEaten == Eaten::No) {
+        std::string mode = s.metersFromDragon < worried ? "worried" : "normal";
+        if (mode != s.defaultMode) {
+            s.defaultMode = mode;
+            updatePlayerImg(obj, "default");
+        }
+    } else if (s.beingEaten == Eaten::Caught) {
+        updatePlayerImg(obj, "pain");
+        vibrateIfOn();
+        s.beingEaten = Eaten::Handled;
+    }
+}
+
+// --- mana ---
+
+void manaInit(GameObject& obj) {
+    Squire& s = squire(obj);
+    s.wind_mana = s.wind_mana_start;
+    s.regen_clock.reset();
+    s.mask_offset = kMaskEmpty;
+    World* w = obj.game;
+    if (!w || !w->gameHUD) return;
+    auto* rt = engine::Runtime::current();
+    double cw = rt ? rt->contentWidth() : 640, ch = rt ? rt->contentHeight() : 960;
+    double ox = rt ? rt->screenOriginX() : 0, oy = rt ? rt->screenOriginY() : 0;
+    auto bar = engine::newGroup(w->gameHUD.get());
+    bar->xScale = bar->yScale = 2;
+    bar->isVisible = false;
+    auto back = engine::newRect(bar.get(), -30, -200, 30, 200);
+    back->alpha = 0;
+    s.wind_mana_fill = engine::newRect(bar.get(), -27, -200, 24, 200);
+    s.wind_mana_fill->setFillColor(engine::Color::rgb(255, 120, 30));
+    engine::newRect(bar.get(), -27.5, -200, 1, 200);
+    s.wind_tint = engine::newRect(bar.get(), -27, -200, 29, 200);
+    s.wind_tint->alpha = 0.5;
+    s.wind_tint->setFillColor(kTintRest);
+    // Bottom-right corner 8 points beyond the right edge, 150 above the bottom edge.
+    bar->x = cw + std::abs(ox) + 8;
+    bar->y = ch + std::abs(oy) - 150;
+    s.wind_mana_bar = bar;
+}
+
+// The fill shows the part of the bar the mask leaves open.
+void showFill(Squire& s) {
+    if (!s.wind_mana_fill) return;
+    double open = std::max(0.0, 200 * (1 - s.mask_offset / kMaskEmpty));
+    s.wind_mana_fill->setSize(24, std::max(open, 0.0001));
+    s.wind_mana_fill->y = -open / 2;
+}
+
+void manaUpdate(GameObject& obj, double dt) {
+    Squire& s = squire(obj);
+    if (s.wind_mana_bar) s.wind_mana_bar->isVisible = true;
+    // Regeneration stands still (not reset) while the wind control is off.
+    if (!obj.state<controls::WindState>().wr_disabled) {
+        if (s.regen_clock) {
+            *s.regen_clock += dt;
+            if (*s.regen_clock >= 1000) {
+                s.wind_mana += 0.5 * s.wind_mana_recharge;
+                if (s.wind_mana < 100)
+                    s.regen_clock = 0;
+                else
+                    s.regen_clock.reset();
+            }
+        } else if (s.wind_mana < 100) {
+            s.regen_clock = 0;
+        }
+    }
+    // The bar moves at most one percent of its span a frame.
+    double target = manaMaskTarget(s.wind_mana);
+    if (std::abs(s.mask_offset - target) > kMaskStep)
+        s.mask_offset += s.mask_offset < target ? kMaskStep : -kMaskStep;
+    else
+        s.mask_offset = target;
+    showFill(s);
+}
+
+void manaCleanUp(GameObject& obj) {
+    Squire& s = squire(obj);
+    if (s.wind_mana_bar) s.wind_mana_bar->removeSelf();
+    s.wind_mana_bar.reset();
+    s.wind_mana_fill.reset();
+    s.wind_tint.reset();
+}
+
+// --- obstacles: hazard effects and the speed cap ---
+
+void obstaclesInit(GameObject& obj) {
+    Squire& s = squire(obj);
+    clearHazards(s);
+    s.hazards.under_effect = false;
+}
+
+// Advances one effect timer; true while it runs on.
+bool runTimer(GameObject& obj, std::optional<double>& t, double dt, double length,
+              const char* firstFace, bool atOrAbove = false) {
+    if (*t == 0 && firstFace) updatePlayerImg(obj, firstFace);
+    *t += dt;
+    bool over = atOrAbove ? *t >= length : *t > length;
+    if (!over) return true;
+    t.reset();
+    updatePlayerImg(obj, "default");
+    return false;
+}
+
+void obstaclesUpdate(GameObject& obj, double dt) {
+    Squire& s = squire(obj);
+    HazardEffectState& h = s.hazards;
+    const auto& c = constants::get();
+    h.under_effect = false;
+    // One effect at a time, the first present in this order.
+    if (h.xbow_cume) {
+        h.under_effect = runTimer(obj, h.xbow_cume, dt, c.XBOW_EFFECT_TIME, "pain");
+        if (!h.under_effect && h.xbow_arrow) {
+            h.xbow_arrow->removeSelf();
+            h.xbow_arrow.reset();
+        }
+    } else if (h.axe_cume) {
+        h.under_effect = runTimer(obj, h.axe_cume, dt, c.AXE_EFFECT_TIME, nullptr);
+        if (!h.under_effect) h.axe_hit = false;
+    } else if (h.axe_hit) {
+        updatePlayerImg(obj, "pain");
+        h.under_effect = true;
+    } else if (h.fire_cume) {
+        h.under_effect = runTimer(obj, h.fire_cume, dt, c.FIRE_EFFECT_TIME, "fire");
+    } else if (h.cannon_cume) {
+        h.under_effect = runTimer(obj, h.cannon_cume, dt, c.CANNON_EFFECT_TIME, "pain", true);
+    } else if (h.web_cume) {
+        if (*h.web_cume == 0) updatePlayerImg(obj, "pain");
+        *h.web_cume += dt;
+        if (!h.web_hit) {
+            h.web_cume.reset();
+            h.under_effect = false;
+            updatePlayerImg(obj, "default");
+        } else {
+            h.under_effect = true;
+        }
+    }
+
+    double world = obj.game ? obj.game->speedMultiplier : 1;
+    if (h.under_effect && h.web_hit) {
+        double t = h.web_cume.value_or(0);
+        s.wind_max_speed = c.PLAYER_MAX_SPEED * s.player_speed_multiplier *
+                           std::max(0.5 - 0.3 * t / c.WEB_FORCE_DELAY, 0.2);
+    } else if (h.under_effect) {
+        s.wind_max_speed = c.PLAYER_MIN_SPEED * world;
+    } else {
+        s.wind_max_speed = c.PLAYER_MAX_SPEED * s.player_speed_multiplier * world;
+    }
+}
+
+void obstaclesCleanUp(GameObject& obj) {
+    Squire& s = squire(obj);
+    if (s.hazards.xbow_arrow) s.hazards.xbow_arrow->removeSelf();
+    s.hazards.xbow_arrow.reset();
+}
+
+}  // namespace
+
+Squire& squire(GameObject& obj) {
+    Squire& s = obj.state<Squire>();
+    if (!s.loaded) {
+        s.loaded = true;
+        const json& d = obj.data;
+        s.wind_force = utils::num(d, "wind_force", 5);
+        if (auto f = utils::optNum(d, "player_tapForce_multiplier"))
+            s.player_tapForce_multiplier = *f;
+        s.player_speed_multiplier = utils::num(d, "player_speed_multiplier", 1);
+        s.player_effect_multiplier = utils::num(d, "player_effect_multiplier", 1);
+        s.wind_mana_start = s.wind_mana = utils::num(d, "wind_mana_start", 100);
+    }
+    return s;
+}
+
+double manaMaskTarget(double mana) {
+    return kMaskEmpty - mana * kMaskStep;
+}
+
+void clearHazards(Squire& s) {
+    HazardEffectState& h = s.hazards;
+    h.xbow_cume.reset();
+    h.axe_cume.reset();
+    h.fire_cume.reset();
+    h.cannon_cume.reset();
+    h.web_cume.reset();
+    h.axe_hit = h.web_hit = false;
+    if (h.xbow_arrow) h.xbow_arrow->removeSelf();
+    h.xbow_arrow.reset();
+}
+
+void updatePlayerImg(GameObject& obj, const std::string& mode) {
+    static const char* const kFaces[] = {"pain", "default", "fire", "stare"};
+    for (const char* f : kFaces)
+        if (mode == f) squire(obj).face = mode;
+}
+
+void startBoosting(GameObject& obj, std::optional<double> breakValue,
+                   std::optional<double> durationMs) {
+    Squire& s = squire(obj);
+    s.wr_boosting = true;
+    s.break_val = breakValue.value_or(1);
+    s.wr_boost_dt = 0;
+    s.wr_boost_dur = durationMs.value_or(1000);
+    vibrateIfOn();
+    if (obj.soundMgr) obj.soundMgr->playEffect("speedBoost");
+    if (s.wind_tint) s.wind_tint->setFillColor(kTintBoost);
+    clearHazards(s);
+    updatePlayerImg(obj, "default");
+}
+
+void stopBoosting(GameObject& obj) {
+    Squire& s = squire(obj);
+    s.wr_boosting = false;
+    s.break_val = 0;
+    if (s.wind_tint) s.wind_tint->setFillColor(kTintRest);
+}
+
+const Behavior general{.init = generalInit, .update = generalUpdate};
+const Behavior mana{.init = manaInit, .update = manaUpdate, .cleanUp = manaCleanUp};
+const Behavior obstacles{
+    .init = obstaclesInit, .update = obstaclesUpdate, .cleanUp = obstaclesCleanUp};
+const Behavior rune{};
+const Behavior sprite{};
+
+void registerEntries(BehaviorTable& table) {
+    table.add("player", "general", &general);
+    table.add("player", "mana", &mana);
+    table.add("player", "obstacles", &obstacles);
+    table.add("player", "rune", &rune);
+    table.add("player", "sprite", &sprite);
+}
+
+}  // namespace game::player

@@ -1,0 +1,86 @@
+#pragma once
+// The squire's own behaviours: his look and faces and boost start and stop (general), his mana
+// and its bar (mana), and what hazards do to him with the speed cap that follows (obstacles).
+// Every behaviour the squire carries shares one state struct, Squire, on his object.
+#include <optional>
+#include <string>
+
+#include "engine/display.h"
+#include "game/behavior.h"
+
+namespace game {
+class GameObject;
+}
+
+namespace game::player {
+
+// Twenty points of world height make one metre of the chase.
+inline constexpr double PIXELS_PER_METER = 20;
+
+// What hazards tell the squire; timers count world milliseconds from 0, absent when not running.
+struct HazardEffectState {
+    std::optional<double> xbow_cume, axe_cume, fire_cume, cannon_cume, web_cume;
+    bool axe_hit = false, web_hit = false;
+    bool under_effect = false;
+    engine::DisplayPtr xbow_arrow;  // the bolt stuck on the squire
+};
+
+enum class Eaten { No, Caught, Handled };
+
+struct Squire {
+    bool loaded = false;  // filled from the record on first use
+    // From the record, raised by the ride, armor and runes.
+    double wind_force = 5;
+    std::optional<double> player_tapForce_multiplier;
+    double player_speed_multiplier = 1, player_effect_multiplier = 1;
+
+    // Mana.
+    double wind_mana_start = 100, wind_mana = 100;
+    double wind_mana_recharge = 1;  // 1 + the armor's regenAdj
+    std::optional<double> regen_clock;
+    double mask_offset = 230;  // the fill's mask: 230 empty, 0 full
+    engine::GroupPtr wind_mana_bar;
+    std::shared_ptr<engine::RectObject> wind_mana_fill, wind_tint;
+
+    // Boost.
+    bool wr_boosting = false;
+    double wr_boost_dt = 0, wr_boost_dur = 1000;
+    double break_val = 0;
+
+    // Speed caps (points per second).
+    double wind_max_speed = 800;
+    std::optional<double> max_overdrive_speed;
+
+    HazardEffectState hazards;
+
+    // Faces.
+    std::string face = "default";        // the head shown: pain, default, fire, stare
+    std::string defaultMode = "normal";  // or "worried"
+    Eaten beingEaten = Eaten::No;
+    double metersFromDragon = 0;
+    engine::DisplayPtr look;  // the squire's drawn body until the rig takes over
+
+    // Per-level counters.
+    int webbed = 0, mana_collected = 0;
+};
+
+// The squire's shared state, read from his record the first time it is asked for.
+Squire& squire(GameObject& obj);
+
+// Starts a boost: break value (1 when absent), length in ms (1000 when absent).
+void startBoosting(GameObject& obj, std::optional<double> breakValue = {},
+                   std::optional<double> durationMs = {});
+void stopBoosting(GameObject& obj);
+// The face selector: "pain", "default", "fire", "stare"; any other mode changes nothing.
+void updatePlayerImg(GameObject& obj, const std::string& mode = "default");
+// Clears every hazard effect but under_effect and takes the stuck bolt off.
+void clearHazards(Squire& s);
+
+// The mask offset the bar moves toward for a mana level.
+double manaMaskTarget(double mana);
+
+extern const Behavior general, mana, obstacles, rune, sprite;
+
+void registerEntries(BehaviorTable& table);
+
+}  // namespace game::player
