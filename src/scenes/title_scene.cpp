@@ -5,6 +5,7 @@
 #include "common/shared_state.h"
 #include "common/utils.h"
 #include "engine/runtime.h"
+#include "game/animator.h"
 #include "game/content.h"
 #include "scenes/cutscene_skip.h"
 #include "scenes/game_scene.h"
@@ -58,7 +59,8 @@ void TitleScene::create(const json&) {
 }
 
 void TitleScene::enter(const json&) {
-    // The animator's list of animations is emptied here once the animator is in the game.
+    // Animations left by the game or a cut-scene go.
+    game::animator::cleanUp();
     audio::audioManager().playMusic("bg");
     auto& scenes = engine::Runtime::current()->scenes();
     scenes.removeScene(kGameScene);

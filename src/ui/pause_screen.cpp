@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
+#include "game/behavior/dragon.h"
 #include "game/content.h"
 #include "game/world.h"
 #include "ui/level_progress.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr double kH = 960;
 // World points in one metre of distance from the dragon.
-constexpr double kPointsPerMetre = 20;
 
 engine::Runtime& rt() {
     return *engine::Runtime::current();
@@ -69,9 +69,8 @@ double bestDistance(const std::optional<json>& saved, int tower, int stage, int 
 }
 
 double dragonDistance(const game::World& w) {
-    // The dragon's own distance reading takes over here once the chase is in the game.
     if (!w.player || !w.dragon || !w.player->group || !w.dragon->group) return 0;
-    return std::max(0.0, std::floor((w.dragon->y() - w.player->y()) / kPointsPerMetre));
+    return game::dragon::getDistance(*w.dragon);
 }
 
 std::shared_ptr<PauseScreen> newPauseScreen() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bitmap_text/font_maker.h"
 #include "common/translations.h"
 #include "engine/runtime.h"
 
@@ -9,20 +10,63 @@ namespace ui {
 
 namespace {
 
-constexpr double kDragLimit = 12;
-
 engine::Runtime* runtime() {
     return engine::Runtime::current();
 }
+
+// The bitmap fonts come in these sizes; other sizes scale the nearest one.
+int fontSizeFor(int size) {
+    int best = 30;
+    for (int s : {30, 40, 55, 100}) {
+        if (std::abs(s - size) < std::abs(best - size)) best = s;
+    }
+    return best;
+}
+
+// An English label is a group holding the bitmap text, which is moved inside it so that the
+// group's origin is the point the label was placed by (its left end, middle or right end, and
+// its vertical middle).
+class BitmapLabel : public engine::Group {
+  public:
+    std::shared_ptr<bitmap_text::BitmapText> text;
+    engine::TextAlign align = engine::TextAlign::Center;
+
+    void place() {
+        text->x = text->y = 0;
+        engine::Bounds b = text->contentLocalBounds();
+        if (b.empty) return;
+        double anchor = align == engine::TextAlign::Left    ? b.xMin
+                        : align == engine::TextAlign::Right ? b.xMax
+                                                            : (b.xMin + b.xMax) / 2;
+        text->x = -anchor;
+        text->y = -(b.yMin + b.yMax) / 2;
+    }
+};
 
 }  // namespace
 
 engine::DisplayPtr label(engine::Group* parent, const std::string& text, int size,
                          engine::Color color, engine::TextAlign align, double x, double y) {
     bool english = translations::table().language() == "en";
-    // The bitmap font "booter_<size>" draws English once it is loaded; the system font stands in.
-    std::string font = english ? engine::kSystemFont : "Booter-FiveFive";
-    auto t = std::make_shared<engine::TextObject>(text, font, size, 0, align);
+    if (english) {
+        // English is drawn with the bitmap font "booter_<size>".
+        int fontSize = fontSizeFor(size);
+        bitmap_text::TextOptions opts;
+        opts.textFont = "booter_" + std::to_string(fontSize);
+        opts.textColor = color;
+        auto l = std::make_shared<BitmapLabel>();
+        l->align = align;
+        l->text = bitmap_text::fontMaker().newText(text, opts);
+        l->insert(l->text);
+        l->xScale = l->yScale = double(size) / fontSize;
+        l->place();
+        l->x = x;
+        l->y = y;
+        if (parent) parent->insert(l);
+        return l;
+    }
+    // Other languages use the system font "Booter-FiveFive".
+    auto t = std::make_shared<engine::TextObject>(text, "Booter-FiveFive", size, 0, align);
     t->setTextColor(color);
     if (parent) parent->insert(t);
     if (align == engine::TextAlign::Left) t->setReferencePoint(engine::ReferencePoint::CenterLeft);
@@ -34,7 +78,10 @@ engine::DisplayPtr label(engine::Group* parent, const std::string& text, int siz
 }
 
 void setLabel(const engine::DisplayPtr& label, const std::string& text) {
-    if (auto* t = dynamic_cast<engine::TextObject*>(label.get())) {
+    if (auto* l = dynamic_cast<BitmapLabel*>(label.get())) {
+        l->text->setText(text);
+        l->place();
+    } else if (auto* t = dynamic_cast<engine::TextObject*>(label.get())) {
         // The named reference point follows the new size; the label stays where it was put.
         double x = t->x, y = t->y;
         t->setText(text);
@@ -44,71 +91,22 @@ void setLabel(const engine::DisplayPtr& label, const std::string& text) {
 }
 
 std::string labelText(const engine::DisplayPtr& label) {
+    if (auto* l = dynamic_cast<BitmapLabel*>(label.get())) return l->text->text();
     if (auto* t = dynamic_cast<engine::TextObject*>(label.get())) return t->text();
     return "";
 }
 
 std::shared_ptr<MenuButton> newButton(engine::Group* parent, const std::string& img,
                                       const std::string& downImg, std::function<void()> onEnd) {
-    auto b = std::make_shared<MenuButton>();
-    b->default_ = engine::newImage(b.get(), img);
-    b->down = engine::newImage(b.get(), downImg);
-    b->down->isVisible = false;
-    b->onEnd = std::move(onEnd);
-    std::weak_ptr<MenuButton> self = b;
-    b->listener_ = b->addTouchListener([self](const engine::TouchEvent& e) {
-        auto button = self.lock();
-        return button && button->touch(e);
-    });
+    ui_lib::ButtonOptions opts;
+    opts.img = img;
+    opts.down_img = downImg;
+    if (onEnd) {
+        opts.onEnd = [fn = std::move(onEnd)](const std::any&, const engine::TouchEvent&) { fn(); };
+    }
+    auto b = ui_lib::newButton(opts);
     if (parent) parent->insert(b);
     return b;
-}
-
-bool MenuButton::touch(const engine::TouchEvent& e) {
-    if (disabled) return true;
-    auto* rt = runtime();
-    if (e.phase == engine::TouchPhase::Began) {
-        pressed_ = true;
-        pressId_ = e.id;
-        startX_ = e.x, startY_ = e.y;
-        if (rt) rt->input().setFocus(this, e.id);
-        down->isVisible = true;
-        default_->isVisible = false;
-        return true;
-    }
-    if (!pressed_ || e.id != pressId_) return false;
-    if (e.phase == engine::TouchPhase::Moved) {
-        if (std::hypot(e.x - startX_, e.y - startY_) > kDragLimit) release(e.id);
-        return true;
-    }
-    release(e.id);
-    // Last, since the handler may take the button away.
-    if (onEnd) {
-        auto fn = onEnd;
-        fn();
-    }
-    return true;
-}
-
-void MenuButton::release(int64_t id) {
-    pressed_ = false;
-    if (auto* rt = runtime(); rt && rt->input().focus(id) == this)
-        rt->input().setFocus(nullptr, id);
-    if (down) down->isVisible = false;
-    if (default_) default_->isVisible = true;
-}
-
-void MenuButton::disable() {
-    disabled = true;
-    if (pressed_) release(pressId_);
-}
-
-void MenuButton::cleanUp() {
-    if (pressed_) release(pressId_);
-    if (listener_) removeTouchListener(listener_);
-    listener_ = 0;
-    onEnd = nullptr;
-    removeSelf();
 }
 
 std::shared_ptr<engine::RectObject> touchBlocker(engine::Group* parent, engine::Color fill) {

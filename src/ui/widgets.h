@@ -1,13 +1,13 @@
 #pragma once
 // The texts and image buttons of the menus and panels, made in one place so that the screens
-// do not care how they are drawn. Until the bitmap fonts and the toolkit's button are in the
-// game, English texts use the system font at the bitmap font's size and the button is the small
-// one below; switching over happens here.
+// do not care how they are drawn: English texts in the bitmap fonts, other languages in the
+// system font, buttons from the toolkit.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/display.h"
+#include "ui_lib/button.h"
 
 namespace ui {
 
@@ -26,29 +26,10 @@ void setLabel(const engine::DisplayPtr& label, const std::string& text);
 // The words a label shows (for tests and the state dump).
 std::string labelText(const engine::DisplayPtr& label);
 
-// An image button: the normal look, the pressed look while a press is held, and onEnd when a
-// press that began on it is released. A finger straying more than 12 points drops the press.
-class MenuButton : public engine::Group {
-  public:
-    engine::DisplayPtr default_, down;
-    std::function<void()> onEnd;
-    bool disabled = false;
-
-    bool touch(const engine::TouchEvent& e);
-    // Touches are ignored; a held press is dropped without onEnd.
-    void disable();
-    void enable() { disabled = false; }
-    void cleanUp();
-
-  private:
-    void release(int64_t id);
-    bool pressed_ = false;
-    int64_t pressId_ = 0;
-    double startX_ = 0, startY_ = 0;
-    engine::ListenerId listener_ = 0;
-    friend std::shared_ptr<MenuButton> newButton(engine::Group*, const std::string&,
-                                                 const std::string&, std::function<void()>);
-};
+// An image button (the toolkit's): the normal look, the pressed look while a press is held,
+// and onEnd when a press that began on it is released. A finger straying more than 12 points
+// drops the press.
+using MenuButton = ui_lib::Button;
 
 std::shared_ptr<MenuButton> newButton(engine::Group* parent, const std::string& img,
                                       const std::string& downImg, std::function<void()> onEnd);

@@ -5,7 +5,9 @@
 #include "engine/files.h"
 #include "engine/services/device.h"
 #include "engine/services/native.h"
+#include "game/animator.h"
 #include "game/content.h"
+#include "game/timeline.h"
 #include "scenes/game_scene.h"
 #include "scenes_fixture.h"
 #include "ui/level_progress.h"
@@ -255,4 +257,14 @@ TEST_F(ScenesTest, TheSlideOutMenuIgnoresASecondPressWhileItMoves) {
     EXPECT_NEAR(title->bkwall_btn->y, title->more_btn->y, 1e-6);
     EXPECT_EQ(title->bkwall_btn->alpha, 0);
     title->cleanUp();
+}
+
+TEST_F(ScenesTest, EnteringTheTitleRemovesAnimationsLeftBehind) {
+    // An animation left on screen by a run or a cut-scene, still held by its owner.
+    game::Timeline tl = game::parseTimeline(nlohmann::json::array({nlohmann::json::array()}));
+    auto left = game::animator::createAnimation(tl, {}, true);
+    ASSERT_EQ(game::animator::liveCount(), 1);
+    scenes::showTitle(*rt);
+    rt->step();
+    EXPECT_EQ(game::animator::liveCount(), 0);
 }
