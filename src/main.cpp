@@ -28,9 +28,6 @@ int main(int argc, char** argv) {
     engine::Runtime rt(opts);
     rnd::seedForRun(opts.headless);
     game::useShellServices();
-    // The world's bodies live in the engine's Box2D world (gone before the runtime is).
-    game::EnginePhysics physics(rt);
-    game::setPhysics(&physics);
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
 
@@ -44,6 +41,7 @@ int main(int argc, char** argv) {
     startup::run(rt, hooks);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
-    game::setPhysics(nullptr);
+    // The run's bodies go before the runtime does.
+    game::box2dPhysics().stop();
     return code;
 }

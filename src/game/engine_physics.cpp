@@ -6,105 +6,123 @@
 
 namespace game {
 
-namespace ph = engine::physics;
+namespace phys = engine::physics;
 
-engine::physics::Body* bodyOf(const GameObject& obj) {
+phys::Body* bodyOf(const GameObject& obj) {
     auto* b = dynamic_cast<EngineBody*>(obj.body.get());
     return b && b->body && b->body->alive() ? b->body.get() : nullptr;
 }
 
-EnginePhysics::EnginePhysics(engine::Runtime& rt) : world_(rt) {}
-
-EnginePhysics::~EnginePhysics() = default;
+EnginePhysics::~EnginePhysics() {
+    world_.reset();
+}
 
 void EnginePhysics::start() {
     PhysicsPort::start();
-    world_.start();
+    auto* rt = home_ ? home_ : engine::Runtime::current();
+    if (!rt) return;
+    if (!world_ || rt_ != rt) {
+        world_.reset();
+        owners_.clear();
+        world_ = std::make_unique<phys::World>(*rt);
+        rt_ = rt;
+    }
+    apply();
+    world_->start();
 }
 
 void EnginePhysics::stop() {
     PhysicsPort::stop();
-    world_.pause();
+    world_.reset();
+    rt_ = nullptr;
+    owners_.clear();
 }
 
 void EnginePhysics::pause() {
     PhysicsPort::pause();
-    world_.pause();
+    if (world_) world_->pause();
 }
 
 void EnginePhysics::resume() {
     PhysicsPort::resume();
-    if (running) world_.start();
+    if (world_ && running) world_->start();
 }
 
 void EnginePhysics::setDrawMode(const std::string& mode) {
     PhysicsPort::setDrawMode(mode);
-    world_.setDebugDraw(mode == "hybrid" || mode == "debug");
+    apply();
 }
 
 void EnginePhysics::setGravity(double x, double y) {
     PhysicsPort::setGravity(x, y);
-    world_.setGravity(x, y);
+    apply();
 }
 
 void EnginePhysics::setTimeStep(double s) {
     PhysicsPort::setTimeStep(s);
-    world_.setTimeStep(s);
+    apply();
+}
+
+void EnginePhysics::apply() {
+    if (!world_) return;
+    world_->setGravity(gravityX, gravityY);
+    world_->setTimeStep(timeStep);
+    world_->setDebugDraw(drawMode == "debug" || drawMode == "hybrid");
 }
 
 std::shared_ptr<GameObject> EnginePhysics::objectOf(const engine::DisplayObject* obj) const {
     auto it = owners_.find(obj);
-    return it == owners_.end() ? nullptr : it->second.lock();
+    if (it == owners_.end()) return nullptr;
+    auto o = it->second.lock();
+    return o && !o->dead() ? o : nullptr;
 }
 
 std::shared_ptr<PhysicsBody> EnginePhysics::makeBody(GameObject& obj,
                                                      const nlohmann::json& physics) {
-    if (!obj.group) return nullptr;
-    ph::BodyType type = ph::BodyType::Dynamic;
-    if (physics.contains("bodyType") && physics["bodyType"].is_string()) {
-        if (auto t = ph::bodyTypeFromName(physics["bodyType"].get<std::string>())) {
-            type = *t;
-        } else {
-            engine::console("physics: unknown bodyType for " + obj.name);
-        }
+    if (!world_) start();
+    if (!world_ || !obj.group) return nullptr;
+    std::string typeName = physics.value("bodyType", std::string("dynamic"));
+    auto type = phys::bodyTypeFromName(typeName);
+    if (!type) {
+        engine::console("body type " + typeName + " of " + obj.name + " is unknown; dynamic");
+        type = phys::BodyType::Dynamic;
     }
-    static const nlohmann::json kNoParams = nlohmann::json::object();
-    const nlohmann::json& table = physics.contains("body") ? physics["body"] : kNoParams;
-    auto body = world_.addBody(obj.group, type, ph::BodyParams::fromJson(table, obj.name));
+    auto params =
+        phys::BodyParams::fromJson(physics.value("body", nlohmann::json::object()), obj.name);
+    if (physics.contains("isSensor") && physics["isSensor"].is_boolean())
+        params.isSensor = physics["isSensor"].get<bool>();
+    auto body = world_->addBody(obj.group, *type, params);
     if (!body) return nullptr;
-    for (auto it = physics.begin(); it != physics.end(); ++it) {
-        if (it.key() == "body" || it.key() == "bodyType") continue;
-        body->setProperty(it.key(), it.value());
-    }
-
-    engine::DisplayObject* key = obj.group.get();
-    owners_[key] = obj.weak_from_this();
-    obj.group->onRemove([this, key] { owners_.erase(key); });
+    for (auto it = physics.begin(); it != physics.end(); ++it)
+        if (it.key() != "body" && it.key() != "bodyType" && it.key() != "isSensor")
+            body->setProperty(it.key(), it.value());
     std::weak_ptr<GameObject> self = obj.weak_from_this();
-    world_.addListener(key, ph::EventKind::Collision, [this, self](const ph::CollisionEvent& e) {
-        auto o = self.lock();
-        if (!o) return;
-        PhysicsEvent pe;
-        pe.name = "collision";
-        pe.phase = std::string(e.phase);
-        auto other = objectOf(e.other.get());
-        pe.other = other.get();
-        o->dispatchPhysicsEvent(pe);
-    });
-    world_.addListener(key, ph::EventKind::PreCollision, [this, self](const ph::CollisionEvent& e) {
-        auto o = self.lock();
-        if (!o) return;
-        PhysicsEvent pe;
-        pe.name = "preCollision";
-        auto other = objectOf(e.other.get());
-        pe.other = other.get();
-        ph::Contact* c = e.contact;
-        pe.setContactEnabled = [c](bool on) {
-            if (c) c->setEnabled(on);
-        };
-        o->dispatchPhysicsEvent(pe);
-    });
+    for (auto kind : {phys::EventKind::Collision, phys::EventKind::PreCollision}) {
+        world_->addListener(obj.group.get(), kind,
+                            [this, self](const phys::CollisionEvent& e) { relay(self, e); });
+    }
+    owners_[obj.group.get()] = self;
     return std::make_shared<EngineBody>(std::move(body));
+}
+
+void EnginePhysics::relay(const std::weak_ptr<GameObject>& self, const phys::CollisionEvent& e) {
+    auto obj = self.lock();
+    if (!obj || obj->dead()) return;
+    PhysicsEvent pe;
+    pe.name = std::string(e.name);
+    pe.phase = std::string(e.phase);
+    auto other = e.other ? objectOf(e.other.get()) : nullptr;
+    pe.other = other.get();
+    if (e.contact) {
+        phys::Contact* c = e.contact;
+        pe.setContactEnabled = [c](bool on) { c->setEnabled(on); };
+    }
+    obj->dispatchPhysicsEvent(pe);
+}
+
+EnginePhysics& box2dPhysics() {
+    static EnginePhysics port;
+    return port;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// The world's physics on the engine's Box2D world: bodies for game objects from their records'
-// physics tables, and collision and pre-collision events handed to the objects' own handlers.
+// The world's physics on the engine's Box2D world: one engine world from each run's start to its
+// stop, bodies made from the objects' records, and collision and pre-collision events handed to
+// the two objects' own "collision" and "preCollision" handlers.
 #include <memory>
 #include <unordered_map>
 
@@ -13,7 +14,8 @@ class Runtime;
 
 namespace game {
 
-// The body a game object holds; behaviours push it through `body`.
+// The body a game object holds; behaviours push it through the PhysicsBody calls or reach the
+// engine body through `body`.
 class EngineBody : public PhysicsBody {
   public:
     explicit EngineBody(engine::physics::BodyPtr b) : body(std::move(b)) {}
@@ -31,26 +33,38 @@ engine::physics::Body* bodyOf(const GameObject& obj);
 
 class EnginePhysics : public PhysicsPort {
   public:
-    // Must go before the runtime does.
-    explicit EnginePhysics(engine::Runtime& rt);
+    EnginePhysics() = default;
+    // Runs on rt's frame (otherwise on the runtime current when a run starts).
+    explicit EnginePhysics(engine::Runtime& rt) : home_(&rt) {}
     ~EnginePhysics() override;
 
     void start() override;
+    // The bodies die with the engine world; the next run makes a fresh one.
     void stop() override;
     void pause() override;
     void resume() override;
     void setDrawMode(const std::string& mode) override;
     void setGravity(double x, double y) override;
     void setTimeStep(double s) override;
+    // Starts the engine world when there is none yet.
     std::shared_ptr<PhysicsBody> makeBody(GameObject& obj, const nlohmann::json& physics) override;
 
-    engine::physics::World& world() { return world_; }
-    // The game object whose group is obj, while it lives.
+    // The engine world of the run, null between runs.
+    engine::physics::World* world() { return world_.get(); }
+    // The live game object whose group is obj.
     std::shared_ptr<GameObject> objectOf(const engine::DisplayObject* obj) const;
 
   private:
-    engine::physics::World world_;
+    void apply();
+    void relay(const std::weak_ptr<GameObject>& self, const engine::physics::CollisionEvent& e);
+
+    engine::Runtime* home_ = nullptr;
+    engine::Runtime* rt_ = nullptr;
+    std::unique_ptr<engine::physics::World> world_;
     std::unordered_map<const engine::DisplayObject*, std::weak_ptr<GameObject>> owners_;
 };
+
+// The physics the game plays with; install it with setPhysics. Stop it before the runtime goes.
+EnginePhysics& box2dPhysics();
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "common/audio_manager.h"
 #include "common/translations.h"
-#include "game/box2d_port.h"
+#include "game/engine_physics.h"
 #include "game/ports.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
-#include "game/box2d_port.h"
+#include "game/engine_physics.h"
 #include "world_fixture.h"
 
 namespace {
@@ -125,7 +125,9 @@ TEST_F(DragonTest, CatchRunsOnceAndOpensTheDefeatPanel) {
     while (world->dragonKill && rt->now() < 5000) {
         frames(1);
         int f = st().headAttack->currentFrame();
-        if (world->dragonKill && f >= lastFrame && f < 14) EXPECT_TRUE(squire->group->isVisible);
+        if (world->dragonKill && f >= lastFrame && f < 14) {
+            EXPECT_TRUE(squire->group->isVisible);
+        }
         lastFrame = f;
     }
     EXPECT_FALSE(squire->group->isVisible);

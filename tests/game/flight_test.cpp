@@ -7,7 +7,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
-#include "game/box2d_port.h"
+#include "game/engine_physics.h"
 #include "world_fixture.h"
 
 using engine::TouchPhase;
