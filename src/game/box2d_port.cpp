@@ -22,6 +22,8 @@ class Box2dBody : public PhysicsBody {
     double gravityScale() const override { return b_->gravityScale(); }
     void setGravityScale(double s) override { b_->setGravityScale(s); }
     double mass() const override { return b_->mass(); }
+    bool isBodyActive() const override { return b_->isBodyActive(); }
+    void setBodyActive(bool on) override { b_->setBodyActive(on); }
 
   private:
     phys::BodyPtr b_;

@@ -92,6 +92,12 @@ class World {
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;
 
+    // The running world script's own fields (one script runs at a time).
+    std::string es_state, ls_state, current_state;  // empty when no state
+    double es_time = 2500, catchup_cume = 0, vel_y = -0.1;
+    bool dragon_chomp = false;
+    ObjectPtr player_obj, dragon_obj;
+
     // Running a level.
     void setView(const engine::GroupPtr& view);
     void initTower(std::optional<int> tower, std::optional<int> stage, std::optional<int> level);
