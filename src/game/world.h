@@ -112,6 +112,22 @@ class World {
     void startFirstLevel();
     void cleanUp();
 
+    // What comes after a level (world_handover.cpp).
+    // The checkpoint's call once its end sequence is over: the next level of the stage after
+    // the hand-over intro, the next stage through its cut-scene, or the outro.
+    void checkPointFinish();
+    void checkPointStart() {}
+    void startNextLevel();
+    // Kills the objects of a group at once and prunes the update lists of them.
+    void unloadObjects(const std::string& groupId);
+    // The same level again as a new run.
+    void reset();
+    // Tears the run down and goes to the title 200 ms later.
+    void goBack();
+    void gameOver() { cleanUp(); }
+    // Writes the shared player record whole; nothing without one.
+    void savePlayerData();
+
     // The frame loop.
     void enterFrame();
     void touch(const engine::TouchEvent& e);
