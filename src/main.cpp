@@ -14,6 +14,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/title_scene.h"
 #include "startup.h"
+#include "ui/defeat_panel.h"
 
 int main(int argc, char** argv) {
     // Every console line is written at once.
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
 
     // Sound plays on the engine's mixer (silently on its dummy driver when headless).
     audio::audioManager().setBackend(audio::makeMixerBackend());
+
+    // The dragon's catch opens the defeat panel.
+    ui::installDefeatPanel();
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
