@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
+#include "game/bot.h"
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "scenes/game_scene.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     hooks.startLevel = scenes::startLevel;
     hooks.showTitle = scenes::showTitle;
     startup::run(rt, hooks);
+    auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
     game::setPhysics(nullptr);
