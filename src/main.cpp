@@ -9,11 +9,13 @@
 #include "engine/runtime.h"
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
+#include "game/bot.h"
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "scenes/game_scene.h"
 #include "scenes/title_scene.h"
 #include "startup.h"
+#include "ui/defeat_panel.h"
 
 int main(int argc, char** argv) {
     // Every console line is written at once.
@@ -34,11 +36,15 @@ int main(int argc, char** argv) {
     // Sound plays on the engine's mixer (silently on its dummy driver when headless).
     audio::audioManager().setBackend(audio::makeMixerBackend());
 
+    // The dragon's catch opens the defeat panel.
+    ui::installDefeatPanel();
+
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
     hooks.startLevel = scenes::startLevel;
     hooks.showTitle = scenes::showTitle;
     startup::run(rt, hooks);
+    auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
     // The run's bodies go before the runtime does.

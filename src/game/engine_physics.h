@@ -25,6 +25,8 @@ class EngineBody : public PhysicsBody {
     double gravityScale() const override { return body->gravityScale(); }
     void setGravityScale(double s) override { body->setGravityScale(s); }
     double mass() const override { return body->mass(); }
+    bool isBodyActive() const override { return body->isBodyActive(); }
+    void setBodyActive(bool on) override { body->setBodyActive(on); }
     engine::physics::BodyPtr body;
 };
 

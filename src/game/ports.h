@@ -44,6 +44,12 @@ class PhysicsBody {
     virtual double gravityScale() const { return 1; }
     virtual void setGravityScale(double /*s*/) {}
     virtual double mass() const { return 0; }
+    // Whether the body takes part in the physics world (a scripted intro switches it off).
+    virtual bool isBodyActive() const { return active_; }
+    virtual void setBodyActive(bool on) { active_ = on; }
+
+  private:
+    bool active_ = true;
 };
 
 // The physics world as the world uses it. The stand-in keeps the settings it is given and makes

@@ -8,13 +8,18 @@
 #include "engine/runtime.h"
 #include "engine/services/native.h"
 #include "game/animator.h"
+#include "game/behavior/scripts.h"
 #include "game/constants.h"
 #include "game/content.h"
 
 namespace game {
 
 std::map<std::string, const WorldScript*>& worldScripts() {
-    static std::map<std::string, const WorldScript*> scripts;
+    static std::map<std::string, const WorldScript*> scripts = [] {
+        std::map<std::string, const WorldScript*> t;
+        scripts::registerScripts(t);
+        return t;
+    }();
     return scripts;
 }
 

@@ -92,6 +92,12 @@ class World {
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;
 
+    // The running world script's own fields (one script runs at a time).
+    std::string es_state, ls_state, current_state;  // empty when no state
+    double es_time = 2500, catchup_cume = 0, vel_y = -0.1;
+    bool dragon_chomp = false;
+    ObjectPtr player_obj, dragon_obj;
+
     // Running a level.
     void setView(const engine::GroupPtr& view);
     void initTower(std::optional<int> tower, std::optional<int> stage, std::optional<int> level);
@@ -105,6 +111,22 @@ class World {
     void startScript(const std::string& name);
     void startFirstLevel();
     void cleanUp();
+
+    // What comes after a level (world_handover.cpp).
+    // The checkpoint's call once its end sequence is over: the next level of the stage after
+    // the hand-over intro, the next stage through its cut-scene, or the outro.
+    void checkPointFinish();
+    void checkPointStart() {}
+    void startNextLevel();
+    // Kills the objects of a group at once and prunes the update lists of them.
+    void unloadObjects(const std::string& groupId);
+    // The same level again as a new run.
+    void reset();
+    // Tears the run down and goes to the title 200 ms later.
+    void goBack();
+    void gameOver() { cleanUp(); }
+    // Writes the shared player record whole; nothing without one.
+    void savePlayerData();
 
     // The frame loop.
     void enterFrame();

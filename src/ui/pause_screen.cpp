@@ -225,12 +225,7 @@ void PauseScreen::onReplay() {
     engine::analytics().logEvent("LEVEL STARTED " + levelAddress(),
                                  {{"location", "Pause Panel Restart"}});
     cleanUp();
-    // The world's own replay (reset) takes over here once it is in the game: the same level as
-    // a new run, into the same view.
-    game::World& w = game::world();
-    int t = w.cur_tower, s = w.cur_stage, l = w.cur_level;
-    w.cleanUp();
-    w.initTower(t, s, l);
+    game::world().reset();
 }
 
 void PauseScreen::onMainMenu() {

@@ -33,10 +33,15 @@ class WorldTest : public RuntimeTest {
         world.reset();
         RuntimeTest::TearDown();
     }
-    // Starts a level of tower 1 as a replay would (no cut-scene).
-    void startLevel(int stage, int level) {
+    // Starts a level of tower 1 as a replay would (no cut-scene). Without intro the run's
+    // opening script is left out, so the squire and the dragon stay where the level put them.
+    void startLevel(int stage, int level, bool intro = false) {
         rt->scenes().shared()["returnState"] = "cinematicComplete";
         world->initTower(1, stage, level);
+        if (!intro) {
+            world->cur_script = nullptr;
+            world->onScriptComplete = nullptr;
+        }
     }
     // A world with layer groups and no level, for objects of the test's own.
     void emptyRun() {

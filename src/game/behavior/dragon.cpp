@@ -174,16 +174,6 @@ void onAttackSprite(GameObject& obj, const engine::SpriteEvent& e) {
     }
 }
 
-void listenToAttack(GameObject& obj) {
-    Dragon& d = state(obj);
-    if (!d.headAttack || d.attackListener) return;
-    std::weak_ptr<GameObject> weak = obj.weak_from_this();
-    d.attackListener = d.headAttack->addEventListener([weak](const engine::SpriteEvent& e) {
-        auto o = weak.lock();
-        if (o && !o->dead()) onAttackSprite(*o, e);
-    });
-}
-
 void handleCollision(GameObject& obj, const PhysicsEvent& e) {
     auto squire = obj.player.lock();
     if (!squire || e.other != squire.get()) return;
@@ -336,6 +326,16 @@ void movementDisable(GameObject& obj) {
 
 }  // namespace
 
+void listenToAttack(GameObject& obj) {
+    Dragon& d = state(obj);
+    if (!d.headAttack || d.attackListener) return;
+    std::weak_ptr<GameObject> weak = obj.weak_from_this();
+    d.attackListener = d.headAttack->addEventListener([weak](const engine::SpriteEvent& e) {
+        auto o = weak.lock();
+        if (o && !o->dead()) onAttackSprite(*o, e);
+    });
+}
+
 void setDefeatPanelMaker(DefeatPanelMaker make) {
     panelMaker() = std::move(make);
 }
@@ -369,8 +369,10 @@ void changeMode(GameObject& obj, int mode) {
 int getDistance(GameObject& obj) {
     auto squire = obj.player.lock();
     if (!squire) return 0;
-    return static_cast<int>(std::floor(std::abs(squire->y() - obj.y() - 20) / PIXELS_PER_METER)) -
-           3;
+    // A hair of slack, so that a distance just set reads back whole whatever the positions'
+    // rounding.
+    double metres = std::abs(squire->y() - obj.y() - 20) / PIXELS_PER_METER;
+    return static_cast<int>(std::floor(metres + 1e-6)) - 3;
 }
 
 double getPixelForSetDist(GameObject& obj, double metres) {

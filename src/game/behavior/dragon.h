@@ -55,6 +55,9 @@ struct Dragon {
 Dragon& state(GameObject& dragon);
 
 void changeMode(GameObject& dragon, int mode);
+// Lets the attack head's sprite events end the snap: the catch's swallow, or back to idle after
+// one cycle of a scripted snap. Listening twice changes nothing.
+void listenToAttack(GameObject& dragon);
 // Whole metres between the squire and the dragon.
 int getDistance(GameObject& dragon);
 void setDistance(GameObject& dragon, double metres);

@@ -1,0 +1,255 @@
+#include "game/behavior/scripts.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "game/behavior/controls.h"
+#include "game/behavior/dragon.h"
+#include "game/behavior/player.h"
+#include "game/game_object.h"
+
+namespace game::scripts {
+
+namespace {
+
+SquireHooks& hooks() {
+    static SquireHooks h;
+    return h;
+}
+
+double contentWidth() {
+    auto* rt = engine::Runtime::current();
+    return rt ? rt->contentWidth() : 640;
+}
+double contentHeight() {
+    auto* rt = engine::Runtime::current();
+    return rt ? rt->contentHeight() : 960;
+}
+
+// The completion clears itself, so it is called from a copy.
+void complete(World& w) {
+    auto done = w.onScriptComplete;
+    if (done) done(w);
+}
+
+void setActive(GameObject& obj, bool on) {
+    if (obj.body) obj.body->setBodyActive(on);
+}
+
+void setVelocity(GameObject& obj, double vx, double vy) {
+    if (obj.body) obj.body->setLinearVelocity(vx, vy);
+}
+
+// Takes an object out of the player's and the physics' hands. The controls go off first:
+// that does nothing once running_script is set.
+void takeOver(GameObject& obj) {
+    obj.disableControl();
+    obj.running_script = true;
+    setActive(obj, false);
+}
+
+void handBack(GameObject& obj) {
+    obj.running_script = false;
+    obj.enableControl();
+    setActive(obj, true);
+}
+
+// The dragon snaps once per intro; the head goes back to idle by itself after one cycle.
+void snap(World& w, GameObject& dragon) {
+    w.dragon_chomp = true;
+    dragon::changeMode(dragon, dragon::chomp);
+    dragon::listenToAttack(dragon);
+}
+
+// What both intros end with: the HUD back in and the per-level counters at 0.
+void restoreSquire(GameObject& squire) {
+    if (hooks().hudSlideIn) hooks().hudSlideIn(squire);
+    auto& s = player::squire(squire);
+    s.mana_collected = 0;
+    s.webbed = 0;
+    squire.state<controls::WindState>().taps = 0;
+}
+
+// The pause awareness of both scripts: a pause parks the state, the resume brings it back.
+void followPause(World& w, std::string& state) {
+    if (w.game_paused && state != "PAUSED") {
+        w.current_state = state;
+        state = "PAUSED";
+    }
+    if (w.game_unpaused.value_or(false) && state == "PAUSED") {
+        state = w.current_state;
+        w.game_unpaused = false;
+    }
+}
+
+// --- game_start_script ---
+
+// The dragon's distance in metres along the approach-and-retreat curve.
+double approach(const World& w) {
+    return 15 - 13 * std::sin(std::numbers::pi * w.catchup_cume / w.es_time);
+}
+
+void gameStartInit(World& w) {
+    w.es_state = "BEGIN";
+    w.es_time = 2500;
+}
+
+void gameStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
+    std::string& state = w.es_state;
+    if (state == "BEGIN") {
+        if (hooks().hudOffScreen) hooks().hudOffScreen(squire);
+        takeOver(squire);
+        takeOver(dragon);
+        w.dragon_chomp = false;
+        squire.setX(contentWidth() / 2);
+        squire.setY(contentHeight() * 0.7);
+        w.vel_y = -0.1;
+        dragon::setDistance(dragon, 15);
+        state = "CATCHUP";
+        w.catchup_cume = 0;
+    } else if (state == "CATCHUP") {
+        w.catchup_cume += dt;
+        squire.setY(squire.y() + w.vel_y * dt);
+        dragon::setDistance(dragon, approach(w));
+        int g = dragon::getDistance(dragon);
+        if (g <= 2) {
+            state = "RETREAT";
+            w.dragon_chomp = false;
+        } else if (g <= 12 && !w.dragon_chomp) {
+            snap(w, dragon);
+        }
+    } else if (state == "RETREAT") {
+        squire.setY(squire.y() + w.vel_y * dt);
+        w.catchup_cume += dt;
+        dragon::setDistance(dragon, approach(w));
+        if (dragon::getDistance(dragon) >= 15) {
+            state = "CLEANUP";
+            dragon::setDistance(dragon, 15);
+        }
+    } else if (state == "CLEANUP") {
+        restoreSquire(squire);
+        handBack(dragon);
+        handBack(squire);
+        engine::console("Resetting player linear vel.");
+        setVelocity(squire, 0, -100);
+        state.clear();
+        w.cur_script = nullptr;
+        complete(w);
+    }
+}
+
+void gameStartUpdate(World& w, double dt) {
+    if (!w.dragon || !w.player) {
+        complete(w);
+        return;
+    }
+    // Held for the step: a completion may start the next run's objects.
+    ObjectPtr squire = w.player, dragon = w.dragon;
+    gameStartStep(w, *squire, *dragon, dt);
+    followPause(w, w.es_state);
+}
+
+// --- level_start_script ---
+
+ScriptMotion& motion(GameObject& obj) {
+    return obj.state<ScriptMotion>();
+}
+
+// Moves an object by its script speed; its body is held still so that gravity does not drift it
+// while the script places it.
+void glide(GameObject& obj, double seconds) {
+    setVelocity(obj, 0, 0);
+    obj.setY(obj.y() + motion(obj).ls_vy.value_or(0) * seconds);
+}
+
+void levelStartInit(World& w) {
+    w.ls_state = "BEGIN";
+    w.player_obj = w.player_id.empty() ? nullptr : w.findObject(w.player_id);
+    w.dragon_obj = w.dragon_id.empty() ? nullptr : w.findObject(w.dragon_id);
+}
+
+void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
+    double seconds = dt / 1000;
+    std::string& state = w.ls_state;
+    if (state == "BEGIN") {
+        auto& s = player::squire(squire);
+        s.wind_mana = s.wind_mana_start;
+        dragon.disableControl();
+        dragon.running_script = true;
+        setVelocity(dragon, 0, 0);
+        squire.running_script = true;
+        setVelocity(squire, 0, 0);
+        // From 200 points below the bottom edge of the screen.
+        dragon.setY(w.world_y + contentHeight() + 200);
+        motion(squire).ls_vy = -100;
+        motion(dragon).ls_vy = 4 * -100;
+        state = "DRAGON_ATTACK";
+    } else if (state == "DRAGON_ATTACK") {
+        glide(squire, seconds);
+        glide(dragon, seconds);
+        int g = dragon::getDistance(dragon);
+        if (g <= 3) {
+            state = "DRAGON_RETREAT";
+            motion(dragon).ls_vy = motion(squire).ls_vy.value_or(0) * -0.5;
+            w.dragon_chomp = false;
+        } else if (g <= 10 && !w.dragon_chomp) {
+            snap(w, dragon);
+        }
+    } else if (state == "DRAGON_RETREAT") {
+        glide(squire, seconds);
+        glide(dragon, seconds);
+        if (dragon::getDistance(dragon) >= 15) {
+            state = "FINISHED";
+            dragon::setDistance(dragon, 15);
+        }
+    } else if (state == "FINISHED") {
+        restoreSquire(squire);
+        squire.running_script = false;
+        squire.enableControl();
+        squire.unpauseBhvr();
+        setActive(squire, true);
+        engine::console("Resetting player linear vel.");
+        setVelocity(squire, 0, motion(squire).ls_vy.value_or(-100));
+        if (auto& grav = motion(squire).prevGravScale) {
+            if (squire.body) squire.body->setGravityScale(*grav);
+            grav.reset();
+        }
+        handBack(dragon);
+        motion(squire).ls_vy.reset();
+        motion(dragon).ls_vy.reset();
+        w.dragon_obj = nullptr;
+        w.player_obj = nullptr;
+        state.clear();
+        w.cur_script = nullptr;
+        if (hooks().refill) hooks().refill(squire);
+        complete(w);
+    }
+}
+
+void levelStartUpdate(World& w, double dt) {
+    if (!w.player_obj || !w.dragon_obj) {
+        complete(w);
+        return;
+    }
+    ObjectPtr squire = w.player_obj, dragon = w.dragon_obj;
+    levelStartStep(w, *squire, *dragon, dt);
+    followPause(w, w.ls_state);
+}
+
+}  // namespace
+
+void setSquireHooks(SquireHooks h) {
+    hooks() = std::move(h);
+}
+
+const WorldScript game_start_script{.init = gameStartInit, .update = gameStartUpdate};
+const WorldScript level_start_script{.init = levelStartInit, .update = levelStartUpdate};
+
+void registerScripts(std::map<std::string, const WorldScript*>& table) {
+    table["game_start_script"] = &game_start_script;
+    table["level_start_script"] = &level_start_script;
+}
+
+}  // namespace game::scripts

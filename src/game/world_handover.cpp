@@ -1,0 +1,128 @@
+// The world between levels: the next level loaded above the finished one, the next stage through
+// its cut-scene, the end of the tower, replay, the way back to the title and saving the record.
+#include <algorithm>
+
+#include "common/player_data.h"
+#include "common/utils.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/services/analytics.h"
+#include "game/behavior/controls.h"
+#include "game/behavior/dragon.h"
+#include "game/constants.h"
+#include "game/content.h"
+#include "game/world.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kSceneFade = 200;
+
+void gotoScene(engine::Runtime* rt, const char* name) {
+    if (rt)
+        rt->scenes().gotoScene(name,
+                               {.effect = engine::SceneEffect::CrossFade, .time = kSceneFade});
+}
+
+}  // namespace
+
+void World::checkPointFinish() {
+    json* shared = rt_ ? &rt_->scenes().shared() : nullptr;
+    if (levelEntry(cur_stage, cur_level + 1)) {
+        onScriptComplete = [](World& w) { w.startNextLevel(); };
+        startScript("level_start_script");
+        return;
+    }
+    if (const json* next = levelEntry(cur_stage + 1, 1)) {
+        std::string cinematic = utils::str(*next, "cinematic");
+        if (cinematic.empty()) {
+            // Every stage after the first opens with a cut-scene; without one the game stays on
+            // the finished level rather than guess.
+            engine::console("stage " + std::to_string(cur_stage + 1) +
+                            " opens with no cut-scene; staying on the finished level");
+            return;
+        }
+        if (shared) {
+            (*shared)["stage_num"] = cur_stage + 1;
+            (*shared)["level_num"] = 1;
+            (*shared)["cinematicID"] = cinematic;
+        }
+        gotoScene(rt_, "cinematic_scene");
+        return;
+    }
+    engine::console("That was the end of the game!");
+    game_paused = true;
+    if (shared) (*shared)["cinematicID"] = "outro";
+    gotoScene(rt_, "cinematic_scene");
+}
+
+void World::startNextLevel() {
+    onScriptComplete = nullptr;
+    const json* finished = levelEntry(cur_stage, cur_level);
+    const json* next = levelEntry(cur_stage, cur_level + 1);
+    if (!finished || !next) {
+        engine::console("no level after stage " + std::to_string(cur_stage) + " level " +
+                        std::to_string(cur_level) + " to hand over to");
+        return;
+    }
+    unloadObjects(utils::str(content::load(utils::str(*finished, "src")), "id"));
+    ++cur_level;
+    const json& rec = content::load(utils::str(*next, "src"));
+    speedMultiplier = utils::num(rec, "dragonSpeed", 1);
+    levelMultiplier = utils::num(rec, "levelMultiplier", 1);
+    if (player) controls::updateSpeed(*player, levelMultiplier);
+    if (dragon) dragon::updateSpeed(*dragon, speedMultiplier);
+    // Not a first load: everything stands at world_y plus its start_y, above the squire.
+    loadObjects(rec);
+    showHints = cur_stage == 1 && cur_level > 1 && cur_level <= constants::get().HINT_LEVEL_COUNT;
+    level_id = utils::str(rec, "id");
+    // Only the new level's objects start; the list may grow while it is walked.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        ObjectPtr obj = objects[i];
+        if (obj->groupID == level_id && !obj->dead()) obj->initBhvr();
+    }
+    if (player) level_start_y = player->y();
+    relayer();
+    engine::analytics().logEvent("LEVEL STARTED " + std::to_string(cur_tower) + "_" +
+                                     std::to_string(cur_stage) + "_" + std::to_string(cur_level),
+                                 {{"location", std::string("In-game continuation")}});
+}
+
+void World::unloadObjects(const std::string& groupId) {
+    for (const auto& o : objects)
+        if (o->groupID == groupId) delayKillObject(o);
+    workOffKills();
+    // Done now, so that the next level may reuse names without the old objects being updated
+    // under them.
+    for (auto& [entry, list] : objectUpdates)
+        std::erase_if(list, [this](const ObjectPtr& o) {
+            return o->dead() || namedObjects.find(o->name) == namedObjects.end();
+        });
+}
+
+void World::reset() {
+    int t = cur_tower, s = cur_stage, l = cur_level;
+    cleanUp();
+    initTower(t, s, l);
+}
+
+void World::goBack() {
+    cleanUp();
+    if (auto* rt = engine::Runtime::current())
+        rt->performWithDelay(kSceneFade,
+                             [rt](const engine::TimerEvent&) { gotoScene(rt, "title_scene"); });
+}
+
+void World::savePlayerData() {
+    if (!player_data) return;
+    if (!player_data->is_object()) {
+        engine::console("the player record is not a JSON object; it is not saved");
+        return;
+    }
+    // A copy: the write never sees the record change under it.
+    json record = *player_data;
+    player_data::write(record);
+}
+
+}  // namespace game

@@ -1,0 +1,197 @@
+// The intros the world runs before a level: the run's opening chase and the hand-over between
+// levels, on real Box2D bodies and the virtual clock, with their own pause handling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/behavior/controls.h"
+#include "game/behavior/dragon.h"
+#include "game/behavior/player.h"
+#include "game/behavior/scripts.h"
+#include "game/engine_physics.h"
+#include "world_fixture.h"
+
+namespace {
+
+namespace dragon = game::dragon;
+
+class WorldScriptTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        game::setPhysics(&game::box2dPhysics());
+        dragon::setDefeatPanelMaker([this] {
+            ++panels;
+            return std::make_shared<dragon::DefeatPanel>();
+        });
+        game::scripts::setSquireHooks({
+            .hudOffScreen = [this](game::GameObject&) { hud.push_back("off"); },
+            .hudSlideIn = [this](game::GameObject&) { hud.push_back("in"); },
+            .refill = [this](game::GameObject&) { hud.push_back("refill"); },
+        });
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        game::scripts::setSquireHooks({});
+        dragon::setDefeatPanelMaker(nullptr);
+        game::setPhysics(nullptr);
+    }
+    // Runs frames until the state changes; returns the ms since t0 at which it did.
+    uint64_t untilStateLeaves(const std::string& state, std::string& field, uint64_t t0) {
+        while (field == state && rt->now() < t0 + 10000) frames(1);
+        return rt->now() - t0;
+    }
+    int distance() { return dragon::getDistance(*world->dragon); }
+
+    int panels = 0;
+    std::vector<std::string> hud;
+};
+
+TEST_F(WorldScriptTest, RunOpensWithTheDragonsSwoopAndHandsControlBack) {
+    startLevel(1, 2, true);
+    auto squire = world->player, d = world->dragon;
+    frames(1);
+    uint64_t t0 = rt->now();  // the approach starts on the next frame
+    EXPECT_EQ(world->es_state, "CATCHUP");
+    EXPECT_EQ(hud, std::vector<std::string>{"off"});
+    EXPECT_TRUE(squire->running_script && d->running_script);
+    EXPECT_FALSE(squire->body->isBodyActive() || d->body->isBodyActive());
+    EXPECT_TRUE(squire->state<game::controls::WindState>().wr_disabled);
+    EXPECT_DOUBLE_EQ(squire->x(), 320);
+    EXPECT_DOUBLE_EQ(squire->y(), 672);
+    EXPECT_EQ(distance(), 15);
+    // A touch now never reaches the wind.
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 900);
+    frames(1);
+    EXPECT_EQ(squire->state<game::controls::WindState>().taps, 0);
+
+    while (!world->dragon_chomp) frames(1);
+    EXPECT_NEAR(static_cast<double>(rt->now() - t0), 123, 20);
+    EXPECT_EQ(dragon::state(*d).curMode, dragon::chomp);
+    uint64_t retreat = untilStateLeaves("CATCHUP", world->es_state, t0);
+    EXPECT_EQ(world->es_state, "RETREAT");
+    EXPECT_NEAR(static_cast<double>(retreat), 936, 20);
+    int closest = 99;
+    while (world->es_state == "RETREAT") {
+        closest = std::min(closest, distance());
+        frames(1);
+    }
+    EXPECT_EQ(closest, 2);
+    EXPECT_GE(world->catchup_cume, 2500);
+    EXPECT_EQ(world->es_state, "CLEANUP");
+    EXPECT_EQ(distance(), 15);
+    double climbed = 672 - squire->y();
+    EXPECT_NEAR(climbed, 250, 5);
+
+    frames(1);
+    EXPECT_EQ(world->es_state, "");
+    EXPECT_EQ(world->cur_script, nullptr);
+    EXPECT_FALSE(world->onScriptComplete);
+    EXPECT_EQ(hud, (std::vector<std::string>{"off", "in"}));
+    EXPECT_FALSE(squire->running_script || d->running_script);
+    EXPECT_TRUE(squire->body->isBodyActive() && d->body->isBodyActive());
+    EXPECT_FALSE(squire->state<game::controls::WindState>().wr_disabled);
+    EXPECT_FALSE(dragon::state(*d).movement_disabled);
+    EXPECT_DOUBLE_EQ(world->level_start_y, squire->y());
+    EXPECT_NEAR(squire->body->linearVelocity().y, -100, 1e-3);
+    // The snap played like a catch, went back to idle and opened no defeat panel.
+    frames(30);
+    EXPECT_EQ(panels, 0);
+    EXPECT_EQ(dragon::state(*d).curMode, dragon::idle);
+}
+
+TEST_F(WorldScriptTest, PauseFreezesTheCurveAndTheResumeContinuesIt) {
+    startLevel(1, 2, true);
+    until(rt->now() + 500);
+    world->pause();
+    frames(2);  // the zero-step frame, then the first paused one
+    ASSERT_EQ(world->es_state, "PAUSED");
+    EXPECT_EQ(world->current_state, "CATCHUP");
+    double cume = world->catchup_cume, dragonY = world->dragon->y();
+    frames(120);
+    EXPECT_EQ(world->catchup_cume, cume);
+    EXPECT_EQ(world->dragon->y(), dragonY);
+    world->unpause();
+    frames(1);
+    EXPECT_EQ(world->es_state, "CATCHUP");
+    EXPECT_EQ(world->game_unpaused, false);
+    frames(1);
+    EXPECT_NEAR(world->catchup_cume, cume + 17, 1.5);
+}
+
+TEST_F(WorldScriptTest, LongFrameCarriesTheCurvePastItsEndAndStaysInCatchUp) {
+    startLevel(1, 2, true);
+    frames(1);
+    world->cur_script->update(*world, 3000);
+    EXPECT_EQ(world->es_state, "CATCHUP");
+    world->cur_script->update(*world, 1000);  // 4000 ms: the sine is still negative
+    EXPECT_EQ(world->es_state, "CATCHUP");
+    EXPECT_GT(distance(), 15);
+}
+
+TEST_F(WorldScriptTest, HandOverIntroRefillsTheSquireAndLeavesTheDragonAt15Metres) {
+    startLevel(1, 2);
+    auto squire = world->player, d = world->dragon;
+    auto& s = game::player::squire(*squire);
+    s.wind_mana = 5;
+    s.mana_collected = 3;
+    squire->state<game::scripts::ScriptMotion>().prevGravScale = 0.25;
+    int completed = 0;
+    world->onScriptComplete = [&](game::World& w) {
+        ++completed;
+        w.onScriptComplete = nullptr;
+    };
+    world->startScript("level_start_script");
+    uint64_t t0 = rt->now();
+    double worldY = world->world_y;
+    frames(1);
+    EXPECT_EQ(world->ls_state, "DRAGON_ATTACK");
+    EXPECT_EQ(s.wind_mana, 100);
+    // From 200 points below the screen, then its first step up at 400 points/s.
+    EXPECT_NEAR(d->y(), worldY + 960 + 200, 400.0 * 17 / 1000 + 1e-6);
+    untilStateLeaves("DRAGON_ATTACK", world->ls_state, t0);
+    EXPECT_EQ(world->ls_state, "DRAGON_RETREAT");
+    EXPECT_LE(distance(), 3);
+    uint64_t retreatStart = rt->now();
+    untilStateLeaves("DRAGON_RETREAT", world->ls_state, t0);
+    EXPECT_NEAR(static_cast<double>(rt->now() - retreatStart), 1600, 120);
+    EXPECT_EQ(distance(), 15);
+    frames(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(world->cur_script, nullptr);
+    EXPECT_FALSE(world->player_obj || world->dragon_obj);
+    EXPECT_EQ(hud, (std::vector<std::string>{"in", "refill"}));
+    EXPECT_FALSE(squire->running_script || d->running_script);
+    EXPECT_EQ(s.mana_collected, 0);
+    EXPECT_DOUBLE_EQ(squire->body->gravityScale(), 0.25);
+    EXPECT_FALSE(squire->state<game::scripts::ScriptMotion>().prevGravScale);
+    EXPECT_NEAR(squire->body->linearVelocity().y, -100, 1e-3);
+    frames(60);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(panels, 0);
+}
+
+TEST_F(WorldScriptTest, ScriptsWithoutTheirObjectsCompleteOnceAtOnce) {
+    for (const char* name : {"game_start_script", "level_start_script"}) {
+        startLevel(1, 2);
+        world->dragon.reset();
+        world->dragon_id = "no such dragon";
+        int completed = 0;
+        world->onScriptComplete = [&](game::World& w) {
+            ++completed;
+            w.onScriptComplete = nullptr;
+        };
+        world->startScript(name);
+        frames(3);
+        EXPECT_EQ(completed, 1) << name;
+        world->cleanUp();
+    }
+}
+
+TEST_F(WorldScriptTest, UnknownScriptRunsNothing) {
+    startLevel(1, 2);
+    world->startScript("no_such_script");
+    EXPECT_EQ(world->cur_script, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The defeat panel: how far the squire got, the deaths it counts with every fourth one's
+// full-screen ad and held buttons, the lifetime deaths and their achievement, the save it
+// writes, and Replay and Close.
+#include <gtest/gtest.h>
+
+#include "game/behavior/dragon.h"
+#include "scenes/game_scene.h"
+#include "scenes_fixture.h"
+#include "ui/defeat_panel.h"
+#include "ui/widgets.h"
+
+using nlohmann::json;
+
+TEST(DefeatCompletion, ShareOfTheLevelDone) {
+    struct Case {
+        double start;
+        std::optional<double> checkpoint;
+        double squire;
+        double percent;
+    };
+    const Case cases[] = {
+        {0, -1000, -500, 50},        // halfway
+        {0, -1000, -1500, 100},      // past the checkpoint
+        {0, -1000, 101, 0},          // more than 100 points below the zero line
+        {0, -1000, 100, 10},         // just at it
+        {0, std::nullopt, -500, 0},  // no checkpoint
+        {-300, -300, -500, 0},       // a level of no length
+        {0, -1000, -579.9, 57.99},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ui::completion(c.start, c.checkpoint, c.squire), c.percent, 1e-9) << c.squire;
+    EXPECT_EQ(ui::completionText(57.99), "57%");
+    EXPECT_EQ(ui::completionText(100), "100%");
+}
+
+class DefeatPanelTest : public ScenesTest {
+  protected:
+    void SetUp() override {
+        ScenesTest::SetUp();
+        record = player_data::newRecord(shared_state::kVersion);
+        record["music_volume"] = 0.4;
+        ASSERT_TRUE(player_data::write(record));
+        shared_state::get()["player_data"] = record;
+        shared_state::get()["achievements"] = json::array();
+        game::world().playerDeathCount = 0;
+        ui::installDefeatPanel();
+        scenes::startLevel(*rt, 1, 1, 3);  // stage 1 level 2
+        frames(3);
+        ASSERT_TRUE(scenes::currentGameScene(*rt));
+        game::world().pause();
+        frames(2);
+    }
+    void TearDown() override {
+        if (panel) panel->cleanUp();
+        game::dragon::setDefeatPanelMaker(nullptr);
+        ScenesTest::TearDown();
+    }
+    // One death: a panel opened and, unless kept, closed again without leaving the level.
+    std::shared_ptr<ui::DefeatPanel> die(bool keep = false) {
+        auto p = ui::newDefeatPanel();
+        if (!keep) p->cleanUp();
+        return p;
+    }
+    int savedDeaths() { return player_data::read()->value("death", 0); }
+    int queued(const std::string& key) {
+        int n = 0;
+        for (auto& k : shared_state::get()["achievements"]) n += k == key;
+        return n;
+    }
+
+    json record;
+    std::shared_ptr<ui::DefeatPanel> panel;
+};
+
+TEST_F(DefeatPanelTest, ShowsTheLevelAndHowFarHeGot) {
+    game::World& w = game::world();
+    auto checkpoint = w.findObject("checkpoint");
+    ASSERT_TRUE(checkpoint);
+    w.level_start_y = 0;
+    w.player->setY(checkpoint->y() / 4);
+    panel = die(true);
+    EXPECT_EQ(ui::labelText(panel->title), "YOU WERE EATEN!!");
+    EXPECT_EQ(ui::labelText(panel->percent), "25%");
+    EXPECT_EQ(ui::labelText(panel->levelLabel), "Stage 1 Level 2");
+    EXPECT_TRUE(panel->replay->isVisible && panel->menu->isVisible);
+    // On top of everything made later.
+    engine::newRect(&rt->stage(), 0, 0, 10, 10);
+    frames(1);
+    EXPECT_EQ(rt->stage().children().back().get(), panel.get());
+}
+
+TEST_F(DefeatPanelTest, EveryFourthDeathOfTheRunHoldsTheButtonsBehindTheHint) {
+    die();
+    die();
+    die();
+    panel = die(true);
+    EXPECT_TRUE(panel->holding());
+    EXPECT_FALSE(panel->replay->isVisible || panel->menu->isVisible);
+    EXPECT_EQ(game::world().playerDeathCount, 0);
+    until(rt->now() + 3400);
+    EXPECT_TRUE(panel->holding());
+    until(rt->now() + 200);
+    EXPECT_FALSE(panel->holding());
+    EXPECT_TRUE(panel->replay->isVisible && panel->menu->isVisible);
+    panel->cleanUp();
+
+    // The count goes on across a replay.
+    game::world().reset();
+    frames(3);
+    auto fifth = die(true);
+    EXPECT_FALSE(fifth->holding());
+    EXPECT_TRUE(fifth->replay->isVisible);
+    fifth->cleanUp();
+    die();
+    die();
+    panel = die(true);
+    EXPECT_TRUE(panel->holding());
+    // Closed before the hold ends: the timer finds nothing to do.
+    panel->cleanUp();
+    until(rt->now() + 4000);
+    EXPECT_EQ(savedDeaths(), 8);
+}
+
+TEST_F(DefeatPanelTest, LifetimeDeathsAreSavedAndEarnTheAchievementFromTheThirtieth) {
+    auto& shared = shared_state::get()["player_data"];
+    shared["death"] = 28;
+    shared["knock"] = 12;  // what the run changed besides is saved too
+    die();
+    EXPECT_EQ(savedDeaths(), 29);
+    EXPECT_EQ(queued("Rk4"), 0);
+    die();
+    EXPECT_EQ(savedDeaths(), 30);
+    EXPECT_EQ(queued("Rk4"), 1);
+    die();
+    EXPECT_EQ(queued("Rk4"), 2);
+    EXPECT_EQ(player_data::read()->value("knock", 0), 12);
+}
+
+TEST_F(DefeatPanelTest, ReplayRebuildsTheLevelWithoutItsCutScene) {
+    audio::audioManager().musicVolume = 1;
+    panel = die(true);
+    auto oldSquire = game::world().player;
+    tap(*panel->replay);
+    EXPECT_FALSE(panel->active());
+    EXPECT_TRUE(logged("LEVEL STARTED 1_1_3", {{"location", "Defeat Panel Restart"}}));
+    EXPECT_DOUBLE_EQ(audio::audioManager().musicVolume, 0.4);
+    game::World& w = game::world();
+    EXPECT_NE(w.player, oldSquire);
+    EXPECT_EQ(w.cur_level, 3);
+    EXPECT_FALSE(w.game_paused);
+    EXPECT_EQ(current(), "game_scene");
+}
+
+TEST_F(DefeatPanelTest, CloseGoesToTheTitleAndLogsNothing) {
+    panel = die(true);
+    tap(*panel->menu);
+    size_t after = events().size();
+    EXPECT_FALSE(panel->active());
+    EXPECT_TRUE(game::world().objects.empty());
+    until(rt->now() + 150);
+    EXPECT_EQ(current(), "game_scene");
+    until(rt->now() + 500);
+    EXPECT_EQ(current(), "title_scene");
+    EXPECT_EQ(after, 0u);
+}
+
+TEST_F(DefeatPanelTest, TheCatchOpensItCentredAndTheWorldsCleanUpClosesIt) {
+    game::World& w = game::world();
+    w.unpause();
+    frames(1);
+    auto d = w.dragon;
+    ASSERT_TRUE(d);
+    d->dispatchPhysicsEvent({.name = "collision", .phase = "began", .other = w.player.get()});
+    while (!game::dragon::state(*d).def_panel && rt->now() < 10000) frames(1);
+    auto handle = game::dragon::state(*d).def_panel;
+    ASSERT_TRUE(handle);
+    auto opened = std::dynamic_pointer_cast<ui::DefeatPanel>(handle->view);
+    ASSERT_TRUE(opened);
+    EXPECT_DOUBLE_EQ(opened->x, 320);
+    EXPECT_DOUBLE_EQ(opened->y, 480);
+    EXPECT_TRUE(d->group->isVisible);
+    w.cleanUp();
+    EXPECT_FALSE(opened->active());
+}
