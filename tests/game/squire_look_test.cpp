@@ -23,6 +23,12 @@ const game::TimelinePart* partOf(const game::TimelineFrame& f, const std::string
     return nullptr;
 }
 
+// The rig's timelines from the build's resources.
+const game::Timeline* rigTimeline(const std::string& module) {
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    return game::loadTimeline(module);
+}
+
 std::vector<std::string> order(const game::TimelineFrame& f) {
     std::vector<std::string> out;
     for (const auto& p : f) out.push_back(p.name);
@@ -32,8 +38,8 @@ std::vector<std::string> order(const game::TimelineFrame& f) {
 }  // namespace
 
 TEST(SquireRigTimelines, TheFirstTwoFramesAreTheRecordedPoses) {
-    const game::Timeline* idle = game::loadTimeline("art/player/player_rigging");
-    const game::Timeline* attack = game::loadTimeline("art/player/player_attack_rigging");
+    const game::Timeline* idle = rigTimeline("art/player/player_rigging");
+    const game::Timeline* attack = rigTimeline("art/player/player_attack_rigging");
     ASSERT_TRUE(idle && attack);
     ASSERT_GE(idle->size(), 3u);
     ASSERT_GE(attack->size(), 3u);
@@ -86,8 +92,10 @@ TEST(SquireRigTimelines, TheFirstTwoFramesAreTheRecordedPoses) {
 }
 
 TEST(SquireRigTimelines, TheIdleLoopBreathesAndTheStrikeSwingsBackToItsStart) {
-    const game::Timeline& idle = *game::loadTimeline("art/player/player_rigging");
-    const game::Timeline& attack = *game::loadTimeline("art/player/player_attack_rigging");
+    const game::Timeline* idleTl = rigTimeline("art/player/player_rigging");
+    const game::Timeline* attackTl = rigTimeline("art/player/player_attack_rigging");
+    ASSERT_TRUE(idleTl && attackTl);
+    const game::Timeline &idle = *idleTl, &attack = *attackTl;
     // The body sinks and comes back up: the last frame leads smoothly into the first.
     double deepest = 0;
     for (const auto& f : idle) deepest = std::max(deepest, partOf(f, "Body")->y - (-0.9));
