@@ -18,15 +18,6 @@ std::vector<std::weak_ptr<Animation>>& animations() {
     return list;
 }
 
-// One factory per sheet, kept for the program's life so that every part sprite of a sheet
-// shares its loaded frames. Never destroyed: the descriptors it points into are statics too.
-engine::SpriteFactory& factoryFor(const std::string& module) {
-    static auto* factories = new std::map<std::string, std::unique_ptr<engine::SpriteFactory>>();
-    auto& f = (*factories)[module];
-    if (!f) f = std::make_unique<engine::SpriteFactory>(module);
-    return *f;
-}
-
 // An image at full resolution, or an empty group when it does not load.
 engine::DisplayPtr imageOrEmpty(engine::Group* parent, const std::string& path) {
     auto img = engine::newImage(nullptr, path);
@@ -54,7 +45,7 @@ engine::DisplayPtr makePart(const std::string& name, const PartSource& src) {
     auto part = engine::newGroup();
     imageOrEmpty(part.get(), src.img);
     const SpritePartSpec& s = *src.sprite;
-    auto sprite = factoryFor(s.src).newSprite(part.get());
+    auto sprite = animator::spriteFactory(s.src).newSprite(part.get());
     sprite->rotation = s.rotation;
     sprite->x = s.offset.x;
     sprite->y = s.offset.y;
@@ -183,6 +174,15 @@ bool Animation::active() const {
 }
 
 namespace animator {
+
+// One factory per sheet, kept for the program's life so that every sprite of a sheet shares its
+// loaded frames. Never destroyed: the descriptors it points into are statics too.
+engine::SpriteFactory& spriteFactory(const std::string& module) {
+    static auto* factories = new std::map<std::string, std::unique_ptr<engine::SpriteFactory>>();
+    auto& f = (*factories)[module];
+    if (!f) f = std::make_unique<engine::SpriteFactory>(module);
+    return *f;
+}
 
 AnimationPtr createAnimation(const Timeline& timeline, const PartSourceMap& sources, bool loop,
                              std::optional<PartOffsetMap> offsets) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/sprite_descriptor.h"
 #include "game/timeline.h"
 
 namespace game {
@@ -99,6 +100,9 @@ namespace animator {
 // A new Animation posed at frame 1, not playing, kept in the animator's list.
 AnimationPtr createAnimation(const Timeline& timeline, const PartSourceMap& sources, bool loop,
                              std::optional<PartOffsetMap> offsets = std::nullopt);
+// The one sprite factory of a sheet module, shared by the animator's part sprites and the
+// game's other sprites of that sheet; kept for the program's life.
+engine::SpriteFactory& spriteFactory(const std::string& module);
 // Advances every listed Animation that its owner still holds and that is visible.
 void update(double dt);
 // Removes every listed Animation from the display and empties the list.

@@ -1,6 +1,8 @@
 // Sprites on the frame clock, and the committed sprite-sheet descriptors played through them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <filesystem>
 
@@ -272,6 +274,9 @@ TEST_F(SpriteTest, EveryCommittedDescriptorLoadsCleanly) {
     const auto art = std::filesystem::path(QUILL_SOURCE_DIR) / "art";
     for (const auto& e : std::filesystem::recursive_directory_iterator(art)) {
         if (e.path().extension() != ".json" || e.path().filename() == "manifest.json") continue;
+        // Timelines (lists of frames) live beside the descriptors.
+        std::ifstream in(e.path());
+        if (nlohmann::json::parse(in, nullptr, false).is_array()) continue;
         std::string module = std::filesystem::relative(e.path(), art.parent_path()).string();
         module = module.substr(0, module.size() - 5);
         SCOPED_TRACE(module);

@@ -5,6 +5,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
+#include "game/behavior/player_hud.h"
 #include "game/engine_physics.h"
 #include "world_fixture.h"
 
@@ -120,6 +121,11 @@ TEST_F(DragonTest, CatchRunsOnceAndOpensTheDefeatPanel) {
     EXPECT_TRUE(squire->state<game::controls::WindState>().wr_disabled);
     frames(1);
     EXPECT_EQ(game::player::squire(*squire).face, "pain");
+    // The HUD slides off screen.
+    auto& hud = game::player::hud(*squire);
+    EXPECT_FALSE(hud.weaponIndicatorSprite->isVisible);
+    until(rt->now() + game::player::kHudSlideMs + 20);
+    EXPECT_EQ(hud.weapon_ui->x, -200);
     // Swallowed at frame 14 of the attack; the panel opens at the end of the first cycle.
     int lastFrame = 0;
     while (world->dragonKill && rt->now() < 5000) {

@@ -1,6 +1,9 @@
 // The game scene's pause triggers and the pause overlay's buttons.
 #include <gtest/gtest.h>
 
+#include "game/behavior/controls.h"
+#include "game/behavior/player_hud.h"
+#include "game/world.h"
 #include "scenes/game_scene.h"
 #include "scenes_fixture.h"
 #include "ui/pause_screen.h"
@@ -126,4 +129,22 @@ TEST_F(PauseTest, QuitLeavesForTheTitleWithoutSaving) {
     auto after = player_data::read();
     EXPECT_EQ((*after)["progress"], json::parse(saved)["progress"]);
     EXPECT_EQ((*after)["money"], 1250);
+}
+
+TEST_F(PauseTest, ThePauseButtonOpensOneOverlayAtTheStartOfItsTouch) {
+    auto squire = game::world().player;
+    ASSERT_TRUE(squire);
+    auto& btn = game::player::hud(*squire).pauseBtn;
+    ASSERT_TRUE(btn);
+    engine::Point at = btn->localToContent(0, 0);
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, at.x, at.y);
+    frames(1);
+    EXPECT_EQ(overlays(), 1);
+    // The touch the button took starts no wind push.
+    EXPECT_FALSE(squire->state<game::controls::WindState>().wr_touch_evt_id);
+    rt->input().queueTouch(engine::TouchPhase::Ended, 1, at.x, at.y);
+    rt->input().queueTouch(engine::TouchPhase::Began, 2, at.x, at.y);
+    frames(2);
+    EXPECT_EQ(overlays(), 1);
+    EXPECT_TRUE(game::world().game_paused);
 }

@@ -10,6 +10,7 @@
 #include "engine/services/device.h"
 #include "engine/sprite_descriptor.h"
 #include "game/behavior/player.h"
+#include "game/behavior/player_hud.h"
 #include "game/constants.h"
 #include "game/game_object.h"
 #include "game/world.h"
@@ -198,6 +199,7 @@ void handleCollision(GameObject& obj, const PhysicsEvent& e) {
     }
     obj.disableControl();
     if (obj.body) obj.body->setLinearVelocity(0, 0);
+    player::hudSlideOut(*squire);
     later(obj, 100, [](GameObject& o) {
         if (auto s = o.player.lock()) o.setY(s->y() + 59);
     });

@@ -5,7 +5,10 @@
 #include "common/utils.h"
 #include "engine/runtime.h"
 #include "engine/services/native.h"
+#include "game/animator.h"
 #include "game/behavior/controls.h"
+#include "game/behavior/player_hud.h"
+#include "game/behavior/player_rig.h"
 #include "game/constants.h"
 #include "game/game_object.h"
 #include "game/world.h"
@@ -17,6 +20,8 @@ namespace {
 const engine::Color kTintRest = engine::Color::rgb(115, 225, 170);
 const engine::Color kTintBoost = engine::Color::rgb(255, 175, 50);
 constexpr double kMaskEmpty = 230, kMaskStep = 2.3;
+constexpr const char* kManaFire = "art/player/HUD/mana_sprite/mana_sprite_sheet@0_5";
+constexpr const char* kManaBubbles = "art/player/HUD/mana_sprite/mana_sprite_sheet_bubbles";
 
 void vibrateIfOn() {
     auto* rt = engine::Runtime::current();
@@ -28,12 +33,16 @@ void vibrateIfOn() {
 void generalInit(GameObject& obj) {
     Squire& s = squire(obj);
     s.look = obj.disp;
+    buildRig(obj);
+    buildWeaponIndicator(obj);
     s.face = "default";
     s.defaultMode = "normal";
     s.beingEaten = Eaten::No;
     s.break_val = 0;
     s.wr_boosting = false;
     s.webbed = s.mana_collected = 0;
+    buildWeaponHolder(obj);
+    buildHud(obj);
     if (obj.game && obj.game->player_data && obj.game->player_data->is_object()) {
         json& pd = *obj.game->player_data;
         for (const char* key : {"knock", "death"})
@@ -42,9 +51,11 @@ void generalInit(GameObject& obj) {
     updatePlayerImg(obj, "default");
 }
 
-void generalUpdate(GameObject& obj, double) {
+void generalUpdate(GameObject& obj, double dt) {
     World* w = obj.game;
     Squire& s = squire(obj);
+    updateHud(obj, dt);
+    updateRig(obj, dt);
     auto dragon = obj.dragon.lock();
     // Only while a level is in play (not during the intro scripts).
     if (!w || !dragon || w->level_start_y == 0 || w->onScriptComplete) return;
@@ -63,6 +74,11 @@ void generalUpdate(GameObject& obj, double) {
     }
 }
 
+void generalCleanUp(GameObject& obj) {
+    cleanUpHud(obj);
+    cleanUpRig(obj);
+}
+
 // --- mana ---
 
 void manaInit(GameObject& obj) {
@@ -75,33 +91,77 @@ void manaInit(GameObject& obj) {
     auto* rt = engine::Runtime::current();
     double cw = rt ? rt->contentWidth() : 640, ch = rt ? rt->contentHeight() : 960;
     double ox = rt ? rt->screenOriginX() : 0, oy = rt ? rt->screenOriginY() : 0;
+    // Bar coordinates: the group is drawn at twice their size, its origin the bottom-right.
     auto bar = engine::newGroup(w->gameHUD.get());
     bar->xScale = bar->yScale = 2;
     bar->isVisible = false;
-    auto back = engine::newRect(bar.get(), -30, -200, 30, 200);
+    auto back = std::make_shared<engine::RectObject>(30, 200);
+    back->setReferencePoint(engine::ReferencePoint::BottomRight);
     back->alpha = 0;
-    s.wind_mana_fill = engine::newRect(bar.get(), -27, -200, 24, 200);
-    s.wind_mana_fill->setFillColor(engine::Color::rgb(255, 120, 30));
-    engine::newRect(bar.get(), -27.5, -200, 1, 200);
+    engine::newRect(bar.get(), -27.5, -200, 1, 200);  // the stroke
+    // The fill's mask starts one stroke's width in, before the other pieces join the group.
+    double maskX = bar->width();
+    bar->insert(1, back);
+    auto fill = animator::spriteFactory(kManaFire).newSprite(nullptr);
+    bar->insert(2, fill);
+    fill->play("Mana_Animation_Fire");
+    fill->setReferencePoint(engine::ReferencePoint::BottomRight);
+    fill->x = 3;
+    fill->y = 0;
+    fill->mask = engine::newMask("art/player/HUD/Mana_UI_Mask.png");
+    fill->maskX = maskX;
+    fill->maskY = kMaskEmpty;
+    auto bubbles = animator::spriteFactory(kManaBubbles).newSprite(bar.get());
+    bubbles->play("Mana_Animation_Bubbles");
+    bubbles->setReferencePoint(engine::ReferencePoint::TopCenter);
+    bubbles->x = fill->x + 0.5 - bubbles->width() / 2;
+    bubbles->y = -94;
     s.wind_tint = engine::newRect(bar.get(), -27, -200, 29, 200);
     s.wind_tint->alpha = 0.5;
     s.wind_tint->setFillColor(kTintRest);
+    auto cap = [&](double x, double y, bool flipped) {
+        auto img = engine::newImageRect(bar.get(), "art/ui/mana_cap.png", 32, 25);
+        img->setReferencePoint(engine::ReferencePoint::CenterRight);
+        img->x = x;
+        img->y = y;
+        if (flipped) img->yScale = -1;
+        return img;
+    };
+    s.manaCap = cap(-4, -196, false);
+    s.manaCap2 = cap(0, -3, true);
     // Bottom-right corner 8 points beyond the right edge, 150 above the bottom edge.
     bar->x = cw + std::abs(ox) + 8;
     bar->y = ch + std::abs(oy) - 150;
     s.wind_mana_bar = bar;
+    s.wind_mana_fill_sprite = fill;
+    s.wind_mana_bubbles_sprite = bubbles;
 }
 
-// The fill shows the part of the bar the mask leaves open.
+// The mask's offset shows the level; the bubbles ride on the fill's surface.
 void showFill(Squire& s) {
-    if (!s.wind_mana_fill) return;
-    double open = std::max(0.0, 200 * (1 - s.mask_offset / kMaskEmpty));
-    s.wind_mana_fill->setSize(24, std::max(open, 0.0001));
-    s.wind_mana_fill->y = -open / 2;
+    auto& fill = s.wind_mana_fill_sprite;
+    if (!fill) return;
+    fill->maskY = s.mask_offset;
+    if (auto& b = s.wind_mana_bubbles_sprite) {
+        b->y = fill->y - fill->height() + s.mask_offset - 5;
+        b->isVisible = b->y <= -20;
+    }
+}
+
+void pauseManaSprites(Squire& s, const World* w) {
+    bool pausing = w && w->pause_soon >= 1;
+    for (auto* sp : {s.wind_mana_fill_sprite.get(), s.wind_mana_bubbles_sprite.get()}) {
+        if (!sp) continue;
+        sp->setTimeScale(w ? w->time_scale : 1);
+        if (pausing && !s.manaSpritesPaused) sp->pause();
+        if (!pausing && s.manaSpritesPaused) sp->play();
+    }
+    s.manaSpritesPaused = pausing;
 }
 
 void manaUpdate(GameObject& obj, double dt) {
     Squire& s = squire(obj);
+    pauseManaSprites(s, obj.game);
     if (s.wind_mana_bar) s.wind_mana_bar->isVisible = true;
     // Regeneration stands still (not reset) while the wind control is off.
     if (!obj.state<controls::WindState>().wr_disabled) {
@@ -131,8 +191,11 @@ void manaCleanUp(GameObject& obj) {
     Squire& s = squire(obj);
     if (s.wind_mana_bar) s.wind_mana_bar->removeSelf();
     s.wind_mana_bar.reset();
-    s.wind_mana_fill.reset();
+    s.wind_mana_fill_sprite.reset();
+    s.wind_mana_bubbles_sprite.reset();
     s.wind_tint.reset();
+    s.manaCap.reset();
+    s.manaCap2.reset();
 }
 
 // --- obstacles: hazard effects and the speed cap ---
@@ -242,8 +305,11 @@ void clearHazards(Squire& s) {
 
 void updatePlayerImg(GameObject& obj, const std::string& mode) {
     static const char* const kFaces[] = {"pain", "default", "fire", "stare"};
-    for (const char* f : kFaces)
-        if (mode == f) squire(obj).face = mode;
+    for (const char* f : kFaces) {
+        if (mode != f) continue;
+        squire(obj).face = mode;
+        showFace(obj, mode);
+    }
 }
 
 void startBoosting(GameObject& obj, std::optional<double> breakValue,
@@ -255,7 +321,14 @@ void startBoosting(GameObject& obj, std::optional<double> breakValue,
     s.wr_boost_dur = durationMs.value_or(1000);
     vibrateIfOn();
     if (obj.soundMgr) obj.soundMgr->playEffect("speedBoost");
-    if (s.wind_tint) s.wind_tint->setFillColor(kTintBoost);
+    SquireRig& r = rig(obj);
+    // A rune's colours stay while its trigger effect runs.
+    if (r.rune_complete) {
+        if (s.wind_tint) s.wind_tint->setFillColor(kTintBoost);
+        tintGlows(obj, kAuraBoost);
+    }
+    r.glow_dt = 0;
+    if (r.glow) r.glow->isVisible = true;
     clearHazards(s);
     updatePlayerImg(obj, "default");
 }
@@ -265,9 +338,11 @@ void stopBoosting(GameObject& obj) {
     s.wr_boosting = false;
     s.break_val = 0;
     if (s.wind_tint) s.wind_tint->setFillColor(kTintRest);
+    tintGlows(obj, kAuraRest, engine::Color::rgb(255, 255, 255));
+    if (auto& glow = rig(obj).glow) glow->isVisible = false;
 }
 
-const Behavior general{.init = generalInit, .update = generalUpdate};
+const Behavior general{.init = generalInit, .update = generalUpdate, .cleanUp = generalCleanUp};
 const Behavior mana{.init = manaInit, .update = manaUpdate, .cleanUp = manaCleanUp};
 const Behavior obstacles{
     .init = obstaclesInit, .update = obstaclesUpdate, .cleanUp = obstaclesCleanUp};

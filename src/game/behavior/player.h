@@ -2,10 +2,12 @@
 // The squire's own behaviours: his look and faces and boost start and stop (general), his mana
 // and its bar (mana), and what hazards do to him with the speed cap that follows (obstacles).
 // Every behaviour the squire carries shares one state struct, Squire, on his object.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/display.h"
+#include "engine/sprite.h"
 #include "game/behavior.h"
 
 namespace game {
@@ -40,7 +42,10 @@ struct Squire {
     std::optional<double> regen_clock;
     double mask_offset = 230;  // the fill's mask: 230 empty, 0 full
     engine::GroupPtr wind_mana_bar;
-    std::shared_ptr<engine::RectObject> wind_mana_fill, wind_tint;
+    std::shared_ptr<engine::Sprite> wind_mana_fill_sprite, wind_mana_bubbles_sprite;
+    std::shared_ptr<engine::RectObject> wind_tint;
+    engine::DisplayPtr manaCap, manaCap2;
+    bool manaSpritesPaused = false;
 
     // Boost.
     bool wr_boosting = false;
@@ -59,6 +64,12 @@ struct Squire {
     Eaten beingEaten = Eaten::No;
     double metersFromDragon = 0;
     engine::DisplayPtr look;  // the squire's drawn body until the rig takes over
+
+    // The weapon, as its behaviour keeps it: whether it can strike, strikes left, and what a
+    // touch on the weapon holder asks of it.
+    bool swipe_fire = false;
+    double uses = 0;
+    std::function<void(GameObject&)> startSwipe;
 
     // Per-level counters.
     int webbed = 0, mana_collected = 0;
