@@ -87,6 +87,10 @@ class Box2dPort : public PhysicsPort {
         for (auto it = physics.begin(); it != physics.end(); ++it)
             if (it.key() != "body" && it.key() != "bodyType" && it.key() != "isSensor")
                 body->setProperty(it.key(), it.value());
+        // A rebuilt body keeps the listeners its object already has.
+        if (auto it = owners_.find(obj.group.get());
+            it != owners_.end() && it->second.lock().get() == &obj)
+            return std::make_shared<Box2dBody>(body);
         std::weak_ptr<GameObject> self = obj.weak_from_this();
         for (auto kind : {phys::EventKind::Collision, phys::EventKind::PreCollision}) {
             world_->addListener(obj.group.get(), kind,
@@ -94,6 +98,10 @@ class Box2dPort : public PhysicsPort {
         }
         owners_[obj.group.get()] = self;
         return std::make_shared<Box2dBody>(body);
+    }
+
+    bool removeBody(GameObject& obj) override {
+        return world_ && obj.group && world_->removeBody(obj.group.get());
     }
 
   private:

@@ -52,6 +52,10 @@ void EnginePhysics::setTimeStep(double s) {
     world_.setTimeStep(s);
 }
 
+bool EnginePhysics::removeBody(GameObject& obj) {
+    return obj.group && world_.removeBody(obj.group.get());
+}
+
 std::shared_ptr<GameObject> EnginePhysics::objectOf(const engine::DisplayObject* obj) const {
     auto it = owners_.find(obj);
     return it == owners_.end() ? nullptr : it->second.lock();
@@ -78,6 +82,8 @@ std::shared_ptr<PhysicsBody> EnginePhysics::makeBody(GameObject& obj,
     }
 
     engine::DisplayObject* key = obj.group.get();
+    // A rebuilt body keeps the listeners its object already has.
+    if (objectOf(key).get() == &obj) return std::make_shared<EngineBody>(std::move(body));
     owners_[key] = obj.weak_from_this();
     obj.group->onRemove([this, key] { owners_.erase(key); });
     std::weak_ptr<GameObject> self = obj.weak_from_this();

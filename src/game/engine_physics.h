@@ -43,6 +43,7 @@ class EnginePhysics : public PhysicsPort {
     void setGravity(double x, double y) override;
     void setTimeStep(double s) override;
     std::shared_ptr<PhysicsBody> makeBody(GameObject& obj, const nlohmann::json& physics) override;
+    bool removeBody(GameObject& obj) override;
 
     engine::physics::World& world() { return world_; }
     // The game object whose group is obj, while it lives.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/display.h"
+#include "game/animator.h"
 #include "game/behavior.h"
 
 namespace game {
@@ -59,6 +60,8 @@ struct Squire {
     Eaten beingEaten = Eaten::No;
     double metersFromDragon = 0;
     engine::DisplayPtr look;  // the squire's drawn body until the rig takes over
+    // The idle rig and the attack rig the weapon plays for one strike (none until built).
+    AnimationPtr playerSprite, playerAttackSprite;
 
     // Per-level counters.
     int webbed = 0, mana_collected = 0;
