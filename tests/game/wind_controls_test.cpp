@@ -137,7 +137,7 @@ TEST_F(WindTest, SwipeBoostsOnlyWithinEveryLimit) {
 
 TEST_F(WindTest, SpeedCapWhileNotBoostingButNotDuringTheBoost) {
     const double cap = 800 * s().player_speed_multiplier;  // leather's fifth included
-    body->v = {600 * 2, -800 * 2};  // 2000 points/s
+    body->v = {600 * 2, -800 * 2};                         // 2000 points/s
     frames(1);
     EXPECT_NEAR(length(body->v), cap, 1e-9);
     EXPECT_NEAR(body->v.x / body->v.y, -0.75, 1e-9);
