@@ -106,32 +106,23 @@ Catalogue read(Category c) {
 
 }  // namespace
 
+namespace {
+struct Names {
+    const char *path, *type;
+};
+// In the order of Category.
+constexpr Names kNames[] = {{"data/game_data/weapons", "weapon"},
+                            {"data/game_data/ride", "ride"},
+                            {"data/game_data/rune", "rune"},
+                            {"data/game_data/armor", "armor"}};
+}  // namespace
+
 const char* modulePath(Category c) {
-    switch (c) {
-        case Category::Weapon:
-            return "data/game_data/weapons";
-        case Category::Ride:
-            return "data/game_data/ride";
-        case Category::Rune:
-            return "data/game_data/rune";
-        case Category::Armor:
-            return "data/game_data/armor";
-    }
-    return "";
+    return kNames[static_cast<size_t>(c)].path;
 }
 
 const char* typeName(Category c) {
-    switch (c) {
-        case Category::Weapon:
-            return "weapon";
-        case Category::Ride:
-            return "ride";
-        case Category::Rune:
-            return "rune";
-        case Category::Armor:
-            return "armor";
-    }
-    return "";
+    return kNames[static_cast<size_t>(c)].type;
 }
 
 const Catalogue& catalogue(Category c) {

@@ -387,8 +387,11 @@ TEST_F(EquipTest, BlastWaveBreaksWhatItMeetsAndEndsAtItsReach) {
     for (int i = 0; i < 120 && !wave->dead(); ++i) {
         double before = wave->y();
         frames(1);
-        if (!wave->dead()) EXPECT_GE(wave->y(), y0 - 1000) << "left after it passed its reach";
-        if (wave->dead()) EXPECT_LT(before, y0 - 1000 + 1200.0 / 60 + 1);
+        if (!wave->dead()) {
+            EXPECT_GE(wave->y(), y0 - 1000) << "left after it passed its reach";
+        } else {
+            EXPECT_LT(before, y0 - 1000 + 1200.0 / 60 + 1);
+        }
     }
     EXPECT_TRUE(wave->dead());
     EXPECT_TRUE(block->destroyed);

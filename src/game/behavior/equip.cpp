@@ -194,14 +194,22 @@ void raiseSpeed(GameObject& obj, double adj) {
     controls::updateSpeed(obj, worldOf(obj).levelMultiplier);
 }
 
+// The equipped ride or armor, its key kept on the squire's record; none (reported) for a key the
+// catalogue lacks, which then changes nothing.
+const equipment::EquipmentItem* wornItem(GameObject& obj, Category c, const char* field,
+                                         const std::string& fallback) {
+    std::string key = equippedKey(obj, equipment::typeName(c), field, fallback);
+    obj.data[field] = key;
+    const auto* item = equipment::find(c, key);
+    if (!item)
+        engine::console(std::string(equipment::typeName(c)) + " " + key +
+                        " is not in the catalogue; it changes nothing");
+    return item;
+}
+
 void rideInit(GameObject& obj) {
-    std::string key = equippedKey(obj, "ride", "ride_name", constants::get().DEFAULT_RIDE);
-    obj.data["ride_name"] = key;
-    const auto* item = equipment::find(Category::Ride, key);
-    if (!item) {
-        engine::console("ride " + key + " is not in the catalogue; it changes nothing");
-        return;
-    }
+    const auto* item = wornItem(obj, Category::Ride, "ride_name", constants::get().DEFAULT_RIDE);
+    if (!item) return;
     player::Squire& s = player::squire(obj);
     if (item->speedAdj) raiseSpeed(obj, *item->speedAdj);
     if (item->forceAdj)
@@ -228,13 +236,8 @@ void rebuildBody(GameObject& obj, double bounceAdj) {
 }
 
 void armorInit(GameObject& obj) {
-    std::string key = equippedKey(obj, "armor", "armor_name", constants::get().DEFAULT_ARMOR);
-    obj.data["armor_name"] = key;
-    const auto* item = equipment::find(Category::Armor, key);
-    if (!item) {
-        engine::console("armor " + key + " is not in the catalogue; it changes nothing");
-        return;
-    }
+    const auto* item = wornItem(obj, Category::Armor, "armor_name", constants::get().DEFAULT_ARMOR);
+    if (!item) return;
     if (item->speedAdj) raiseSpeed(obj, *item->speedAdj);
     player::squire(obj).wind_mana_recharge = 1 + item->regenAdj.value_or(0);
     if (item->bounceAdj) rebuildBody(obj, *item->bounceAdj);
