@@ -5,6 +5,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/destroyable.h"
 #include "game/behavior/dragon.h"
+#include "game/behavior/equip.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
 
@@ -30,6 +31,7 @@ BehaviorTable registerModules() {
     physics_bhvr::registerEntries(t);
     controls::registerEntries(t);
     dragon::registerEntries(t);
+    equip::registerEntries(t);
     player::registerEntries(t);
     return t;
 }

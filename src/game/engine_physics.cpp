@@ -70,6 +70,10 @@ void EnginePhysics::apply() {
     world_->setDebugDraw(drawMode == "debug" || drawMode == "hybrid");
 }
 
+bool EnginePhysics::removeBody(GameObject& obj) {
+    return world_ && obj.group && world_->removeBody(obj.group.get());
+}
+
 std::shared_ptr<GameObject> EnginePhysics::objectOf(const engine::DisplayObject* obj) const {
     auto it = owners_.find(obj);
     if (it == owners_.end()) return nullptr;
@@ -96,6 +100,9 @@ std::shared_ptr<PhysicsBody> EnginePhysics::makeBody(GameObject& obj,
     for (auto it = physics.begin(); it != physics.end(); ++it)
         if (it.key() != "body" && it.key() != "bodyType" && it.key() != "isSensor")
             body->setProperty(it.key(), it.value());
+    // A rebuilt body keeps the listeners its object already has.
+    if (objectOf(obj.group.get()).get() == &obj)
+        return std::make_shared<EngineBody>(std::move(body));
     std::weak_ptr<GameObject> self = obj.weak_from_this();
     for (auto kind : {phys::EventKind::Collision, phys::EventKind::PreCollision}) {
         world_->addListener(obj.group.get(), kind,

@@ -50,6 +50,7 @@ class EnginePhysics : public PhysicsPort {
     void setTimeStep(double s) override;
     // Starts the engine world when there is none yet.
     std::shared_ptr<PhysicsBody> makeBody(GameObject& obj, const nlohmann::json& physics) override;
+    bool removeBody(GameObject& obj) override;
 
     // The engine world of the run, null between runs.
     engine::physics::World* world() { return world_.get(); }

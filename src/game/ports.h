@@ -71,6 +71,9 @@ class PhysicsPort {
                                                   const nlohmann::json& /*physics*/) {
         return nullptr;
     }
+    // Takes the object's body out of the physics world, so that makeBody can build it anew.
+    // False when the world refuses (the stand-in always does) and the body stays as it was.
+    virtual bool removeBody(GameObject& /*obj*/) { return false; }
 
     bool running = false, paused = false;
     std::string drawMode;

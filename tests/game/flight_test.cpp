@@ -52,7 +52,10 @@ TEST_F(FlightTest, TapGivesAbout112PointsPerSecondUpward) {
     EXPECT_NEAR(v().x, 0, 1e-6);
 }
 
-TEST_F(FlightTest, HeldFingerLiftsHimToTheCapWithinAThirdOfASecond) {
+TEST_F(FlightTest, HeldFingerLiftsHimToTheCapWithinHalfASecond) {
+    // The default leather armor raises the cap by a fifth.
+    double cap = 800 * game::player::squire(*squire).player_speed_multiplier;
+    EXPECT_DOUBLE_EQ(cap, 960);
     squire->body->setLinearVelocity(0, 0);
     double startY = squire->y();
     uint64_t t0 = rt->now();
@@ -61,11 +64,11 @@ TEST_F(FlightTest, HeldFingerLiftsHimToTheCapWithinAThirdOfASecond) {
     uint64_t reached = 0;
     while (rt->now() - t0 < 1000) {
         frames(1);
-        if (!reached && speed() >= 799.9) reached = rt->now() - t0;
+        if (!reached && speed() >= cap - 0.1) reached = rt->now() - t0;
     }
     ASSERT_GT(reached, 0u);
-    EXPECT_LE(reached, 400u) << "ms to the 800 points/s cap";
-    EXPECT_LE(speed(), 800 + 300.0 / 60 + 1e-6);  // capped before each step
+    EXPECT_LE(reached, 500u) << "ms to the cap";
+    EXPECT_LE(speed(), cap + 300.0 / 60 + 1e-6);  // capped before each step
     EXPECT_LT(squire->y(), startY - 300);
     RecordProperty("ms_to_cap", static_cast<int>(reached));
 }

@@ -89,18 +89,19 @@ TEST_F(ManaTest, OneHazardAtATimeAndTheCapItGives) {
 
 TEST_F(ManaTest, WebSlowsByItsOwnRuleAndABoostFreesTheSquire) {
     auto& h = s().hazards;
+    const double top = 800 * s().player_speed_multiplier;  // leather's fifth included
     h.web_hit = true;
     h.web_cume = 0;
     while (*h.web_cume < 150) frames(1);
     double t = *h.web_cume;
-    EXPECT_NEAR(s().wind_max_speed, 800 * (0.5 - 0.3 * t / 300), 1e-9);
+    EXPECT_NEAR(s().wind_max_speed, top * (0.5 - 0.3 * t / 300), 1e-9);
     worldMs(300);
-    EXPECT_NEAR(s().wind_max_speed, 800 * 0.2, 1e-9);
+    EXPECT_NEAR(s().wind_max_speed, top * 0.2, 1e-9);
     game::player::startBoosting(*squire);
     EXPECT_FALSE(h.web_hit);
     EXPECT_FALSE(h.web_cume);
     frames(1);
-    EXPECT_NEAR(s().wind_max_speed, 800, 1e-9);
+    EXPECT_NEAR(s().wind_max_speed, top, 1e-9);
 }
 
 }  // namespace

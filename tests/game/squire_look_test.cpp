@@ -7,6 +7,7 @@
 
 #include "behavior_fixture.h"
 #include "game/behavior/dragon.h"
+#include "game/behavior/equip.h"
 #include "game/behavior/player.h"
 #include "game/behavior/player_hud.h"
 #include "game/behavior/player_rig.h"
@@ -342,7 +343,7 @@ TEST_F(SquireLookTest, ChargeMarksFollowTheWeaponsUses) {
         {3, true, true, true},    {2, false, true, true}, {1, false, false, true},
         {0, false, false, false}, {5, true, true, true},  {-1, false, false, false}};
     for (auto [uses, m1, m2, m3] : cases) {
-        game::player::squire(*p).uses = uses;
+        game::equip::weaponState(*p).uses = uses;
         frames(1);
         EXPECT_EQ(std::tuple(h.swipe1->isVisible, h.swipe2->isVisible, h.swipe3->isVisible),
                   std::tuple(m1, m2, m3))
@@ -352,13 +353,25 @@ TEST_F(SquireLookTest, ChargeMarksFollowTheWeaponsUses) {
 
 TEST_F(SquireLookTest, TheWeaponFlameFadesInOverTwentyFramesAndOutOverTen) {
     auto& flame = *hud(*p).weaponIndicatorSprite;
-    game::player::squire(*p).swipe_fire = true;
-    frames(19);
+    // The weapon can strike while the dragon is in its reach: hold the dragon there, then far.
+    auto d = world->dragon;
+    ASSERT_TRUE(d);
+    game::dragon::state(*d).movement_disabled = true;
+    auto holdDragon = [&](double below) {
+        d->group->y = p->group->y + below;
+        if (d->body) d->body->setLinearVelocity(0, 0);
+    };
+    holdDragon(300);
+    frames(1);
+    ASSERT_TRUE(game::equip::weaponState(*p).swipe_fire);
+    frames(18);
     EXPECT_LT(flame.alpha, 1);
     frames(1);
     EXPECT_NEAR(flame.alpha, 1, 1e-9);
-    game::player::squire(*p).swipe_fire = false;
-    frames(9);
+    holdDragon(3000);
+    frames(1);
+    ASSERT_FALSE(game::equip::weaponState(*p).swipe_fire);
+    frames(8);
     EXPECT_GT(flame.alpha, 0);
     frames(1);
     EXPECT_NEAR(flame.alpha, 0, 1e-9);

@@ -136,9 +136,10 @@ TEST_F(WindTest, SwipeBoostsOnlyWithinEveryLimit) {
 }
 
 TEST_F(WindTest, SpeedCapWhileNotBoostingButNotDuringTheBoost) {
-    body->v = {600, -800};  // 1000 points/s
+    const double cap = 800 * s().player_speed_multiplier;  // leather's fifth included
+    body->v = {600 * 2, -800 * 2};                         // 2000 points/s
     frames(1);
-    EXPECT_NEAR(length(body->v), 800, 1e-9);
+    EXPECT_NEAR(length(body->v), cap, 1e-9);
     EXPECT_NEAR(body->v.x / body->v.y, -0.75, 1e-9);
 
     game::player::startBoosting(*squire);
@@ -147,7 +148,7 @@ TEST_F(WindTest, SpeedCapWhileNotBoostingButNotDuringTheBoost) {
     EXPECT_EQ(body->v.y, -3000);
     frames(40);  // past the 1000 ms boost; the next frame caps
     EXPECT_FALSE(s().wr_boosting);
-    EXPECT_NEAR(length(body->v), 800, 1e-9);
+    EXPECT_NEAR(length(body->v), cap, 1e-9);
 }
 
 TEST_F(WindTest, DisableDropsTheTouchAndStopsTheBoost) {

@@ -11,6 +11,7 @@
 #include "engine/sprite_descriptor.h"
 #include "game/behavior/player.h"
 #include "game/behavior/player_hud.h"
+#include "game/behavior/world_of.h"
 #include "game/constants.h"
 #include "game/game_object.h"
 #include "game/world.h"
@@ -24,22 +25,6 @@ using player::PIXELS_PER_METER;
 DefeatPanelMaker& panelMaker() {
     static DefeatPanelMaker make;
     return make;
-}
-
-// Runs fn after ms unless the object has been killed or cleaned up meanwhile (a reset).
-void later(GameObject& obj, double ms, std::function<void(GameObject&)> fn) {
-    auto* rt = engine::Runtime::current();
-    if (!rt) return;
-    std::weak_ptr<GameObject> weak = obj.weak_from_this();
-    rt->performWithDelay(ms, [weak, fn = std::move(fn)](const engine::TimerEvent&) {
-        auto o = weak.lock();
-        if (o && !o->dead() && o->game) fn(*o);
-    });
-}
-
-std::string levelTag(const World& w) {
-    return std::to_string(w.cur_tower) + "_" + std::to_string(w.cur_stage) + "_" +
-           std::to_string(w.cur_level);
 }
 
 engine::GroupPtr imageGroup(engine::Group* parent, const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include "engine/display.h"
 #include "engine/sprite.h"
+#include "game/animator.h"
 #include "game/behavior.h"
 
 namespace game {
@@ -64,12 +65,6 @@ struct Squire {
     Eaten beingEaten = Eaten::No;
     double metersFromDragon = 0;
     engine::DisplayPtr look;  // the squire's drawn body until the rig takes over
-
-    // The weapon, as its behaviour keeps it: whether it can strike, strikes left, and what a
-    // touch on the weapon holder asks of it.
-    bool swipe_fire = false;
-    double uses = 0;
-    std::function<void(GameObject&)> startSwipe;
 
     // Per-level counters.
     int webbed = 0, mana_collected = 0;

@@ -1,5 +1,7 @@
 #include "game/behavior/player_hud.h"
 
+#include "game/behavior/equip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -214,8 +216,7 @@ void buildWeaponHolder(GameObject& obj) {
     std::weak_ptr<GameObject> self = obj.weak_from_this();
     h.weapon_ui->addTouchListener([self](const engine::TouchEvent& ev) {
         if (ev.phase != engine::TouchPhase::Began) return false;
-        if (auto o = self.lock(); o && !o->dead())
-            if (auto& start = squire(*o).startSwipe) start(*o);
+        if (auto o = self.lock(); o && !o->dead()) equip::startSwipe(*o);
         return true;
     });
 }
@@ -305,7 +306,7 @@ void buildHud(GameObject& obj) {
 void updateHud(GameObject& obj, double dt) {
     SquireHud& h = hud(obj);
     World* w = obj.game;
-    const Squire& s = squire(obj);
+    const equip::WeaponState& s = equip::weaponState(obj);
     if (w && w->pause_soon >= 1) {
         if (!h.spritesPaused) pauseSprites(obj, h, true);
         h.spritesPaused = true;
@@ -318,7 +319,7 @@ void updateHud(GameObject& obj, double dt) {
         f->alpha = s.swipe_fire ? std::min(f->alpha + 0.05, 1.0) : std::max(f->alpha - 0.1, 0.0);
     proximityFlame(obj, h);
     fadeHeldRune(h, dt);
-    showMarks(h, static_cast<int>(std::max(0.0, std::ceil(s.uses))));
+    showMarks(h, std::max(0, s.uses));
     progressMarkers(obj, h);
 }
 
