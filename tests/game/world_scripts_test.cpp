@@ -32,7 +32,7 @@ class WorldScriptTest : public WorldTest {
     }
     void TearDown() override {
         WorldTest::TearDown();
-        game::scripts::setSquireHooks({});
+        game::scripts::resetSquireHooks();
         dragon::setDefeatPanelMaker(nullptr);
         game::setPhysics(nullptr);
     }

@@ -7,15 +7,29 @@
 #include "engine/runtime.h"
 #include "game/behavior/controls.h"
 #include "game/behavior/dragon.h"
+#include "game/behavior/equip.h"
 #include "game/behavior/player.h"
+#include "game/behavior/player_hud.h"
 #include "game/game_object.h"
 
 namespace game::scripts {
 
 namespace {
 
+// What the intros do to the squire's HUD and equipment in the game.
+SquireHooks gameHooks() {
+    SquireHooks h;
+    h.hudOffScreen = [](GameObject& squire) { player::hudPlaceOut(squire); };
+    h.hudSlideIn = [](GameObject& squire) { player::hudSlideIn(squire); };
+    h.refill = [](GameObject& squire) {
+        auto& ws = equip::weaponState(squire);
+        ws.uses = ws.uses_full;
+    };
+    return h;
+}
+
 SquireHooks& hooks() {
-    static SquireHooks h;
+    static SquireHooks h = gameHooks();
     return h;
 }
 
@@ -242,6 +256,10 @@ void levelStartUpdate(World& w, double dt) {
 
 void setSquireHooks(SquireHooks h) {
     hooks() = std::move(h);
+}
+
+void resetSquireHooks() {
+    hooks() = gameHooks();
 }
 
 const WorldScript game_start_script{.init = gameStartInit, .update = gameStartUpdate};

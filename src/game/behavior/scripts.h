@@ -25,7 +25,9 @@ struct SquireHooks {
     // A held rune usable again and the weapon's charges full (between levels).
     std::function<void(GameObject& squire)> refill;
 };
+// The game's own hooks are in place from the start; tests put their own and reset them.
 void setSquireHooks(SquireHooks hooks);
+void resetSquireHooks();
 
 // The vertical speed (points per second) of the squire or the dragon during level_start_script,
 // and the squire's gravity scale that the checkpoint saves for the next level.
