@@ -4,6 +4,7 @@
 #include "common/audio_manager.h"
 #include "common/random.h"
 #include "config.h"
+#include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
-    // The run's bodies go before the runtime does.
+    // The run's bodies and the loaded sounds go before the runtime and the mixer do.
     game::box2dPhysics().stop();
+    audio::audioManager().setBackend(nullptr);
+    engine::audio::shutdown();
     return code;
 }

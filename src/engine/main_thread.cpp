@@ -22,8 +22,9 @@ bool MainThreadQueue::empty() const {
 }
 
 MainThreadQueue& mainThread() {
-    static MainThreadQueue queue;
-    return queue;
+    // Kept for the life of the process: sounds released during exit still report their end.
+    static auto* queue = new MainThreadQueue();
+    return *queue;
 }
 
 }  // namespace engine

@@ -64,7 +64,8 @@ bool makeAtlas(const Context& ctx, const nlohmann::json& e) {
             std::fprintf(stderr, "assetgen: frame %d of %s lies outside its %dx%d atlas\n",
                          positions.front(), rel.c_str(), w, h);
         Rgba fill = colourFromHash(seed + uint32_t(positions.front()) * 2654435761u);
-        fill.a = 230;
+        // See-through, so that effects laid over the squire (aura, glow, flames) leave him visible.
+        fill.a = 120;
         c.fillRect(x, y, rw, rh, fill);
         c.outline(x, y, rw, rh, 1, shade(fill, 0.35f));
         c.text(frameLabel(positions), x + rw / 2.0f, y + rh / 2.0f, rw - 2, std::max(6, rh / 2),
