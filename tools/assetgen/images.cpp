@@ -85,6 +85,8 @@ Canvas drawPlaceholder(const nlohmann::json& e, int scale) {
     Rgba base = kindColour(kind);
     uint32_t tone = hashName(path);
     Rgba fill = shade(base, 0.85f + float(tone % 30) / 100.0f);
+    // Effects (auras, glows, flames) are laid over other art: see-through, so it stays visible.
+    if (kind == "effect") fill.a = 110;
     c.fillRect(0, 0, w, h, fill);
     Rgba ink = shade(base, 0.45f);
     if (kind == "squire") squire(c, ink);
