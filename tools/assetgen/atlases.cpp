@@ -56,7 +56,8 @@ bool makeAtlas(const Context& ctx, const nlohmann::json& e) {
                     ++position);
             }
     }
-    Canvas c(w, h);
+    // Clear between the pictures, as packed sheets are.
+    Canvas c(w, h, Rgba{0, 0, 0, 0});
     uint32_t seed = hashName(rel);
     for (const auto& [rect, positions] : pictures) {
         auto [x, y, rw, rh] = rect;
