@@ -279,6 +279,8 @@ void buildHud(GameObject& obj) {
     h.weaponHintGroup = engine::newGroup(w->gameHUD.get());
     h.weaponHintGroup_slideInX = h.weaponHintGroup->x = 0;
     h.weaponHintGroup->isVisible = false;
+    h.weaponHint = tutorials::newWeaponUseHint();
+    h.weaponHint->init(w, &obj, *h.weaponHintGroup);
 
     h.runep_ui = engine::newGroup(w->gameHUD.get());
     h.runep_ui->x = h.runep_ui_slideInX = e.right - 75.5;
@@ -314,7 +316,10 @@ void updateHud(GameObject& obj, double dt) {
         pauseSprites(obj, h, false);
         h.spritesPaused = false;
     }
-    if (h.weaponHintGroup) h.weaponHintGroup->isVisible = s.swipe_fire && w && w->showHints;
+    if (h.weaponHintGroup) {
+        h.weaponHintGroup->isVisible = s.swipe_fire && w && w->showHints;
+        if (h.weaponHintGroup->isVisible && h.weaponHint) h.weaponHint->update(dt);
+    }
     if (auto& f = h.weaponIndicatorSprite)
         f->alpha = s.swipe_fire ? std::min(f->alpha + 0.05, 1.0) : std::max(f->alpha - 0.1, 0.0);
     proximityFlame(obj, h);
@@ -364,6 +369,7 @@ void cleanUpHud(GameObject& obj) {
     h.weapon_ui.reset();
     h.progress_ui.reset();
     h.runep_ui.reset();
+    if (h.weaponHint) h.weaponHint->cleanUp();
 }
 
 }  // namespace game::player

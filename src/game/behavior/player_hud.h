@@ -8,6 +8,7 @@
 
 #include "engine/display.h"
 #include "engine/sprite.h"
+#include "game/tutorials/tutorial_overlay.h"
 #include "ui_lib/button.h"
 
 namespace game {
@@ -30,6 +31,7 @@ struct SquireHud {
     double trackBottom = 0, trackHeight = 0;  // T
 
     engine::GroupPtr weaponHintGroup;
+    std::unique_ptr<tutorials::TutorialOverlay> weaponHint;  // draws into weaponHintGroup
 
     engine::GroupPtr runep_ui;
     engine::DisplayPtr runep_ui_inactive, runep_ui_active, heldRuneImg;
