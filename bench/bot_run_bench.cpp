@@ -1,6 +1,8 @@
 // A headless run of level 01_01 with the automatic player, on the virtual clock and real Box2D:
-// frames simulated per second of wall time, and the mean and worst cost of one frame. The world
-// update of a frame, physics included, must stay under 1 ms at its worst.
+// frames simulated per second of wall time, and the mean and worst cost of one frame (the world's
+// update with its physics step, timers, tweens and sprites; nothing is drawn). The frame that
+// loads the level (the tower and level records, images and bodies, then its first update) is
+// reported apart. The world update of a frame must stay under 1 ms at its worst.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,8 +24,11 @@ static void BM_BotRun0101(benchmark::State& state) {
     auto opts = engine::Runtime::headlessOptions();
     opts.game["bot"] = "";
     constexpr int kFrames = 1800;
-    // The first second loads the level's images and bodies; the steady figure leaves it out.
-    double worst = 0, worstSteady = 0, total = 0, frames = 0;
+    using Clock = std::chrono::steady_clock;
+    auto msSince = [](Clock::time_point t0) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    double worst = 0, total = 0, frames = 0, worstLoad = 0, simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::Runtime rt(opts);
@@ -32,17 +37,18 @@ static void BM_BotRun0101(benchmark::State& state) {
         game::setPhysics(&physics);
         game::World& w = game::world();
         rt.scenes().shared()["returnState"] = "cinematicComplete";
-        w.initTower(1, 1, 2);
         auto bot = game::startBotIfAsked(rt);
         state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) {
-            auto t0 = std::chrono::steady_clock::now();
+        auto load = Clock::now();
+        w.initTower(1, 1, 2);
+        rt.step();
+        worstLoad = std::max(worstLoad, msSince(load));
+        simulated += kFrames;
+        for (int i = 1; i < kFrames; ++i) {
+            auto t0 = Clock::now();
             rt.step();
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
+            double ms = msSince(t0);
             worst = std::max(worst, ms);
-            if (i >= 60) worstSteady = std::max(worstSteady, ms);
             total += ms;
             ++frames;
         }
@@ -52,10 +58,10 @@ static void BM_BotRun0101(benchmark::State& state) {
         game::setPhysics(nullptr);
         state.ResumeTiming();
     }
-    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["mean_frame_ms"] = total / frames;
     state.counters["worst_frame_ms"] = worst;
-    state.counters["worst_steady_frame_ms"] = worstSteady;
+    state.counters["level_load_frame_ms"] = worstLoad;
 }
 BENCHMARK(BM_BotRun0101)->Unit(benchmark::kMillisecond)->Iterations(3);
 
