@@ -79,3 +79,17 @@ class BehaviorWorldTest : public WorldTest {
     std::unique_ptr<game::EnginePhysics> port;
     EffectRecorder sounds;
 };
+
+// The tower's level 01_01 in play on real physics without gravity, its intro over, the squire
+// at hand.
+class SquireInPlayTest : public BehaviorWorldTest {
+  protected:
+    void SetUp() override {
+        BehaviorWorldTest::SetUp();
+        physicsRun();
+        world->startFirstLevel();
+        p = world->player;
+        ASSERT_TRUE(p);
+    }
+    game::ObjectPtr p;
+};

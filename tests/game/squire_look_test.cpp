@@ -116,16 +116,8 @@ TEST(SquireRigTimelines, TheIdleLoopBreathesAndTheStrikeSwingsBackToItsStart) {
     }
 }
 
-class SquireLookTest : public BehaviorWorldTest {
+class SquireLookTest : public SquireInPlayTest {
   protected:
-    void SetUp() override {
-        BehaviorWorldTest::SetUp();
-        physicsRun();
-        // The level is in play once the run's intro hands over.
-        world->startFirstLevel();
-        p = world->player;
-        ASSERT_TRUE(p);
-    }
     game::player::RigHead& head(bool attack) {
         return attack ? rig(*p).headPlayerAttack : rig(*p).headPlayer;
     }
@@ -146,7 +138,6 @@ class SquireLookTest : public BehaviorWorldTest {
         uint64_t end = rt->now() + static_cast<uint64_t>(ms);
         while (rt->now() < end) rt->step();
     }
-    game::ObjectPtr p;
 };
 
 TEST_F(SquireLookTest, FacesShowOnBothRigsAtOnce) {

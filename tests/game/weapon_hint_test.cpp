@@ -44,14 +44,10 @@ TEST(TapCycle, TheFingerComesDownPressesLiftsAndStartsAgain) {
     EXPECT_EQ(tap.t, 0);
 }
 
-class WeaponHintTest : public BehaviorWorldTest {
+class WeaponHintTest : public SquireInPlayTest {
   protected:
     void SetUp() override {
-        BehaviorWorldTest::SetUp();
-        physicsRun();
-        world->startFirstLevel();
-        p = world->player;
-        ASSERT_TRUE(p);
+        SquireInPlayTest::SetUp();
         d = world->dragon;
         ASSERT_TRUE(d);
         game::dragon::state(*d).movement_disabled = true;
@@ -66,7 +62,7 @@ class WeaponHintTest : public BehaviorWorldTest {
         if (d->body) d->body->setLinearVelocity(0, 0);
     }
     const engine::DisplayObject& finger() { return *hud(*p).weaponHintGroup->children()[1]; }
-    game::ObjectPtr p, d;
+    game::ObjectPtr d;
 };
 
 TEST_F(WeaponHintTest, TheFingerTapsTheWeaponHolderOnlyWhileTheWeaponCanStrike) {
