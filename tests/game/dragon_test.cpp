@@ -105,6 +105,43 @@ TEST_F(DragonTest, RampImpulsesGrowOverThreeSeconds) {
     EXPECT_EQ(st().accel_cume, 3000);
 }
 
+TEST_F(DragonTest, WingsHangFromTheirCornersAndThePartsPlaceTheGroup) {
+    auto& g = st();
+    const double quarterBody = 0.25 * g.body->width();
+    struct Wing {
+        engine::Group* wing;
+        double x;
+    };
+    for (auto [wing, x] :
+         {Wing{g.leftWing.get(), -quarterBody}, Wing{g.rightWing.get(), quarterBody}}) {
+        auto b = wing->contentLocalBounds();
+        EXPECT_DOUBLE_EQ(wing->referenceOffset().x, b.xMax);
+        EXPECT_DOUBLE_EQ(wing->referenceOffset().y, b.yMin);
+        EXPECT_DOUBLE_EQ(wing->x, x);
+        EXPECT_DOUBLE_EQ(wing->y, 100);
+    }
+    EXPECT_EQ(g.rightWing->xScale, -1);
+
+    // Drawing order: the four glows behind, the parts, the two glows in front.
+    auto& kids = g.dragonGrp->children();
+    ASSERT_EQ(kids.size(), 11u);
+    EXPECT_EQ(kids[4].get(), g.leftWing.get());
+    EXPECT_EQ(kids[5].get(), g.rightWing.get());
+    EXPECT_EQ(kids[6].get(), g.body.get());
+    EXPECT_EQ(kids[7].get(), g.headGroup.get());
+    EXPECT_EQ(kids[8].get(), g.arm.get());
+    EXPECT_DOUBLE_EQ(kids[0]->height(), 355);   // the red middle glow at the very back
+    EXPECT_DOUBLE_EQ(kids[3]->height(), 600);   // the yellow front glow just behind the wings
+    EXPECT_DOUBLE_EQ(kids[10]->height(), 400);  // the dark back glow on top
+
+    // At rest, the group sits by half the parts' height less 85, then 50 higher.
+    g.leftWing->rotation = g.rightWing->rotation = g.body->rotation = g.headGroup->rotation = 0;
+    g.arm->x = 150;
+    g.arm->y = 80;
+    for (int i : {0, 1, 2, 3, 9, 10}) kids[i]->isVisible = false;
+    EXPECT_NEAR(g.dragonGrp->y, g.dragonGrp->height() / 2 - 85 - 50, 1e-9);
+}
+
 TEST_F(DragonTest, CatchRunsOnceAndOpensTheDefeatPanel) {
     auto squire = world->player;
     world->level_start_y = squire->y();

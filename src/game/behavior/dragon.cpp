@@ -35,32 +35,32 @@ engine::GroupPtr imageGroup(engine::Group* parent, const std::string& path) {
 
 // --- general: the look ---
 
-void addGlow(Dragon& d, double h, bool bottom, double y, engine::Color from,
-             std::optional<engine::Color> to) {
+engine::DisplayPtr addGlow(Dragon& d, double h, bool bottom, double y, engine::Color from,
+                           std::optional<engine::Color> to) {
     auto r = engine::newRect(d.dragonGrp.get(), -1000, bottom ? y - h : y, 2000, h);
     r->blendMode = engine::BlendMode::Add;
     r->setFillColor(from);
     // "up" gradients run from the bottom colour to the top one.
     if (to) r->gradient = bottom ? std::pair{*to, from} : std::pair{from, *to};
+    return r;
 }
 
 void buildLook(GameObject& obj, Dragon& d) {
     if (obj.disp) obj.disp->isVisible = false;
     d.dragonGrp = engine::newGroup();
     using engine::Color;
-    // The glows behind the dragon, back to front.
-    addGlow(d, 355, false, 300, Color::rgb(255, 0, 0, 100), std::nullopt);
-    addGlow(d, 355, false, 300, Color::rgb(230, 230, 50, 120), std::nullopt);
-    addGlow(d, 3000, true, 300, Color::rgb(255, 0, 0, 100), Color::rgb(0, 0, 0, 0));
-    addGlow(d, 600, true, 300, Color::rgb(230, 230, 50, 120), Color::rgb(0, 0, 0, 0));
 
     d.body = imageGroup(nullptr, "art/dragon/dragon_body.png");
     double bodyW = d.body->width();
+    // The wings hang from their top-right corners (the mirrored one's shows on its left), so
+    // that they flap about the shoulders.
     d.leftWing = imageGroup(d.dragonGrp.get(), "art/dragon/dragon_wing.png");
+    d.leftWing->setReferencePoint(engine::ReferencePoint::TopRight);
     d.leftWing->x = -0.25 * bodyW;
     d.leftWing->y = 100;
     d.rightWing = imageGroup(d.dragonGrp.get(), "art/dragon/dragon_wing.png");
     d.rightWing->xScale = -1;
+    d.rightWing->setReferencePoint(engine::ReferencePoint::TopRight);
     d.rightWing->x = 0.25 * bodyW;
     d.rightWing->y = 100;
     d.dragonGrp->insert(d.body);
@@ -81,6 +81,17 @@ void buildLook(GameObject& obj, Dragon& d) {
     d.arm = imageGroup(d.dragonGrp.get(), "art/dragon/dragon_arm.png");
     d.arm->x = 150;
     d.arm->y = 80;
+    // The parts alone place the group; the glows go in after.
+    d.dragonGrp->y = d.dragonGrp->height() / 2 - 85;
+
+    // The glows behind the dragon, back to front.
+    const engine::DisplayPtr behind[] = {
+        addGlow(d, 355, false, 300, Color::rgb(255, 0, 0, 100), std::nullopt),
+        addGlow(d, 355, false, 300, Color::rgb(230, 230, 50, 120), std::nullopt),
+        addGlow(d, 3000, true, 300, Color::rgb(255, 0, 0, 100), Color::rgb(0, 0, 0, 0)),
+        addGlow(d, 600, true, 300, Color::rgb(230, 230, 50, 120), Color::rgb(0, 0, 0, 0)),
+    };
+    for (int i = 0; i < 4; ++i) d.dragonGrp->insert(i + 1, behind[i]);
     addGlow(d, 250, true, 355, Color::rgb(250, 100, 30, 255), Color::rgb(0, 0, 0, 0));
     addGlow(d, 400, false, 355, Color::rgb(250, 100, 30, 255), Color::rgb(0, 0, 0, 255));
 
@@ -91,7 +102,7 @@ void buildLook(GameObject& obj, Dragon& d) {
     d.splosion->isVisible = false;
 
     obj.group->insert(d.dragonGrp);
-    d.dragonGrp->y = -50;
+    d.dragonGrp->y -= 50;
 }
 
 engine::DisplayObject* head(Dragon& d, int mode) {
