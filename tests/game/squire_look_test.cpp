@@ -429,3 +429,27 @@ TEST_F(SquireLookTest, TheManaBarsMaskShowsTheLevelAndTheBubblesRideOnIt) {
     EXPECT_FALSE(s.wind_mana_bubbles_sprite->isVisible);
     EXPECT_EQ(s.wind_mana_bar->xScale, 2);
 }
+
+TEST_F(SquireLookTest, TheManaBarsPiecesSitInBarCoordinates) {
+    auto& bar = *game::player::squire(*p).wind_mana_bar;
+    using RP = engine::ReferencePoint;
+    struct Piece {
+        const char* what;
+        int index;  // bottom to top: background, fill, stroke, bubbles, tint, the two caps
+        RP ref;
+        double x, y;
+    };
+    const Piece pieces[] = {
+        {"background", 0, RP::BottomRight, 0, 0},  {"fill", 1, RP::BottomRight, 3, 0},
+        {"stroke", 2, RP::Center, -27, -100},      {"tint", 4, RP::Center, -12.5, -100},
+        {"top cap", 5, RP::CenterRight, -4, -196}, {"bottom cap", 6, RP::CenterRight, 0, -3},
+    };
+    ASSERT_EQ(bar.numChildren(), 7);
+    for (const auto& piece : pieces) {
+        SCOPED_TRACE(piece.what);
+        const auto& shown = *bar.child(piece.index);
+        EXPECT_EQ(shown.referencePoint(), piece.ref);
+        EXPECT_DOUBLE_EQ(shown.x, piece.x);
+        EXPECT_DOUBLE_EQ(shown.y, piece.y);
+    }
+}

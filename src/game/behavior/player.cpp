@@ -97,6 +97,7 @@ void manaInit(GameObject& obj) {
     bar->isVisible = false;
     auto back = std::make_shared<engine::RectObject>(30, 200);
     back->setReferencePoint(engine::ReferencePoint::BottomRight);
+    back->x = back->y = 0;
     back->alpha = 0;
     engine::newRect(bar.get(), -27.5, -200, 1, 200);  // the stroke
     // The fill's mask starts one stroke's width in, before the other pieces join the group.
