@@ -10,16 +10,9 @@
 
 namespace {
 
-class BotTest : public WorldTest {
+class BotTest : public PhysicsWorldTest {
   protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        game::setPhysics(&game::box2dPhysics());
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        game::setPhysics(nullptr);
-    }
+    void SetUp() override { PhysicsWorldTest::SetUp(); }
     // The squire's height above the level's start after the frames, and the last report.
     std::pair<double, std::string> fly(int n) {
         startLevel(1, 2, true);

@@ -13,11 +13,10 @@ namespace {
 
 namespace dragon = game::dragon;
 
-class DragonTest : public WorldTest {
+class DragonTest : public PhysicsWorldTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        game::setPhysics(&game::box2dPhysics());
+        PhysicsWorldTest::SetUp();
         panels = 0;
         dragon::setDefeatPanelMaker([this] {
             ++panels;
@@ -31,9 +30,8 @@ class DragonTest : public WorldTest {
         ASSERT_TRUE(d && d->body);
     }
     void TearDown() override {
-        WorldTest::TearDown();
+        PhysicsWorldTest::TearDown();
         dragon::setDefeatPanelMaker(nullptr);
-        game::setPhysics(nullptr);
     }
     dragon::Dragon& st() { return dragon::state(*d); }
     game::ObjectPtr d;

@@ -23,15 +23,11 @@ namespace {
 namespace dragon = game::dragon;
 namespace equip = game::equip;
 
-class EquipTest : public WorldTest {
+class EquipTest : public PhysicsWorldTest {
   protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        game::setPhysics(&game::box2dPhysics());
-    }
+    void SetUp() override { PhysicsWorldTest::SetUp(); }
     void TearDown() override {
-        WorldTest::TearDown();
-        game::setPhysics(nullptr);
+        PhysicsWorldTest::TearDown();
         engine::settings().applyOverride("environment", "device");
     }
     // Level 01_01 with this equipment in the saved record.

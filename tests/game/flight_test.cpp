@@ -14,21 +14,16 @@ using engine::TouchPhase;
 
 namespace {
 
-class FlightTest : public WorldTest {
+class FlightTest : public PhysicsWorldTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        game::setPhysics(&game::box2dPhysics());
+        PhysicsWorldTest::SetUp();
         startLevel(1, 2);
         squire = world->player;
         ASSERT_TRUE(squire && squire->body);
         // Far behind, as the run's intro leaves him, so the chase stays out of the way.
         game::dragon::setDistance(*world->dragon, 200);
         frames(2);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        game::setPhysics(nullptr);
     }
     engine::Point v() const { return squire->body->linearVelocity(); }
     double speed() const { return std::hypot(v().x, v().y); }

@@ -16,18 +16,13 @@ using nlohmann::json;
 
 struct StubScene : engine::Scene {};
 
-class HandOverTest : public WorldTest {
+class HandOverTest : public PhysicsWorldTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        game::setPhysics(&game::box2dPhysics());
+        PhysicsWorldTest::SetUp();
         engine::analytics().init("test-key");
         for (const char* name : {"cinematic_scene", "title_scene"})
             rt->scenes().registerScene(name, [] { return std::make_unique<StubScene>(); });
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        game::setPhysics(nullptr);
     }
     std::vector<game::ObjectPtr> ofGroup(const std::string& id) {
         std::vector<game::ObjectPtr> out;

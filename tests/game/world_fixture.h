@@ -6,6 +6,7 @@
 #include "engine/files.h"
 #include "engine/runtime_fixture.h"
 #include "game/content.h"
+#include "game/engine_physics.h"
 #include "game/world.h"
 
 // What the test behaviours saw.
@@ -56,4 +57,17 @@ class WorldTest : public RuntimeTest {
     game::ObjectPtr named(const std::string& name) { return world->findObject(name); }
 
     std::unique_ptr<game::World> world;
+};
+
+// A world on the game's own physics: a fresh Box2D world for each run.
+class PhysicsWorldTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        game::setPhysics(&game::box2dPhysics());
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        game::setPhysics(nullptr);
+    }
 };

@@ -15,11 +15,10 @@ namespace {
 
 namespace dragon = game::dragon;
 
-class WorldScriptTest : public WorldTest {
+class WorldScriptTest : public PhysicsWorldTest {
   protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        game::setPhysics(&game::box2dPhysics());
+        PhysicsWorldTest::SetUp();
         dragon::setDefeatPanelMaker([this] {
             ++panels;
             return std::make_shared<dragon::DefeatPanel>();
@@ -31,10 +30,9 @@ class WorldScriptTest : public WorldTest {
         });
     }
     void TearDown() override {
-        WorldTest::TearDown();
+        PhysicsWorldTest::TearDown();
         game::scripts::resetSquireHooks();
         dragon::setDefeatPanelMaker(nullptr);
-        game::setPhysics(nullptr);
     }
     // Runs frames until the state changes; returns the ms since t0 at which it did.
     uint64_t untilStateLeaves(const std::string& state, std::string& field, uint64_t t0) {
