@@ -281,7 +281,6 @@ void Runtime::announceStart() {
 
 void Runtime::pollEvents() {
     if (!window_) return;
-    static bool suspended = false;
     SDL_Event ev;
     auto toContent = [this](double wx, double wy) {
         auto inv = contentToWindow().inverse();
@@ -306,15 +305,15 @@ void Runtime::pollEvents() {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    if (!suspended) {
-                        suspended = true;
+                    if (!suspended_) {
+                        suspended_ = true;
                         input_->cancelAllTouches();
                         input_->queueSystem("applicationSuspend");
                     }
                 } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
                            ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    if (suspended) {
-                        suspended = false;
+                    if (suspended_) {
+                        suspended_ = false;
                         input_->queueSystem("applicationResume");
                     }
                 } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

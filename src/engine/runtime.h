@@ -143,6 +143,7 @@ class Runtime {
     bool quit_ = false;
     int exitCode_ = 0;
     bool started_ = false;
+    bool suspended_ = false;  // the window is minimised or has lost the focus
     std::map<FrameStage, std::function<void(uint64_t)>> stages_;
     struct FrameEntry {
         ListenerId id;
