@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
 #include "engine/services/game_network.h"
+#include "game/achievements.h"
 #include "game/behavior/dragon.h"
 #include "game/constants.h"
 #include "game/content.h"
@@ -43,19 +44,6 @@ void restoreMusicVolume() {
     if (!volume) return;
     audio::audioManager().musicVolume = *volume;
     audio::audioManager().updateMusicVolume();
-}
-
-void awardLifetimeDeaths() {
-    auto& queue = shared_state::get()["achievements"];
-    if (!queue.is_array()) queue = json::array();
-    queue.push_back("Rk4");
-    const json& table = content::load("data/game_data/achievements");
-    if (table.is_object() && table.contains("Rk4") && table["Rk4"].is_array() &&
-        !table["Rk4"].empty() && table["Rk4"][0].is_string()) {
-        engine::gameNetwork().unlockAchievement(table["Rk4"][0].get<std::string>(), true);
-    } else {
-        engine::console("the achievements table has no identifier for Rk4");
-    }
 }
 
 }  // namespace
@@ -164,7 +152,7 @@ void DefeatPanel::countDeath() {
         json& record = *w.player_data;
         int deaths = static_cast<int>(player_data::number(record, "death").value_or(0)) + 1;
         record["death"] = deaths;
-        if (deaths >= kDeathAchievementFrom) awardLifetimeDeaths();
+        if (deaths >= kDeathAchievementFrom) game::achievements::award("Rk4");
     }
 }
 
