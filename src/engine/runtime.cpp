@@ -24,7 +24,8 @@ constexpr int kContentH = 960;
 
 const char* const kFlags[] = {"headless", "fixed-step", "bot"};
 const char* const kValued[] = {"frames",   "screenshot",  "documents", "resources", "model",
-                               "language", "environment", "start",     "input",     "dump-state"};
+                               "language", "environment", "start",     "input",     "dump-state",
+                               "levels"};
 
 bool isFlag(const std::string& n) {
     return std::find(std::begin(kFlags), std::end(kFlags), n) != std::end(kFlags);

@@ -71,6 +71,7 @@ void installDefeatPanel() {
         auto panel = newDefeatPanel();
         auto handle = std::make_shared<game::dragon::DefeatPanel>();
         handle->view = panel;
+        handle->replayBtn = panel->replay;
         handle->cleanUp = [panel] { panel->cleanUp(); };
         return handle;
     });

@@ -63,7 +63,7 @@ class ScorePanel : public engine::Group {
     void placeCoin();
     void pop(const engine::DisplayPtr& obj, double delay);
     std::function<void()> call(void (ScorePanel::*fn)());
-    double W = 640, H = 620;
+    double W = 640, H = 760;
     bool animated_ = false, cleanedUp_ = false;
     engine::ListenerId frameListener_ = 0;
 };
