@@ -145,9 +145,12 @@ void cpCenterCollision(GameObject& piece, const PhysicsEvent&) {
     cp.skipCollision = true;
     piece.destroyed = true;
     // Whichever piece he meets first, the centre counts as broken, so that every piece that
-    // watches it fades and goes.
+    // watches it fades and goes; an end piece met first fades with them, as it no longer
+    // watches.
     for (const auto& p : cp.objects)
         if (p->name == "cpCenter") p->destroyed = true;
+    if (piece.name != "cpCenter" && piece.disappearEvent)
+        worldOf(piece).addObjectEvent(piece.shared_from_this(), piece.disappearEvent);
 }
 
 void checkpointInit(GameObject& obj) {
