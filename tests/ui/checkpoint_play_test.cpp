@@ -78,9 +78,16 @@ TEST_F(CheckpointPlayTest, TheRunIsSavedAndThePanelKeepsItsTimeline) {
 }
 
 TEST_F(CheckpointPlayTest, ContinueFreezesTheTallyAndFadesFromTheNextFrame) {
+    // 33 stars saved on stage 2: this level's three reach the weapon's second tier (36).
+    json stage2 = json::array();
+    for (int i = 0; i < 11; ++i) stage2.push_back({{"bestScore", 200}, {"cages", json::array()}});
+    shared_state::get()["player_data"]["progress"] = json::array({json::array({nullptr, stage2})});
     auto& s = finish();
     auto p = panel(s);
     ASSERT_TRUE(p);
+    EXPECT_EQ((*player_data::read())["newArmorySwag"], json::array({json::array({"weapon", 2})}));
+    ASSERT_TRUE(p->unlockText);
+    EXPECT_EQ(ui::labelText(p->unlockText), "Weapon Level 2 Unlocked!");
     tap(*p->continueBtn);
     EXPECT_EQ(s.state, "WAIT") << "Continue before the panel shows does nothing";
     ASSERT_TRUE(waitFor([&] { return s.state == "FADEOUT"; }, 5000));
