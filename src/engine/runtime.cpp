@@ -23,9 +23,9 @@ constexpr int kContentW = 640;
 constexpr int kContentH = 960;
 
 const char* const kFlags[] = {"headless", "fixed-step", "bot"};
-const char* const kValued[] = {"frames",   "screenshot",  "documents", "resources", "model",
-                               "language", "environment", "start",     "input",     "dump-state",
-                               "levels"};
+const char* const kValued[] = {"frames", "screenshot", "documents",   "resources",
+                               "model",  "language",   "environment", "start",
+                               "input",  "dump-state", "levels"};
 
 bool isFlag(const std::string& n) {
     return std::find(std::begin(kFlags), std::end(kFlags), n) != std::end(kFlags);

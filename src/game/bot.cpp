@@ -1,8 +1,8 @@
 #include "game/bot.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/log.h"
@@ -76,8 +76,7 @@ std::string Bot::report() const {
     return line.str();
 }
 
-std::string Bot::finishedLine(const std::string& level, int distance, int coins,
-                              double seconds) {
+std::string Bot::finishedLine(const std::string& level, int distance, int coins, double seconds) {
     std::ostringstream line;
     line.setf(std::ios::fixed);
     line.precision(1);
@@ -137,8 +136,7 @@ void Bot::followLevel() {
     if (panel && panel.get() != defeatSeen_) {
         defeatSeen_ = panel.get();
         auto squire = w_.player;
-        double metres =
-            squire ? (w_.level_start_y - squire->y()) / player::PIXELS_PER_METER : 0;
+        double metres = squire ? (w_.level_start_y - squire->y()) / player::PIXELS_PER_METER : 0;
         engine::console(caughtLine(levelId_, metres));
         if (++tries_ >= kTries && levels_ > 0) {
             engine::console("bot: level " + levelId_ + " not finished in " +

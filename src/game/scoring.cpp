@@ -57,11 +57,10 @@ int starTotal(const json& record) {
 }
 
 std::optional<UnlockNotice> unlockNotice(int starsBefore, int starsAfter) {
-    static const std::pair<const char*, const char*> kLadders[] = {
-        {"Weapon", "WEAPON_UNLOCK_REQS"},
-        {"Ride", "RIDE_UNLOCK_REQS"},
-        {"Rune", "RUNE_UNLOCK_REQS"},
-        {"Armor", "ARMOR_UNLOCK_REQS"}};
+    static const std::pair<const char*, const char*> kLadders[] = {{"Weapon", "WEAPON_UNLOCK_REQS"},
+                                                                   {"Ride", "RIDE_UNLOCK_REQS"},
+                                                                   {"Rune", "RUNE_UNLOCK_REQS"},
+                                                                   {"Armor", "ARMOR_UNLOCK_REQS"}};
     std::optional<UnlockNotice> notice;
     for (const auto& [category, ladder] : kLadders) {
         const auto* reqs = constants::unlockReqs(ladder);
@@ -106,8 +105,10 @@ std::vector<std::string> endOfLevelAwards(const LevelEnd& e) {
     if (e.tower == 1) {
         static const std::pair<int, const char*> kLastLevels[] = {
             {2, "Rkt"}, {3, "RkR"}, {4, "Rkf"}, {5, "RkN"}};
-        if (e.stage == 1 && e.level == 1) keys.push_back("RH4");
-        else if (e.stage == 1 && e.level == 21) keys.push_back("Rk3");
+        if (e.stage == 1 && e.level == 1)
+            keys.push_back("RH4");
+        else if (e.stage == 1 && e.level == 21)
+            keys.push_back("Rk3");
         for (const auto& [stage, key] : kLastLevels)
             if (e.stage == stage && e.level == 20) keys.push_back(key);
     }
@@ -136,9 +137,12 @@ std::vector<std::string> endOfLevelAwards(const LevelEnd& e) {
             break;
         }
     if (e.webbed >= 3) keys.push_back("R0u");
-    if (e.wind_mana >= 100) keys.push_back("R0R");
-    else if (e.wind_mana >= 75) keys.push_back("R0t");
-    else if (e.wind_mana >= 50) keys.push_back("R03");
+    if (e.wind_mana >= 100)
+        keys.push_back("R0R");
+    else if (e.wind_mana >= 75)
+        keys.push_back("R0t");
+    else if (e.wind_mana >= 50)
+        keys.push_back("R03");
     return keys;
 }
 

@@ -40,10 +40,10 @@ json destroyable(const char* key) {
 }
 
 json record(const Piece& p) {
-    json rec = {{"name", p.name},      {"xScale", 1},         {"yScale", 1},
-                {"alpha", 1},          {"blendMode", "normal"}, {"scroll_factor", 1},
-                {"isVisible", true},   {"rotation", 0},       {"layer", p.layer},
-                {"bhvrs", json::array()}};
+    json rec = {
+        {"name", p.name},        {"xScale", 1},           {"yScale", 1},       {"alpha", 1},
+        {"blendMode", "normal"}, {"scroll_factor", 1},    {"isVisible", true}, {"rotation", 0},
+        {"layer", p.layer},      {"bhvrs", json::array()}};
     if (!p.img.empty()) rec["img"] = p.img;
     if (p.childType) rec["childType"] = p.childType;
     if (p.y_offset) rec["y_offset"] = *p.y_offset;
@@ -56,10 +56,10 @@ json record(const Piece& p) {
     if (p.fade) rec["fade_duration"] = *p.fade;
     if (p.body) {
         const Body& b = *p.body;
-        json body = {{"friction", 0},
-                     {"bounce", 0.5},
-                     {"filter",
-                      {{"categoryBits", constants::CATEGORY_PIECE}, {"maskBits", b.mask}}}};
+        json body = {
+            {"friction", 0},
+            {"bounce", 0.5},
+            {"filter", {{"categoryBits", constants::CATEGORY_PIECE}, {"maskBits", b.mask}}}};
         if (b.density) body["density"] = *b.density;
         json physics = {{"bodyType", "static"},
                         {"isSensor", true},
@@ -224,8 +224,8 @@ json newOpenChest() {
 }
 
 json newCheckpointBG() {
-    json rec = treasure("cpTreasure", "art/decorations/stage1_bg.png", "various", -75, {}, 1300,
-                        600);
+    json rec =
+        treasure("cpTreasure", "art/decorations/stage1_bg.png", "various", -75, {}, 1300, 600);
     rec["bhvrs"] = json::array({destroyable("destroywith")});
     return rec;
 }

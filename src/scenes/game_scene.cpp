@@ -93,8 +93,8 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     // Started past the menus: the saved record is read (or made) as the title would, so that
     // the level's progress and coins are kept.
     if (!shared.contains("player_data") || !shared["player_data"].is_object())
-        shared["player_data"] = player_data::loadOrCreate(
-            utils::str(shared, "version", shared_state::kVersion));
+        shared["player_data"] =
+            player_data::loadOrCreate(utils::str(shared, "version", shared_state::kVersion));
     registerScenes(rt.scenes());
     rt.scenes().gotoScene(kGameScene);
 }

@@ -127,7 +127,7 @@ void ScorePanel::build() {
     double right = W - 60;
     for (int i = 0; i < c; ++i) {
         auto icon = engine::newImage(this, i < std::min(k, c) ? "art/ui/checkpoint/cage_gold.png"
-                                                             : "art/ui/checkpoint/cage_gray.png");
+                                                              : "art/ui/checkpoint/cage_gray.png");
         double size = icon->height();
         icon->x = right - icon->width() / 2 - i * size;
         icon->y = 230 + size / 2;
@@ -267,9 +267,9 @@ void ScorePanel::cleanUp() {
     // Removing them stops their tweens (the coin total's pulse too).
     for (auto* list : {&stars, &cages, &starSlots})
         for (auto& d : *list) d->removeSelf();
-    for (auto& d : {levelTitle, cageTitle, distanceTitle, distanceValue, prevBestTitle,
-                    prevBestValue, netGainTitle, netGainValue, multTitle, multValue, earnedValue,
-                    coinImg})
+    for (auto& d :
+         {levelTitle, cageTitle, distanceTitle, distanceValue, prevBestTitle, prevBestValue,
+          netGainTitle, netGainValue, multTitle, multValue, earnedValue, coinImg})
         if (d) d->removeSelf();
     if (unlockGroup) unlockGroup->removeSelf();
 }

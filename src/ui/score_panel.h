@@ -21,10 +21,10 @@ namespace ui {
 
 // What the panel shows for a score summary (distance, netGain, multiplier).
 struct ScoreFigures {
-    int numStars = 0;     // one per threshold the distance strictly exceeds
+    int numStars = 0;  // one per threshold the distance strictly exceeds
     int previousBest = 0;
     int netGainScore = 0;
-    int tallyTarget = 0;  // the coins the wallet got
+    int tallyTarget = 0;    // the coins the wallet got
     std::string extraText;  // " Coin" or " Coins", translated
 };
 ScoreFigures scoreFigures(const nlohmann::json& summary);

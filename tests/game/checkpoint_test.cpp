@@ -28,8 +28,8 @@ class CheckpointTest : public BehaviorWorldTest {
         frames(1);
     }
     int crashes() const {
-        return static_cast<int>(std::count(sounds.effects.begin(), sounds.effects.end(),
-                                           std::string("barrierCrash")));
+        return static_cast<int>(
+            std::count(sounds.effects.begin(), sounds.effects.end(), std::string("barrierCrash")));
     }
 };
 

@@ -35,13 +35,12 @@ TEST_F(ScoringTest, CoinsPayTheFirstRunWholeAndLaterOnlyTheGain) {
 }
 
 TEST_F(ScoringTest, StarsCountEachThresholdReached) {
-    const std::pair<double, int> cases[] = {{-1, 0}, {0, 1},   {74, 1},
-                                            {75, 2}, {149, 2}, {150, 3}};
+    const std::pair<double, int> cases[] = {{-1, 0}, {0, 1}, {74, 1}, {75, 2}, {149, 2}, {150, 3}};
     for (auto [best, stars] : cases) EXPECT_EQ(scoring::starsFor(best), stars) << best;
     // Every saved entry counts, lists with gaps and lists saved as objects alike.
-    json record = {{"progress",
-                    {{nullptr, {{"bestScore", 80}}, {{"bestScore", 0}}},
-                     {{"1", {{"bestScore", 200}}}}}}};
+    json record = {
+        {"progress",
+         {{nullptr, {{"bestScore", 80}}, {{"bestScore", 0}}}, {{"1", {{"bestScore", 200}}}}}}};
     record["progress"] = json::array({record["progress"]});
     EXPECT_EQ(scoring::starTotal(record), 2 + 1 + 3);
 }
@@ -74,13 +73,30 @@ TEST_F(ScoringTest, ProgressKeepsTheBestAndTheLongestCageList) {
         json after;
     };
     const Case cases[] = {
-        {"first completion", nullptr, 57, json::array(), {}, {{"bestScore", 57}, {"cages", json::array()}}},
-        {"longer cage list replaces", {{"bestScore", 40}, {"cages", {"1"}}}, 57, {"1", "2"}, 17,
+        {"first completion",
+         nullptr,
+         57,
+         json::array(),
+         {},
+         {{"bestScore", 57}, {"cages", json::array()}}},
+        {"longer cage list replaces",
+         {{"bestScore", 40}, {"cages", {"1"}}},
+         57,
+         {"1", "2"},
+         17,
          {{"bestScore", 57}, {"cages", {"1", "2"}}}},
-        {"shorter cage list does not", {{"bestScore", 57}, {"cages", {"1", "2"}}}, 40, {"3"}, -17,
+        {"shorter cage list does not",
+         {{"bestScore", 57}, {"cages", {"1", "2"}}},
+         40,
+         {"3"},
+         -17,
          {{"bestScore", 57}, {"cages", {"1", "2"}}}},
-        {"entry without cages takes the run's, even empty", {{"bestScore", 10}}, 10,
-         json::array(), 0, {{"bestScore", 10}, {"cages", json::array()}}},
+        {"entry without cages takes the run's, even empty",
+         {{"bestScore", 10}},
+         10,
+         json::array(),
+         0,
+         {{"bestScore", 10}, {"cages", json::array()}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +130,8 @@ TEST_F(ScoringTest, EndOfLevelAwardsComeInTheirOrder) {
     auto potions = end(2, 20, 49, 30.5, 75);
     potions.mana_collected = 10, potions.webbed = 3;
     const Case cases[] = {
-        {"last of stage 1, 200 taps, 10 m, full mana", end(1, 21, 200, 10, 100),
+        {"last of stage 1, 200 taps, 10 m, full mana",
+         end(1, 21, 200, 10, 100),
          {"Rk3", "Rk8", "Rkd", "RkS", "RkU", "Rk9", "RkQ", "R0R"}},
         {"tutorial, one tap, far ahead", end(1, 1, 1, 150, 0), {"RH4", "Rkz", "Rkp"}},
         {"knock-back grade only", knock, {"R0g"}},

@@ -183,10 +183,10 @@ void checkpointInit(GameObject& obj) {
     spawn(objects::newCheckpointSensor, 320, L - 75, false, false, false);
 
     static const Factory kTreasures[] = {
-        objects::newCheckpointVase,        objects::newCheckpointChest,
-        objects::newCheckpointCoinPile,    objects::newCheckpointCoinPile,
+        objects::newCheckpointVase,         objects::newCheckpointChest,
+        objects::newCheckpointCoinPile,     objects::newCheckpointCoinPile,
         objects::newCheckpointMoneybagPile, objects::newCheckpointMoneybagPile,
-        objects::newCheckpointSkullCrown,  objects::newCheckpointSkullHelm};
+        objects::newCheckpointSkullCrown,   objects::newCheckpointSkullHelm};
     int n = treasureCount(w.cur_level);
     for (int i = 0; i < n; ++i) {
         Factory make = kTreasures[rnd::between(1, 8) - 1];
@@ -233,8 +233,8 @@ void cancelRunes(World& w) {
 }
 
 // Progress, unlock notice, coins and the save.
-void scoreRun(World& w, SensorState& s, GameObject& squire,
-              GameObject& dragonObj, std::optional<std::pair<std::string, int>>& unlock) {
+void scoreRun(World& w, SensorState& s, GameObject& squire, GameObject& dragonObj,
+              std::optional<std::pair<std::string, int>>& unlock) {
     s.cp_dragon = dragonObj.shared_from_this();
     dragonObj.disableControl();
     dragonObj.running_script = true;
@@ -257,9 +257,8 @@ void scoreRun(World& w, SensorState& s, GameObject& squire,
         swag.push_back(json::array({lower(notice->category), notice->tier}));
         unlock = std::pair{notice->category, notice->tier};
     }
-    double base = record.contains("money") && record["money"].is_number()
-                      ? record["money"].get<double>()
-                      : 0;
+    double base =
+        record.contains("money") && record["money"].is_number() ? record["money"].get<double>() : 0;
     s.coins = scoring::coinsEarned(s.cp_dist_val, s.net_gain, w.levelMultiplier);
     record["money"] = base + s.coins;
     w.savePlayerData();
