@@ -7,7 +7,7 @@ docs=$(mktemp -d)
 trap 'rm -rf "$docs"' EXIT
 out="$docs/console.txt"
 status=0
-"$game" --headless --fixed-step --start 1:1:2 --bot --levels 3 --documents "$docs" >"$out" 2>&1 ||
+LD_PRELOAD="${QUILL_GAME_PRELOAD:-}" "$game" --headless --fixed-step --start 1:1:2 --bot --levels 3 --documents "$docs" >"$out" 2>&1 ||
     status=$?
 grep '^bot: level' "$out" || true
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }

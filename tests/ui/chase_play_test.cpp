@@ -3,6 +3,7 @@
 // level so that play goes on.
 #include <gtest/gtest.h>
 
+#include "game/bot.h"
 #include "play_fixture.h"
 
 namespace {
@@ -41,6 +42,21 @@ TEST_F(ChasePlayTest, FlyGetCaughtReplayAndFlyOn) {
     ASSERT_TRUE(waitFor([&] { return inPlay(); }, 15000));
     EXPECT_GT(fly(120), 20) << "the rebuilt level plays on";
     EXPECT_FALSE(panel());
+}
+
+TEST_F(ChasePlayTest, TheBotReportsTheCatchAndReplaysFromThePanel) {
+    auto& w = game::world();
+    ASSERT_TRUE(waitFor([&] { return inPlay(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return panel() != nullptr; }, 30000));
+    auto caught = panel();
+    auto oldSquire = w.player;
+    testing::internal::CaptureStdout();
+    game::Bot bot(*rt, w);
+    bool replayed = waitFor([&] { return !caught->active(); }, 5000);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(replayed) << "the bot presses Replay";
+    EXPECT_NE(w.player, oldSquire);
+    EXPECT_NE(out.find("bot: level 01_01 caught at "), std::string::npos) << out;
 }
 
 }  // namespace
