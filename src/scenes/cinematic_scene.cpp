@@ -18,7 +18,7 @@ namespace scenes {
 namespace {
 
 constexpr double kSkipDelayMs = 1000, kSkipFadeMs = 300, kSceneFadeMs = 200;
-constexpr double kMusicFade = true;
+constexpr bool kMusicFade = true;  // over 500 ms
 
 engine::Runtime& rt() {
     return *engine::Runtime::current();
@@ -114,7 +114,8 @@ std::optional<CutScene> cutSceneFor(const std::string& id, const std::string& la
     if (id == "t1s1") {
         out.timeline = "art/cinematics/intro/intro";
         out.offset = {61, -141};
-        for (const auto& p : kIntroParts) out.parts[p.name] = image("intro", p.file, zh && p.chinese);
+        for (const auto& p : kIntroParts)
+            out.parts[p.name] = image("intro", p.file, zh && p.chinese);
         for (int i = 1; i <= 11; ++i) {
             std::string n = std::to_string(i);
             out.parts["Pop_Up_" + n] = image("intro", "PopUp_" + n, zh);
@@ -126,7 +127,8 @@ std::optional<CutScene> cutSceneFor(const std::string& id, const std::string& la
         for (const auto& [name, file] : kTransitionParts)
             out.parts[name] = image("transition", file, false);
         // The second page shows the stage the squire climbs into.
-        out.parts["Page_Two_BKG"] = image("transition", std::string("Page_Two_BKG_") + id[3], false);
+        out.parts["Page_Two_BKG"] =
+            image("transition", std::string("Page_Two_BKG_") + id[3], false);
         return out;
     }
     if (id == "outro") {

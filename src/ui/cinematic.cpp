@@ -175,7 +175,8 @@ json framesOf(const std::string& module, const std::string& id) {
     const json& script = content::load(module);
     if (script.is_array()) {
         for (const json& c : script)
-            if (c.is_object() && c.value("id", "") == id && c.contains("frames")) return c["frames"];
+            if (c.is_object() && c.value("id", "") == id && c.contains("frames"))
+                return c["frames"];
     }
     engine::console("slide show: " + module + " has no cut-scene " + id);
     return json::array();

@@ -112,6 +112,10 @@ TEST_F(CinematicTest, EndAndSkipInTheSameFrameChangeSceneOnce) {
     EXPECT_EQ(current(), scenes::kGameScene);
     EXPECT_TRUE(rt->scenes().transitioning()) << "one 200 ms cross-fade, not cut short by a second";
     EXPECT_EQ(rt->scenes().previousSceneName(), scenes::kCutScene);
+    // The transitions are silent; stopping their music key fades every channel.
+    EXPECT_EQ(s->musicID, "bg_t1s2");
+    EXPECT_NE(std::find(calls->begin(), calls->end(), RecordingAudio::Call{"fade", 0, 500}),
+              calls->end());
 }
 
 TEST_F(CinematicTest, TheOutroEndsOnTheTitleAskingForTheCredits) {
@@ -122,12 +126,44 @@ TEST_F(CinematicTest, TheOutroEndsOnTheTitleAskingForTheCredits) {
     rt->scenes().gotoScene(scenes::kCutScene);
     auto* s = scene();
     ASSERT_TRUE(s && s->tAni);
-    auto& a = *s->tAni;
-    // Played to its end without a tap.
+    EXPECT_EQ(s->musicID, "bg_outro");
+    // Played to its end without a tap: more than 20 seconds.
+    uint64_t start = rt->now();
     for (int i = 0; i < 4000 && current() == scenes::kCutScene; ++i) rt->step();
+    EXPECT_GT(rt->now() - start, 20000u);
     EXPECT_EQ(current(), scenes::kTitleScene);
     EXPECT_EQ(shared_state::get()["returnState"], "endGameComplete");
-    (void)a;
+    // The title reads it and opens on the credits.
+    auto* title = dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene));
+    EXPECT_TRUE(title && title->titleScreen);
+}
+
+TEST_F(CinematicTest, AnUnknownCutSceneGoesOnAtOnceAndLeavesNothingBehind) {
+    shared_state::get()["cinematicID"] = "t1s9";
+    shared_state::get()["stage_num"] = 1;
+    shared_state::get()["level_num"] = 2;
+    rt->scenes().registerScene("stub", [] { return std::make_unique<engine::Scene>(); });
+    scenes::registerScenes(rt->scenes());
+    rt->scenes().gotoScene("stub");
+    rt->scenes().gotoScene(scenes::kCutScene);
+    uint64_t first = rt->now();
+    size_t onStage = rt->stage().children().size();
+    rt->step();
+    EXPECT_EQ(current(), scenes::kGameScene);
+    EXPECT_EQ(game::world().level_id, "01_01");
+    stepUntil(first + 300);
+    EXPECT_LT(rt->stage().children().size(), onStage) << "the scene took its objects with it";
+
+    // The next cut-scene soon after: the first one's SKIP timers must not wake its SKIP early.
+    shared_state::get()["cinematicID"] = "t1s2";
+    rt->scenes().gotoScene(scenes::kCutScene);
+    uint64_t second = rt->now();
+    stepUntil(first + 1400);
+    ASSERT_TRUE(scene() && scene()->skipText);
+    EXPECT_FALSE(scene()->skippable());
+    EXPECT_LT(scene()->skipText->alpha, 1) << "its own fade-in has only begun";
+    stepUntil(second + 1400);
+    EXPECT_TRUE(scene()->skippable());
 }
 
 TEST_F(CinematicTest, ChineseSwapsThirteenIntroImagesAndTheSkipLabel) {
@@ -186,8 +222,8 @@ class SlideShowTest : public CinematicTest {
             player->update(static_cast<double>(e.time - last) / 1000.0);
             last = e.time;
         });
-        touchListener =
-            rt->input().addTouchListener([this](const engine::TouchEvent& e) { return player->touch(e); });
+        touchListener = rt->input().addTouchListener(
+            [this](const engine::TouchEvent& e) { return player->touch(e); });
     }
     void TearDown() override {
         rt->removeEnterFrame(frameListener);
