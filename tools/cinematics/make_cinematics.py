@@ -128,12 +128,12 @@ def recorded(name, x, y, xs=1, ys=1, tint=1.0, offsets=True):
     return p
 
 
-def scene_still(name, f0, f1, x, y, dx=0, dy=0, fade=10, s=1.0, ds=0.0):
+def scene_still(name, f0, f1, x, y, dx=0, dy=0, fade=10, s=1.0, ds=0.0, stretch=1.0):
     """A picture that fades in at f0, drifts by (dx, dy) and grows by ds until f1, and has faded
-    out by f1."""
+    out by f1; stretch makes it taller than wide."""
     t = Track(name)
-    t.key(f0, ease="lin", x=x, y=y, s=s)
-    t.key(f1, ease="lin", x=x + dx, y=y + dy, s=s + ds)
+    t.key(f0, ease="lin", x=x, y=y, sx=s, sy=s * stretch)
+    t.key(f1, ease="lin", x=x + dx, y=y + dy, sx=s + ds, sy=(s + ds) * stretch)
     t.fade(f0, f0 + fade, 0, 1)
     t.fade(f1 - fade, f1, 1, 0)
     return t
@@ -305,7 +305,8 @@ def transition():
     rise.key(30, ease="lin", x=S(156.8 + 0.3 * 27, 0)[0], y=S(0, 120.9 - 0.15 * 27)[1])
     rise.key(70, ease="in", x=260, y=-60, s=0.8).fade(60, 70, 1, 0)
     # Page one, bottom (35-110): he lands on the stage's top and looks back down.
-    bottom = Track("Page_One_Bottom_BKG").key(35, ease="lin", x=0, y=460).key(110, x=0, y=452)
+    # Scaled a little so that it fills the page down to the bottom bar.
+    bottom = Track("Page_One_Bottom_BKG").key(35, ease="lin", x=0, y=460, sy=1.04).key(110, x=0, y=456)
     bottom.fade(100, 110, 1, 0)
     lands = Track("Page_One_bottom_Squire").key(40, ease="out", x=380, y=480, s=0.9)
     lands.key(62, ease="out", x=300, y=640, s=1.0).key(72, ease="io", x=300, y=630).key(80, x=300, y=640)
@@ -364,6 +365,10 @@ def outro():
     # The recorded page stands 85 points right and 160 up of the screen's frame; over frames 4
     # to 40 the view settles on it, so every page-one part glides by this much.
     pan = (-ox, -oy)
+    # Once settled, the divider runs from 516 to 540: the top pages are stretched down to it
+    # and the bottom pages start below it.
+    TOP = 1.08
+    BOTTOM_Y = 540
     T = []
 
     def settle(name, x, y, s=1.0, tint=1.0):
@@ -374,18 +379,18 @@ def outro():
 
     # Page one (to frame 160): the squire flies clear as the dragon falls with the tower top.
     tower = settle("Page_One_Top_Tower", -0.1, -0.2, tint=254 / 256)
-    tower.key(60, ease="lin", tint=200 / 256).fade(150, 160, 1, 0)
+    tower.key(40, sy=TOP).key(60, ease="lin", tint=200 / 256).fade(150, 160, 1, 0)
     dragon = settle("Page_One_Top_Dragon", 161.65, 345.25, s=1.0926, tint=254 / 256)
     dragon.key(40, ease="lin", s=1.05).key(90, ease="in", y=S(0, 345.25)[1] + pan[1] + 140, s=0.8, rot=25, tint=150 / 256)
     dragon.fade(84, 92, 1, 0)
     squire = settle("Page_One_Top_Squire", 310.55, 140.55)
     squire.key(80, ease="io", x=470, y=40, rot=10).key(150, ease="lin", x=480, y=30).fade(150, 160, 1, 0)
-    bottom = Track("Page_One_Bottom_Tower").key(60, ease="lin", x=0, y=470).key(160, x=0, y=482)
+    bottom = Track("Page_One_Bottom_Tower").key(60, ease="lin", x=0, y=BOTTOM_Y - 8).key(160, x=0, y=BOTTOM_Y)
     bottom.fade(150, 160, 1, 0)
-    firebits = Track("Page_One_Bottom_Fire").key(70, ease="out", x=200, y=700, s=0.7).key(90, x=200, y=640, s=1.2)
+    firebits = Track("Page_One_Bottom_Fire").key(70, ease="out", x=200, y=760, s=0.7).key(90, x=200, y=680, s=1.2)
     firebits.pulse(90, 150, 6, 0.1).fade(70, 78, 0, 1).fade(150, 160, 1, 0)
-    debris = Track("Page_One_Bottom_Debris").key(64, ease="in", x=380, y=430, rot=0).key(120, x=400, y=760, rot=90)
-    debris.key(158, ease="lin", x=404, y=780, rot=95).fade(64, 70, 0, 1).fade(150, 158, 1, 0)
+    debris = Track("Page_One_Bottom_Debris").key(64, ease="in", x=400, y=500, rot=0, s=0.6).key(120, x=420, y=760, rot=90)
+    debris.key(158, ease="lin", x=424, y=780, rot=95).fade(64, 70, 0, 1).fade(150, 158, 1, 0)
     T += [tower, dragon, squire, bottom, firebits, debris]
 
     # The cover over each page's lower half; it lifts once the top has been seen, and falls
@@ -404,40 +409,40 @@ def outro():
     divider.fade(600, 612, 1, 0)
 
     # Page two (155-320): the tower stump smokes; below, the fallen dragon's foot is chained.
-    T.append(scene_still("Page_Two_Top_Tower", 155, 320, 0, 0, dy=10, ds=0.03))
+    T.append(scene_still("Page_Two_Top_Tower", 155, 320, 0, 0, dy=-6, ds=0.03, stretch=TOP))
     smoke = Track("Page_two_Top_Smoke").key(170, ease="lin", x=220, y=300, s=0.8).key(316, x=180, y=40, s=1.8)
     smoke.fade(170, 184, 0, 0.9).fade(300, 316, 0.9, 0)
     T.append(smoke)
-    T.append(scene_still("Page_two_Bottm_Bkg", 200, 320, 0, 482, dx=-8))
-    T.append(scene_still("Page_Two_Bottom_Dragon", 210, 320, 60, 560, dx=10))
-    foot = scene_still("Page_Two_Bottom_Foot", 222, 320, 330, 640)
+    T.append(scene_still("Page_two_Bottm_Bkg", 200, 320, 0, BOTTOM_Y, dx=-8))
+    T.append(scene_still("Page_Two_Bottom_Dragon", 210, 320, 40, 600, dx=10))
+    foot = scene_still("Page_Two_Bottom_Foot", 222, 320, 330, 660)
     foot.key(240, rot=0).key(246, rot=-8).key(252, rot=0)
     T.append(foot)
-    chain = Track("Page_Two_Bottom_Chain").key(236, ease="out", x=330, y=480, s=1.4).key(250, x=340, y=640, s=1.0)
-    chain.key(318, ease="lin", x=340, y=640).fade(236, 242, 0, 1).fade(310, 318, 1, 0)
+    chain = Track("Page_Two_Bottom_Chain").key(236, ease="out", x=330, y=520, s=1.4).key(250, x=340, y=660, s=1.0)
+    chain.key(318, ease="lin", x=340, y=660).fade(236, 242, 0, 1).fade(310, 318, 1, 0)
     T.append(chain)
-    text = Track("Page_two_Bottom_Text").key(262, ease="out", x=40, y=760, s=0.6).key(272, x=40, y=720, s=1.0)
-    text.key(318, ease="lin", x=40, y=716).fade(262, 268, 0, 1).fade(310, 318, 1, 0)
+    text = Track("Page_two_Bottom_Text").key(262, ease="out", x=40, y=620, s=0.6).key(272, x=40, y=580, s=1.0)
+    text.key(318, ease="lin", x=40, y=576).fade(262, 268, 0, 1).fade(310, 318, 1, 0)
     T.append(text)
 
     # Page three (315-470): the squire's beam opens a black hole that swallows the dragon.
-    T.append(scene_still("Page_Three_Top_BKG", 315, 470, 0, 0, ds=0.04))
-    T.append(scene_still("Page_Three_Top_Tower", 320, 470, 0, 10, dy=-6))
+    T.append(scene_still("Page_Three_Top_BKG", 315, 470, 0, 0, ds=0.04, stretch=TOP))
+    T.append(scene_still("Page_Three_Top_Tower", 320, 470, 0, 10, dy=-6, stretch=TOP))
     T.append(scene_still("Page_Three_Top_Squire", 326, 470, 360, 120, dx=-10, dy=-16))
-    beam = Track("Page_Three_Top_Beam").key(340, ease="out", x=0, y=0, sx=0.1, sy=1).key(360, sx=1, sy=1)
+    beam = Track("Page_Three_Top_Beam").key(340, ease="out", x=0, y=0, sx=0.1, sy=TOP).key(360, sx=1, sy=TOP)
     beam.fade(340, 346, 0, 0.85).key(400, alpha=0.85).key(420, ease="lin", alpha=0).key(470, alpha=0)
     T.append(beam)
     hole = Track("Page_Three_Top_BlackHole").key(356, ease="out", x=320, y=240, s=0.05, rot=0)
     hole.key(390, ease="out", x=0, y=0, s=1.0, rot=-180).key(466, ease="lin", x=0, y=0, s=1.0, rot=-520)
     hole.fade(356, 362, 0, 1).fade(460, 468, 1, 0)
     T.append(hole)
-    sucked = Track("Page_Three_Bottom_Dragon").key(372, ease="lin", x=200, y=640, s=1.2, rot=0)
+    sucked = Track("Page_Three_Bottom_Dragon").key(372, ease="lin", x=200, y=660, s=1.2, rot=0)
     sucked.key(410, ease="in", x=240, y=600, s=1.0, rot=-60).key(450, ease="in", x=300, y=500, s=0.05, rot=-400)
     sucked.fade(372, 380, 0, 1).fade(444, 450, 1, 0)
     T.append(sucked)
 
     # Page four (465-690): the knight at home, a tail that should not be there, and the end.
-    T.append(scene_still("Page_Four_Top_BKG", 465, 620, 0, 0, dy=8))
+    T.append(scene_still("Page_Four_Top_BKG", 465, 620, 0, 0, dy=-8, stretch=TOP))
     knight = scene_still("Page_Four_Top_Knight", 470, 540, 120, 180, dx=30)
     T.append(knight)
     knight2 = scene_still("Page_Four_Top_Knight_2", 534, 620, 150, 180, dx=4)
@@ -446,9 +451,9 @@ def outro():
     tail = Track("Page_Four_Top_Tail").key(544, ease="out", x=660, y=220).key(566, x=430, y=220)
     tail.pulse(566, 612, 10, -10, channel="x", base=430).fade(544, 548, 0, 1).fade(612, 620, 1, 0)
     T.append(tail)
-    T.append(scene_still("Page_Four_Bottom_sky", 520, 620, 0, 482, dy=-10))
-    T.append(scene_still("Page_Four_Bottom_Bkg", 524, 620, 0, 482))
-    marks = Track("question_marks").key(576, ease="out", x=200, y=560, s=0.4).key(588, x=200, y=540, s=1.0)
+    T.append(scene_still("Page_Four_Bottom_sky", 520, 620, 0, BOTTOM_Y, dy=-10))
+    T.append(scene_still("Page_Four_Bottom_Bkg", 524, 620, 0, BOTTOM_Y))
+    marks = Track("question_marks").key(576, ease="out", x=200, y=640, s=0.4).key(588, x=200, y=620, s=1.0)
     marks.pulse(588, 614, 8, 0.06).fade(576, 580, 0, 1).fade(612, 620, 1, 0)
     T.append(marks)
     # The cover closes over the whole screen and the end title stands on it.
