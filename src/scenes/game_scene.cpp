@@ -89,7 +89,8 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     shared["tower_num"] = tower;
     shared["stage_num"] = stage;
     shared["level_num"] = level;
-    shared["returnState"] = "cinematicComplete";
+    // As from the level select: a level that opens with a cut-scene plays it first.
+    shared.erase("returnState");
     // Started past the menus: the saved record is read (or made) as the title would, so that
     // the level's progress and coins are kept.
     if (!shared.contains("player_data") || !shared["player_data"].is_object())
