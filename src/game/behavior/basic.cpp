@@ -1,4 +1,5 @@
 #include "game/behavior/basic.h"
+#include "config.h"
 
 #include <utility>
 
@@ -25,8 +26,7 @@ void cameraInit(GameObject& obj) {
 void cameraUpdate(GameObject& obj, double) {
     World* w = obj.game;
     if (!w || !w->gameCamera) return;
-    auto* rt = engine::Runtime::current();
-    double cw = rt ? rt->contentWidth() : 640, ch = rt ? rt->contentHeight() : 960;
+    double cw = config::content().width, ch = config::content().height;
     w->scroll_x = -(obj.x() - cw / 2) - w->gameCamera->x;
     w->scroll_y = -(obj.y() - 0.7 * ch) - w->gameCamera->y;
 }

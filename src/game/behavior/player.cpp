@@ -1,4 +1,5 @@
 #include "game/behavior/player.h"
+#include "config.h"
 
 #include <cmath>
 
@@ -89,7 +90,7 @@ void manaInit(GameObject& obj) {
     World* w = obj.game;
     if (!w || !w->gameHUD) return;
     auto* rt = engine::Runtime::current();
-    double cw = rt ? rt->contentWidth() : 640, ch = rt ? rt->contentHeight() : 960;
+    double cw = config::content().width, ch = config::content().height;
     double ox = rt ? rt->screenOriginX() : 0, oy = rt ? rt->screenOriginY() : 0;
     // Bar coordinates: the group is drawn at twice their size, its origin the bottom-right.
     auto bar = engine::newGroup(w->gameHUD.get());
