@@ -31,6 +31,12 @@ struct sigaction g_oldTerm {
 }, g_oldInt{};
 
 void onStopSignal(int sig) {
+    if (g_stopSignal) {
+        // A second one before a frame took the first (nothing runs the frames): stop at once.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
     g_stopSignal = sig;
 }
 
@@ -72,6 +78,8 @@ Runtime::Runtime(const RuntimeOptions& opts)
         throw std::invalid_argument("runtime: the game gave no content settings");
     g_current = this;
     setImageSuffixes(opts_.content.imageSuffix);
+    if (opts_.content.scale != "letterbox")
+        console("runtime: content scale \"" + opts_.content.scale + "\" is drawn as letterbox");
     watchStopSignals();
     if (opts_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

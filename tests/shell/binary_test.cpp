@@ -246,6 +246,12 @@ TEST_F(BinaryTest, ABadDocumentsFolderNeitherHangsNorCrashesTheStart) {
         {"record links to /dev/zero",
          [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "player_data.txt"); },
          "files: refused", true},
+        {"record over the size limit",
+         [](const fs::path& d) {
+             std::ofstream(d / "player_data.txt") << "{}";
+             fs::resize_file(d / "player_data.txt", (64 << 20) + 1);  // sparse: costs nothing
+         },
+         "bytes is over the limit", true},
         {"settings are a named pipe",
          [](const fs::path& d) { ::mkfifo((d / "settings.json").c_str(), 0644); }, "files: refused",
          false},
