@@ -1,10 +1,10 @@
 #include "ui/widgets.h"
-#include "config.h"
 
 #include <cmath>
 
 #include "bitmap_text/font_maker.h"
 #include "common/translations.h"
+#include "config.h"
 #include "engine/runtime.h"
 
 namespace ui {

@@ -1,10 +1,10 @@
 #include "game/behavior/basic.h"
-#include "config.h"
 
 #include <utility>
 
 #include "common/random.h"
 #include "common/utils.h"
+#include "config.h"
 #include "engine/runtime.h"
 #include "game/game_object.h"
 #include "game/world.h"

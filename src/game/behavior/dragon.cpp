@@ -1,10 +1,10 @@
 #include "game/behavior/dragon.h"
-#include "config.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "common/utils.h"
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"

@@ -1,9 +1,9 @@
 #include "game/behavior/player.h"
-#include "config.h"
 
 #include <cmath>
 
 #include "common/utils.h"
+#include "config.h"
 #include "engine/runtime.h"
 #include "engine/services/native.h"
 #include "game/animator.h"

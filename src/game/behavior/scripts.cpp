@@ -1,9 +1,9 @@
 #include "game/behavior/scripts.h"
-#include "config.h"
 
 #include <cmath>
 #include <numbers>
 
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/behavior/controls.h"
