@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/behavior.h"
@@ -26,15 +27,8 @@ constexpr double kHoldBelow = 140, kCentreX = 320, kCentring = 0.6;
 }  // namespace
 
 Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
-    if (auto n = rt_.options().option("levels")) {
-        char* end = nullptr;
-        long v = std::strtol(n->c_str(), &end, 10);
-        if (end && *end == 0 && v > 0 && v < 100000)
-            levels_ = static_cast<int>(v);
-        else
-            engine::console("bot: --levels wants a whole number above 0; got \"" + *n +
-                            "\"; playing on");
-    }
+    // The command line has checked it: a whole number from 1.
+    if (auto n = rt_.options().option("levels")) levels_ = std::max(std::atoi(n->c_str()), 0);
     listener_ = rt_.addEnterFrame([this](const engine::FrameEvent&) { frame(); });
     engine::console("bot: playing");
 }
@@ -44,7 +38,8 @@ Bot::~Bot() {
 }
 
 void Bot::touch(engine::TouchPhase phase, double x, double y) {
-    rt_.input().queueTouch(phase, heldId_, std::clamp(x, 0.0, 640.0), std::clamp(y, 0.0, 960.0));
+    rt_.input().queueTouch(phase, heldId_, std::clamp(x, 0.0, double(config::content().width)),
+                           std::clamp(y, 0.0, double(config::content().height)));
 }
 
 void Bot::hold(double x, double y) {
