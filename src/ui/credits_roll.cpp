@@ -96,6 +96,7 @@ void CreditsRoll::init() {
     beginY = 700;
     endY = kStartY - rollHeight - 400;
     lastTime = 0;
+    started_ = false;
     std::weak_ptr<CreditsRoll> weak = std::static_pointer_cast<CreditsRoll>(shared_from_this());
     frameListener_ = rt().addEnterFrame([weak](const engine::FrameEvent& e) {
         if (auto self = weak.lock()) self->enterFrame(e.time);
@@ -103,7 +104,8 @@ void CreditsRoll::init() {
 }
 
 void CreditsRoll::enterFrame(uint64_t now) {
-    if (lastTime == 0) {
+    if (!started_) {
+        started_ = true;
         lastTime = now;
         return;
     }

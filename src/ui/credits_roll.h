@@ -34,6 +34,7 @@ class CreditsRoll : public engine::Group {
   private:
     double build();
     engine::ListenerId frameListener_ = 0;
+    bool started_ = false;  // the first frame has set lastTime
 };
 
 std::shared_ptr<CreditsRoll> newCreditsRoll();

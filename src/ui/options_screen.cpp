@@ -255,7 +255,9 @@ void OptionsScreen::onCredits() {
     engine::analytics().logEvent("CREDITS VIEWED");
     vib_btn->isVisible = false;
     fback_btn->isVisible = false;
-    blocker = touchBlocker(this, {0, 0, 0});
+    double w = rt().actualContentWidth(), h = rt().actualContentHeight();
+    blocker = engine::newRect(this, -w / 2, -h / 2, w, h);
+    blocker->setFillColor({0, 0, 0});
     credits = newCreditsRoll();
     insert(credits);
     std::weak_ptr<CreditsRoll> roll = credits;
