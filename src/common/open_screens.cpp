@@ -11,6 +11,11 @@ std::vector<std::string>& screens() {
     return s;
 }
 
+nlohmann::json& described() {
+    static nlohmann::json d = nlohmann::json::object();
+    return d;
+}
+
 }  // namespace
 
 void opened(const std::string& name) {
@@ -21,6 +26,7 @@ void closed(const std::string& name) {
     auto& s = screens();
     auto it = std::find(s.rbegin(), s.rend(), name);
     if (it != s.rend()) s.erase(std::next(it).base());
+    if (!isOpen(name)) described().erase(name);
 }
 
 const std::vector<std::string>& list() {
@@ -35,8 +41,17 @@ bool isOpen(const std::string& name) {
     return std::find(screens().begin(), screens().end(), name) != screens().end();
 }
 
+void describe(const std::string& name, nlohmann::json detail) {
+    if (isOpen(name)) described()[name] = std::move(detail);
+}
+
+nlohmann::json details() {
+    return described();
+}
+
 void clear() {
     screens().clear();
+    described() = nlohmann::json::object();
 }
 
 }  // namespace open_screens

@@ -31,6 +31,7 @@ bool writeStateDump(const World& w, const std::string& path, const std::string& 
     // The front-most screen or panel, and every one open beneath it in the order they opened.
     summary["screen"] = open_screens::front();
     summary["screens"] = open_screens::list();
+    summary["screenDetails"] = open_screens::details();
     return engine::files::writeFileAtomic(path, summary.dump(2) + "\n");
 }
 

@@ -15,6 +15,8 @@ namespace ui {
 
 namespace {
 
+using json = nlohmann::json;
+
 constexpr double kH = 960;
 constexpr double kListWidth = 450, kListHeight = 700, kListTop = 170;
 constexpr double kRowHeight = 125, kIconSize = 114;
@@ -209,6 +211,13 @@ void GamesWall::touchRow(const engine::RowTouchEvent& e) {
 void GamesWall::open() {
     if (!open_) open_screens::opened("games_wall");
     open_ = true;
+    json rows = json::array();
+    for (int i = 1; i <= list->numRows(); ++i) {
+        const GamesListEntry* entry = entryOfRow(i);
+        const std::string& link = storeLink(*entry, storeOf(engine::device::model()));
+        rows.push_back(link.empty() ? "" : entry->name);
+    }
+    open_screens::describe("games_wall", {{"rows", rows}});
     rt().transitionTo(
         shared_from_this(),
         {{engine::Prop::Alpha, 1}, {engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
