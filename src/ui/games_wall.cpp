@@ -153,7 +153,8 @@ void GamesWall::drawIcon(engine::TableRow& row, int entryNumber) {
 
 void GamesWall::fetchIcon(const GamesListEntry& entry) {
     IconFetch& fetch = iconFetch(entry.number);
-    if (fetch.requested) return;
+    // A game listed without an icon simply has none.
+    if (fetch.requested || entry.icon.empty()) return;
     fetch.requested = true;
     if (!engine::isHttpsAddress(entry.icon)) {
         engine::console("games wall: the icon of \"" + entry.name +

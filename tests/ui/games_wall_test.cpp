@@ -148,11 +148,32 @@ TEST_F(GamesWallTest, ARefusedListReadsAsNoneWithOneConsoleLine) {
         EXPECT_EQ(list[1].itunes, "");
         EXPECT_EQ(list[1].android, "com.brisklake.games.lanternferry");
     }
-    // A downloaded list that reads wins over the bundled one, and the wall shows it.
+}
+
+TEST_F(GamesWallTest, ADownloadedListWinsAndItsLinksAndIconsAreChecked) {
     ASSERT_TRUE(engine::files::writeFileAtomic(
-        docs_ / "dezerez.xml", R"(<apps><game><gamename>Only</gamename><pubname publisher="P"/>)"
-                               R"(<android link="com.example.only"/></game></apps>)"));
+        docs_ / "dezerez.xml",
+        R"(<apps><game><gamename>Plain</gamename><pubname publisher="P"/>)"
+        R"(<iconurl icon="http://example.com/plain.png"/>)"
+        R"(<android link="com.example.plain"/></game>)"
+        R"(<game><gamename>Crafted</gamename><android link="com.example;rm -rf ~"/></game>)"
+        R"(</apps>)"));
+    int before = engine::consoleLineCount();
     auto title = ui::newTitleScreen();
-    EXPECT_EQ(rowNames(*title->gamesWall), std::vector<std::string>{"Only"});
+    auto wall = title->gamesWall;
+    EXPECT_EQ(rowNames(*wall), (std::vector<std::string>{"Plain", "Crafted"}));
+    // An icon is only fetched over https: one line, no request, no icon.
+    EXPECT_EQ(engine::consoleLineCount() - before, 1);
+    EXPECT_TRUE(ui::iconFetch(1).requested);
+    EXPECT_FALSE(ui::iconFetch(1).ready);
+    title->onGamesWall();
+    until(rt->now() + 500);
+    // A link that is not a package name opens nothing.
+    tapRow(*wall, 2);
+    EXPECT_TRUE(opened.empty());
+    tapRow(*wall, 1);
+    EXPECT_EQ(opened, std::vector<std::string>{
+                          "https://play.google.com/store/apps/details?id=com.example.plain"});
     title->cleanUp();
+    EXPECT_TRUE(open_screens::list().empty());
 }
