@@ -123,9 +123,8 @@ std::shared_ptr<ui_lib::ScrollBar> OptionsScreen::addSlider(double y, double fra
 }
 
 void OptionsScreen::build() {
-    double ox = std::abs(rt().screenOriginX()), oy = std::abs(rt().screenOriginY());
+    double oy = std::abs(rt().screenOriginY());
     double screenTop = -rt().contentHeight() / 2 - oy, screenBottom = rt().contentHeight() / 2 + oy;
-    (void)ox;
     touchBlocker(this, {51, 51, 51});
 
     auto banner = engine::newImage(this, "art/ui/Armory/Header/header_wallet_bg.png");

@@ -177,3 +177,31 @@ TEST_F(GamesWallTest, ADownloadedListWinsAndItsLinksAndIconsAreChecked) {
     title->cleanUp();
     EXPECT_TRUE(open_screens::list().empty());
 }
+
+TEST_F(GamesWallTest, RowsDraggedUpUnderTheHeaderDoNotOpenTheStore) {
+    std::string xml = "<apps>";
+    for (int i = 1; i <= 8; ++i)
+        xml += "<game><gamename>Game " + std::to_string(i) +
+               "</gamename><android link=\"com.example.game" + std::to_string(i) + "\"/></game>";
+    ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "dezerez.xml", xml + "</apps>"));
+    auto title = ui::newTitleScreen();
+    auto wall = title->gamesWall;
+    title->onGamesWall();
+    until(rt->now() + 500);
+    // Dragged 200 points up and held still before letting go, so that it does not fling on.
+    touchAt(engine::TouchPhase::Began, 300, 700);
+    for (double y : {650.0, 600.0, 550.0, 500.0}) touchAt(engine::TouchPhase::Moved, 300, y);
+    until(rt->now() + 200);
+    touchAt(engine::TouchPhase::Ended, 300, 500);
+    ASSERT_DOUBLE_EQ(wall->list->scrollY(), -200);
+    // Row 2 now ends at 170 + 250 - 200 = 220, under the header's edge; row 3 is below it.
+    EXPECT_LE(wall->list->rowContentBounds(2).yMax, ui::GamesWall::kHeaderEdge);
+    touchAt(engine::TouchPhase::Began, 300, 200);
+    touchAt(engine::TouchPhase::Ended, 300, 200);
+    EXPECT_TRUE(opened.empty());
+    touchAt(engine::TouchPhase::Began, 300, 300);
+    touchAt(engine::TouchPhase::Ended, 300, 300);
+    EXPECT_EQ(opened, std::vector<std::string>{
+                          "https://play.google.com/store/apps/details?id=com.example.game3"});
+    title->cleanUp();
+}
