@@ -17,7 +17,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr double kH = 960;
 constexpr double kListWidth = 450, kListHeight = 700, kListTop = 170;
 constexpr double kRowHeight = 125, kIconSize = 114;
 constexpr double kOpenMs = 450, kCloseMs = 100;
@@ -78,10 +77,10 @@ void GamesWall::init(engine::Group* parent, const std::vector<GamesListEntry>& e
     // The panel is as wide as the wider of its body and list.
     double panelWidth = std::max(body->width(), kListWidth);
     body->x = panelWidth / 2 - 30;
-    body->y = kH / 2 + 47;
+    body->y = rt().contentHeight() / 2 + 47;
     header->x = bottom->x = panelWidth / 2 - 29;
     header->y = header->height() / 2 + 10;
-    bottom->y = kH - bottom->height() / 2 - 10;
+    bottom->y = rt().contentHeight() - bottom->height() / 2 - 10;
     close_btn->x = panelWidth - close_btn->width() / 2;
     close_btn->y = close_btn->height() / 2 - 12;
     x = 100;

@@ -24,7 +24,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr double kW = 640;
 constexpr const char* kTrack = "art/ui/settings/slide_disabled.png";
 
 engine::Runtime& rt() {
@@ -175,7 +174,7 @@ void OptionsScreen::build() {
     credits_btn->y = bottom->y;
     back_btn = newButton(this, "art/ui/generic/btn_close.png",
                          "art/ui/generic/btn_close_active.png", call(&OptionsScreen::onBack));
-    back_btn->x = 0.35 * kW;
+    back_btn->x = 0.35 * rt().contentWidth();
     back_btn->y = bottom->y;
     if (ads::adManager().isActive) makeRoomForBanner();
 }
