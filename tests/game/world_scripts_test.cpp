@@ -7,6 +7,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
+#include "game/behavior/player_rig.h"
 #include "game/behavior/scripts.h"
 #include "game/engine_physics.h"
 #include "world_fixture.h"
@@ -44,6 +45,33 @@ class WorldScriptTest : public PhysicsWorldTest {
     int panels = 0;
     std::vector<std::string> hud;
 };
+
+// A rune's colours stay on the aura and the push indicator after its effect; the opening puts
+// them back at rest as it hands control back.
+TEST_F(WorldScriptTest, TheOpeningPutsTheAuraAndThePushIndicatorBackAtRest) {
+    world->setView(engine::newGroup(&rt->stage()));
+    startLevel(1, 2, true);
+    auto squire = world->player;
+    auto& aura = game::player::rig(*squire).playerAuraSprite;
+    auto& push = squire->state<game::controls::WindState>().push;
+    ASSERT_TRUE(aura && push);
+    auto pushColor = [&] {
+        const engine::DisplayObject* o = push.get();
+        while (o->kind() == engine::Kind::Group)
+            o = static_cast<const engine::Group*>(o)->children().front().get();
+        return o->fillColor();
+    };
+    const auto rune = engine::Color::rgb(10, 20, 30);
+    frames(1);
+    game::player::startRuneTrigger(*squire, rune);
+    until(rt->now() + 1200);
+    ASSERT_TRUE(world->cur_script);
+    EXPECT_EQ(aura->fillColor(), rune);
+    EXPECT_EQ(pushColor(), rune);
+    while (world->cur_script) frames(1);
+    EXPECT_EQ(aura->fillColor(), engine::Color::rgb(102, 255, 204));
+    EXPECT_EQ(pushColor(), engine::Color::rgb(255, 255, 255));
+}
 
 TEST_F(WorldScriptTest, RunOpensWithTheDragonsSwoopAndHandsControlBack) {
     startLevel(1, 2, true);

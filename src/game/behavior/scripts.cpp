@@ -10,6 +10,7 @@
 #include "game/behavior/equip.h"
 #include "game/behavior/player.h"
 #include "game/behavior/player_hud.h"
+#include "game/behavior/player_rig.h"
 #include "game/game_object.h"
 
 namespace game::scripts {
@@ -77,9 +78,11 @@ void snap(World& w, GameObject& dragon) {
     dragon::listenToAttack(dragon);
 }
 
-// What both intros end with: the HUD back in and the per-level counters at 0.
+// What both intros end with: the HUD back in, the tints a rune left at rest and the per-level
+// counters at 0.
 void restoreSquire(GameObject& squire) {
     if (hooks().hudSlideIn) hooks().hudSlideIn(squire);
+    player::restTints(squire);
     auto& s = player::squire(squire);
     s.mana_collected = 0;
     s.webbed = 0;

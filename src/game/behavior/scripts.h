@@ -20,7 +20,7 @@ namespace game::scripts {
 struct SquireHooks {
     // The HUD off the screen at once, where its slide-out leaves it.
     std::function<void(GameObject& squire)> hudOffScreen;
-    // The HUD slid back in, and the push indicator's and aura's tints reset.
+    // The HUD slid back in.
     std::function<void(GameObject& squire)> hudSlideIn;
     // A held rune usable again and the weapon's charges full (between levels).
     std::function<void(GameObject& squire)> refill;
