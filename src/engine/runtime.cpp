@@ -227,6 +227,12 @@ double Runtime::screenOriginY() const {
     return -(actualContentHeight() - kContentH) / 2;
 }
 
+int Runtime::pixelHeight() const {
+    int w, h;
+    windowSize(w, h);
+    return h;
+}
+
 double Runtime::actualContentWidth() const {
     int w, h;
     windowSize(w, h);

@@ -75,4 +75,8 @@ class TitleScreen : public engine::Group {
 // Makes the title screen; mode "credits" opens the settings on the credits roll at once.
 std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode = {});
 
+// A tall screen moves the title image and the version label up: more than 1000 points of content
+// height on more than 1100 device pixels.
+bool isTallScreen(double actualContentHeight, int pixelHeight);
+
 }  // namespace ui
