@@ -29,6 +29,11 @@ SquireHooks gameHooks() {
     return h;
 }
 
+ScriptState& stateOf(World& w) {
+    if (!std::any_cast<ScriptState>(&w.script_state)) w.script_state = ScriptState{};
+    return *std::any_cast<ScriptState>(&w.script_state);
+}
+
 SquireHooks& hooks() {
     static SquireHooks h = gameHooks();
     return h;
@@ -73,7 +78,7 @@ void handBack(GameObject& obj) {
 
 // The dragon snaps once per intro; the head goes back to idle by itself after one cycle.
 void snap(World& w, GameObject& dragon) {
-    w.dragon_chomp = true;
+    stateOf(w).dragon_chomp = true;
     dragon::changeMode(dragon, dragon::chomp);
     dragon::listenToAttack(dragon);
 }
@@ -92,11 +97,11 @@ void restoreSquire(GameObject& squire) {
 // The pause awareness of both scripts: a pause parks the state, the resume brings it back.
 void followPause(World& w, std::string& state) {
     if (w.game_paused && state != "PAUSED") {
-        w.current_state = state;
+        stateOf(w).current_state = state;
         state = "PAUSED";
     }
     if (w.game_unpaused.value_or(false) && state == "PAUSED") {
-        state = w.current_state;
+        state = stateOf(w).current_state;
         w.game_unpaused = false;
     }
 }
@@ -104,42 +109,42 @@ void followPause(World& w, std::string& state) {
 // --- game_start_script ---
 
 // The dragon's distance in metres along the approach-and-retreat curve.
-double approach(const World& w) {
-    return 15 - 13 * std::sin(std::numbers::pi * w.catchup_cume / w.es_time);
+double approach(World& w) {
+    return 15 - 13 * std::sin(std::numbers::pi * stateOf(w).catchup_cume / stateOf(w).es_time);
 }
 
 void gameStartInit(World& w) {
-    w.es_state = "BEGIN";
-    w.es_time = 2500;
+    stateOf(w).es_state = "BEGIN";
+    stateOf(w).es_time = 2500;
 }
 
 void gameStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
-    std::string& state = w.es_state;
+    std::string& state = stateOf(w).es_state;
     if (state == "BEGIN") {
         if (hooks().hudOffScreen) hooks().hudOffScreen(squire);
         takeOver(squire);
         takeOver(dragon);
-        w.dragon_chomp = false;
+        stateOf(w).dragon_chomp = false;
         squire.setX(contentWidth() / 2);
         squire.setY(contentHeight() * 0.7);
-        w.vel_y = -0.1;
+        stateOf(w).vel_y = -0.1;
         dragon::setDistance(dragon, 15);
         state = "CATCHUP";
-        w.catchup_cume = 0;
+        stateOf(w).catchup_cume = 0;
     } else if (state == "CATCHUP") {
-        w.catchup_cume += dt;
-        squire.setY(squire.y() + w.vel_y * dt);
+        stateOf(w).catchup_cume += dt;
+        squire.setY(squire.y() + stateOf(w).vel_y * dt);
         dragon::setDistance(dragon, approach(w));
         int g = dragon::getDistance(dragon);
         if (g <= 2) {
             state = "RETREAT";
-            w.dragon_chomp = false;
-        } else if (g <= 12 && !w.dragon_chomp) {
+            stateOf(w).dragon_chomp = false;
+        } else if (g <= 12 && !stateOf(w).dragon_chomp) {
             snap(w, dragon);
         }
     } else if (state == "RETREAT") {
-        squire.setY(squire.y() + w.vel_y * dt);
-        w.catchup_cume += dt;
+        squire.setY(squire.y() + stateOf(w).vel_y * dt);
+        stateOf(w).catchup_cume += dt;
         dragon::setDistance(dragon, approach(w));
         if (dragon::getDistance(dragon) >= 15) {
             state = "CLEANUP";
@@ -165,7 +170,7 @@ void gameStartUpdate(World& w, double dt) {
     // Held for the step: a completion may start the next run's objects.
     ObjectPtr squire = w.player, dragon = w.dragon;
     gameStartStep(w, *squire, *dragon, dt);
-    followPause(w, w.es_state);
+    followPause(w, stateOf(w).es_state);
 }
 
 // --- level_start_script ---
@@ -182,14 +187,14 @@ void glide(GameObject& obj, double seconds) {
 }
 
 void levelStartInit(World& w) {
-    w.ls_state = "BEGIN";
-    w.player_obj = w.player_id.empty() ? nullptr : w.findObject(w.player_id);
-    w.dragon_obj = w.dragon_id.empty() ? nullptr : w.findObject(w.dragon_id);
+    stateOf(w).ls_state = "BEGIN";
+    stateOf(w).player_obj = w.player_id.empty() ? nullptr : w.findObject(w.player_id);
+    stateOf(w).dragon_obj = w.dragon_id.empty() ? nullptr : w.findObject(w.dragon_id);
 }
 
 void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
     double seconds = dt / 1000;
-    std::string& state = w.ls_state;
+    std::string& state = stateOf(w).ls_state;
     if (state == "BEGIN") {
         auto& s = player::squire(squire);
         s.wind_mana = s.wind_mana_start;
@@ -210,8 +215,8 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
         if (g <= 3) {
             state = "DRAGON_RETREAT";
             motion(dragon).ls_vy = motion(squire).ls_vy.value_or(0) * -0.5;
-            w.dragon_chomp = false;
-        } else if (g <= 10 && !w.dragon_chomp) {
+            stateOf(w).dragon_chomp = false;
+        } else if (g <= 10 && !stateOf(w).dragon_chomp) {
             snap(w, dragon);
         }
     } else if (state == "DRAGON_RETREAT") {
@@ -236,8 +241,8 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
         handBack(dragon);
         motion(squire).ls_vy.reset();
         motion(dragon).ls_vy.reset();
-        w.dragon_obj = nullptr;
-        w.player_obj = nullptr;
+        stateOf(w).dragon_obj = nullptr;
+        stateOf(w).player_obj = nullptr;
         state.clear();
         w.cur_script = nullptr;
         if (hooks().refill) hooks().refill(squire);
@@ -246,16 +251,20 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
 }
 
 void levelStartUpdate(World& w, double dt) {
-    if (!w.player_obj || !w.dragon_obj) {
+    if (!stateOf(w).player_obj || !stateOf(w).dragon_obj) {
         complete(w);
         return;
     }
-    ObjectPtr squire = w.player_obj, dragon = w.dragon_obj;
+    ObjectPtr squire = stateOf(w).player_obj, dragon = stateOf(w).dragon_obj;
     levelStartStep(w, *squire, *dragon, dt);
-    followPause(w, w.ls_state);
+    followPause(w, stateOf(w).ls_state);
 }
 
 }  // namespace
+
+ScriptState& state(World& w) {
+    return stateOf(w);
+}
 
 void setSquireHooks(SquireHooks h) {
     hooks() = std::move(h);

@@ -36,6 +36,15 @@ struct ScriptMotion {
     std::optional<double> prevGravScale;
 };
 
+// The scripts' own fields, kept on the world they run in (one script runs at a time).
+struct ScriptState {
+    std::string es_state, ls_state, current_state;  // empty when no state
+    double es_time = 2500, catchup_cume = 0, vel_y = -0.1;
+    bool dragon_chomp = false;
+    ObjectPtr player_obj, dragon_obj;
+};
+ScriptState& state(World& w);
+
 extern const WorldScript game_start_script, level_start_script;
 
 void registerScripts(std::map<std::string, const WorldScript*>& table);
