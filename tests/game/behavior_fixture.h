@@ -19,13 +19,12 @@ class BehaviorWorldTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         port = std::make_unique<game::EnginePhysics>(*rt);
-        game::setPhysics(port.get());
-        game::setAudio(&sounds);
+        ports.physics(port.get());
+        ports.audio(&sounds);
     }
     void TearDown() override {
         world->cleanUp();
-        game::setPhysics(nullptr);
-        game::setAudio(nullptr);
+        ports.restore();
         port.reset();
         WorldTest::TearDown();
     }

@@ -174,7 +174,9 @@ TEST_F(TowerContentTest, EarlierTowerRecordAndEditorTables) {
 
     const json& art = content::load("data/common/art_assets");
     ASSERT_EQ(art.size(), 6u);
-    EXPECT_EQ(art[5], json({{"dir", "art/backgrounds/"}, {"file", "bg_4.png"}, {"width", 1024},
+    EXPECT_EQ(art[5], json({{"dir", "art/backgrounds/"},
+                            {"file", "bg_4.png"},
+                            {"width", 1024},
                             {"height", 1024}}));
     const json& classes = content::load("data/common/classes");
     ASSERT_EQ(classes.size(), 5u);

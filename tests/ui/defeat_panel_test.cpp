@@ -55,7 +55,6 @@ class DefeatPanelTest : public ScenesTest {
     }
     void TearDown() override {
         if (panel) panel->cleanUp();
-        game::dragon::setDefeatPanelMaker(nullptr);
         ScenesTest::TearDown();
     }
     // One death: a panel opened and, unless kept, closed again without leaving the level.
