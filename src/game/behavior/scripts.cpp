@@ -78,7 +78,8 @@ void handBack(GameObject& obj) {
 
 // The dragon snaps once per intro; the head goes back to idle by itself after one cycle.
 void snap(World& w, GameObject& dragon) {
-    stateOf(w).dragon_chomp = true;
+    ScriptState& st = stateOf(w);
+    st.dragon_chomp = true;
     dragon::changeMode(dragon, dragon::chomp);
     dragon::listenToAttack(dragon);
 }
@@ -96,12 +97,13 @@ void restoreSquire(GameObject& squire) {
 
 // The pause awareness of both scripts: a pause parks the state, the resume brings it back.
 void followPause(World& w, std::string& state) {
+    ScriptState& st = stateOf(w);
     if (w.game_paused && state != "PAUSED") {
-        stateOf(w).current_state = state;
+        st.current_state = state;
         state = "PAUSED";
     }
     if (w.game_unpaused.value_or(false) && state == "PAUSED") {
-        state = stateOf(w).current_state;
+        state = st.current_state;
         w.game_unpaused = false;
     }
 }
@@ -110,41 +112,44 @@ void followPause(World& w, std::string& state) {
 
 // The dragon's distance in metres along the approach-and-retreat curve.
 double approach(World& w) {
-    return 15 - 13 * std::sin(std::numbers::pi * stateOf(w).catchup_cume / stateOf(w).es_time);
+    ScriptState& st = stateOf(w);
+    return 15 - 13 * std::sin(std::numbers::pi * st.catchup_cume / st.es_time);
 }
 
 void gameStartInit(World& w) {
-    stateOf(w).es_state = "BEGIN";
-    stateOf(w).es_time = 2500;
+    ScriptState& st = stateOf(w);
+    st.es_state = "BEGIN";
+    st.es_time = 2500;
 }
 
 void gameStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
-    std::string& state = stateOf(w).es_state;
+    ScriptState& st = stateOf(w);
+    std::string& state = st.es_state;
     if (state == "BEGIN") {
         if (hooks().hudOffScreen) hooks().hudOffScreen(squire);
         takeOver(squire);
         takeOver(dragon);
-        stateOf(w).dragon_chomp = false;
+        st.dragon_chomp = false;
         squire.setX(contentWidth() / 2);
         squire.setY(contentHeight() * 0.7);
-        stateOf(w).vel_y = -0.1;
+        st.vel_y = -0.1;
         dragon::setDistance(dragon, 15);
         state = "CATCHUP";
-        stateOf(w).catchup_cume = 0;
+        st.catchup_cume = 0;
     } else if (state == "CATCHUP") {
-        stateOf(w).catchup_cume += dt;
-        squire.setY(squire.y() + stateOf(w).vel_y * dt);
+        st.catchup_cume += dt;
+        squire.setY(squire.y() + st.vel_y * dt);
         dragon::setDistance(dragon, approach(w));
         int g = dragon::getDistance(dragon);
         if (g <= 2) {
             state = "RETREAT";
-            stateOf(w).dragon_chomp = false;
-        } else if (g <= 12 && !stateOf(w).dragon_chomp) {
+            st.dragon_chomp = false;
+        } else if (g <= 12 && !st.dragon_chomp) {
             snap(w, dragon);
         }
     } else if (state == "RETREAT") {
-        squire.setY(squire.y() + stateOf(w).vel_y * dt);
-        stateOf(w).catchup_cume += dt;
+        squire.setY(squire.y() + st.vel_y * dt);
+        st.catchup_cume += dt;
         dragon::setDistance(dragon, approach(w));
         if (dragon::getDistance(dragon) >= 15) {
             state = "CLEANUP";
@@ -163,6 +168,7 @@ void gameStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) 
 }
 
 void gameStartUpdate(World& w, double dt) {
+    ScriptState& st = stateOf(w);
     if (!w.dragon || !w.player) {
         complete(w);
         return;
@@ -170,7 +176,7 @@ void gameStartUpdate(World& w, double dt) {
     // Held for the step: a completion may start the next run's objects.
     ObjectPtr squire = w.player, dragon = w.dragon;
     gameStartStep(w, *squire, *dragon, dt);
-    followPause(w, stateOf(w).es_state);
+    followPause(w, st.es_state);
 }
 
 // --- level_start_script ---
@@ -187,14 +193,16 @@ void glide(GameObject& obj, double seconds) {
 }
 
 void levelStartInit(World& w) {
-    stateOf(w).ls_state = "BEGIN";
-    stateOf(w).player_obj = w.player_id.empty() ? nullptr : w.findObject(w.player_id);
-    stateOf(w).dragon_obj = w.dragon_id.empty() ? nullptr : w.findObject(w.dragon_id);
+    ScriptState& st = stateOf(w);
+    st.ls_state = "BEGIN";
+    st.player_obj = w.player_id.empty() ? nullptr : w.findObject(w.player_id);
+    st.dragon_obj = w.dragon_id.empty() ? nullptr : w.findObject(w.dragon_id);
 }
 
 void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
+    ScriptState& st = stateOf(w);
     double seconds = dt / 1000;
-    std::string& state = stateOf(w).ls_state;
+    std::string& state = st.ls_state;
     if (state == "BEGIN") {
         auto& s = player::squire(squire);
         s.wind_mana = s.wind_mana_start;
@@ -215,8 +223,8 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
         if (g <= 3) {
             state = "DRAGON_RETREAT";
             motion(dragon).ls_vy = motion(squire).ls_vy.value_or(0) * -0.5;
-            stateOf(w).dragon_chomp = false;
-        } else if (g <= 10 && !stateOf(w).dragon_chomp) {
+            st.dragon_chomp = false;
+        } else if (g <= 10 && !st.dragon_chomp) {
             snap(w, dragon);
         }
     } else if (state == "DRAGON_RETREAT") {
@@ -241,8 +249,8 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
         handBack(dragon);
         motion(squire).ls_vy.reset();
         motion(dragon).ls_vy.reset();
-        stateOf(w).dragon_obj = nullptr;
-        stateOf(w).player_obj = nullptr;
+        st.dragon_obj = nullptr;
+        st.player_obj = nullptr;
         state.clear();
         w.cur_script = nullptr;
         if (hooks().refill) hooks().refill(squire);
@@ -251,13 +259,14 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
 }
 
 void levelStartUpdate(World& w, double dt) {
-    if (!stateOf(w).player_obj || !stateOf(w).dragon_obj) {
+    ScriptState& st = stateOf(w);
+    if (!st.player_obj || !st.dragon_obj) {
         complete(w);
         return;
     }
-    ObjectPtr squire = stateOf(w).player_obj, dragon = stateOf(w).dragon_obj;
+    ObjectPtr squire = st.player_obj, dragon = st.dragon_obj;
     levelStartStep(w, *squire, *dragon, dt);
-    followPause(w, stateOf(w).ls_state);
+    followPause(w, st.ls_state);
 }
 
 }  // namespace
