@@ -25,14 +25,8 @@ class PlayTest : public ScenesTest {
         game::world().playerDeathCount = 0;
         ui::installDefeatPanel();
         ui::installScorePanel();
-        game::setPhysics(&game::box2dPhysics());
+        ports.physics(&game::box2dPhysics());
         scenes::startLevel(*rt, 1, 1, 2);
-    }
-    void TearDown() override {
-        game::dragon::setDefeatPanelMaker(nullptr);
-        game::sensors::setScorePanelMaker(nullptr);
-        ScenesTest::TearDown();
-        game::setPhysics(nullptr);
     }
     // Frames until the condition holds or the clock passes a limit; whether it held.
     template <typename F>
