@@ -62,7 +62,8 @@ std::string checkLevels(const std::string& value) {
 
 const std::vector<engine::OptionSpec>& list() {
     static const std::vector<engine::OptionSpec> options = {
-        {"start", "T:S:L", "skip the menus and start that level as the level select does", checkStart},
+        {"start", "T:S:L", "skip the menus and start that level as the level select does",
+         checkStart},
         {"bot", "", "the automatic player plays", {}},
         {"levels", "N", "with --bot: play N levels in a row from the start, then exit",
          checkLevels},

@@ -1,8 +1,8 @@
 #pragma once
 // The one way tests install the game's ports and hooks: physics, audio and translator ports, the
-// intros' squire hooks, the defeat and score panel makers and the suspension's pause. Whatever a test put in
-// through the guard, and whatever the game's own start-up put in meanwhile, goes back to the
-// game's defaults when the guard is restored or destroyed, so no test leaves one set.
+// intros' squire hooks, the defeat and score panel makers and the suspension's pause. Whatever a
+// test put in through the guard, and whatever the game's own start-up put in meanwhile, goes back
+// to the game's defaults when the guard is restored or destroyed, so no test leaves one set.
 #include <functional>
 #include <string>
 
