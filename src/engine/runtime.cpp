@@ -157,6 +157,8 @@ bool Runtime::ensureVideo() {
         console(std::string("runtime: cannot start video: ") + SDL_GetError());
         return false;
     }
+    // Text input runs only while a text field has the keyboard focus.
+    SDL_StopTextInput();
     int w = kContentW, h = kContentH;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts_.headless) {
@@ -357,9 +359,20 @@ void Runtime::pollEvents() {
                 input_->queueTouch(phase, static_cast<int64_t>(ev.tfinger.fingerId) + 1, p.x, p.y);
                 break;
             }
+            case SDL_TEXTINPUT:
+                input_->queueTextInput(ev.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                input_->queueComposition(ev.edit.text);
+                break;
+            case SDL_TEXTEDITING_EXT:
+                if (ev.editExt.text) {
+                    input_->queueComposition(ev.editExt.text);
+                    SDL_free(ev.editExt.text);
+                }
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (ev.key.repeat) break;
                 SDL_Keycode k = ev.key.keysym.sym;
                 std::string name;
                 if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
@@ -369,7 +382,8 @@ void Runtime::pollEvents() {
                     std::transform(name.begin(), name.end(), name.begin(),
                                    [](unsigned char c) { return std::tolower(c); });
                 }
-                input_->queueKey(name, ev.type == SDL_KEYDOWN ? "down" : "up");
+                input_->queueKey(name, ev.type == SDL_KEYDOWN ? "down" : "up", k, ev.key.keysym.mod,
+                                 ev.key.repeat != 0);
                 break;
             }
             default:

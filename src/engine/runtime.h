@@ -93,6 +93,8 @@ class Runtime {
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
     Renderer* renderer();  // made on first use when headless; null when it cannot be made
+    // Starts SDL's video and events with the window (hidden when headless); false when it cannot.
+    bool ensureWindow() { return ensureVideo(); }
 
     // Letterbox metrics of the 640 x 960 content area in the current window.
     double contentWidth() const { return 640; }

@@ -49,4 +49,16 @@ class ScrollBar : public engine::Group {
 
 std::shared_ptr<ScrollBar> newScrollBar(const ScrollBarOptions& options);
 
+// What the knob sliders share. The bar (centred on the parent's origin) and the knob in front of
+// it, from the options' looks, the knob in the middle.
+void makeBarAndKnob(engine::Group& parent, const ScrollBarOptions& o, engine::DisplayPtr& bar,
+                    engine::DisplayPtr& knob);
+// Puts the knob at the fraction of the bar (not clamped).
+void placeKnob(const engine::DisplayObject& bar, engine::DisplayObject& knob, bool vertical,
+               double fraction);
+// Moves the knob by the finger's movement, held within the bar; returns where it is as a
+// fraction of the bar (0 for a bar of no length).
+double moveKnob(const engine::DisplayObject& bar, engine::DisplayObject& knob, bool vertical,
+                double delta);
+
 }  // namespace ui_lib
