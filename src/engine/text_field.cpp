@@ -103,15 +103,24 @@ void TextField::removeInputListener(ListenerId id) {
 
 void TextField::send(const std::string& phase, const std::string& oldText, const std::string& added,
                      size_t start) {
+    pending_.push_back({phase, text_, oldText, added, start, this});
+    // An event that a listener causes (a field that ends when its submission closes the
+    // keyboard) follows the one being told, for every listener.
+    if (sending_) return;
+    sending_ = true;
     // The field may be removed by a listener: keep it for the dispatch.
     auto keep = shared_from_this();
-    TextFieldEvent e{phase, text_, oldText, added, start, this};
-    auto listeners = listeners_;
-    for (auto& l : listeners) {
-        bool live = std::any_of(listeners_.begin(), listeners_.end(),
-                                [&](const Entry& o) { return o.id == l.id; });
-        if (live) l.fn(e);
+    while (!pending_.empty()) {
+        TextFieldEvent e = std::move(pending_.front());
+        pending_.pop_front();
+        auto listeners = listeners_;
+        for (auto& l : listeners) {
+            bool live = std::any_of(listeners_.begin(), listeners_.end(),
+                                    [&](const Entry& o) { return o.id == l.id; });
+            if (live) l.fn(e);
+        }
     }
+    sending_ = false;
 }
 
 void TextField::replaceSelection(const std::string& s) {

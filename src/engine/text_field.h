@@ -13,6 +13,7 @@
 //   "ended"     the field lost the keyboard focus
 // Setting the text from code sends nothing.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +92,8 @@ class TextField : public Group {
     };
     std::vector<Entry> listeners_;
     ListenerId next_ = 1;
+    std::deque<TextFieldEvent> pending_;
+    bool sending_ = false;
 };
 
 std::shared_ptr<TextField> newTextField(Group* parent, double x, double y, double w, double h);
