@@ -123,17 +123,14 @@ void StepperBase::cleanUp() {
 bool NumStepper::touch(Button& button, const engine::TouchEvent& e) {
     switch (e.phase) {
         case engine::TouchPhase::Began:
-            if (held_) return false;
-            held_ = true;
-            pressId_ = e.id;
+            if (!press_.begin(&button, e)) return false;
             up_ = &button == upBtn.get();
-            setTouchFocus(&button, e.id);
             startY_ = e.y;
             factor_ = 0;
             step(up_, 1);
             return true;
         case engine::TouchPhase::Moved: {
-            if (!held_ || e.id != pressId_) return false;
+            if (!press_.owns(e)) return false;
             const double d = up_ ? startY_ - e.y : e.y - startY_;
             const double threshold = o_.movement_threshold;
             if (!frame_ && d > threshold) {
@@ -145,9 +142,8 @@ bool NumStepper::touch(Button& button, const engine::TouchEvent& e) {
         }
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Cancelled:
-            if (!held_ || e.id != pressId_) return false;
-            setTouchFocus(nullptr, e.id);
-            held_ = false;
+            if (!press_.owns(e)) return false;
+            press_.end();
             stopRepeat();
             return true;
     }
@@ -166,11 +162,8 @@ void NumStepper::repeat(uint64_t t) {
 bool NumStepper2::touch(Button& button, const engine::TouchEvent& e) {
     switch (e.phase) {
         case engine::TouchPhase::Began:
-            if (held_) return false;
+            if (!press_.begin(&button, e)) return false;
             start_ = last_ = e.time;
-            setTouchFocus(&button, e.id);
-            held_ = true;
-            pressId_ = e.id;
             up_ = &button == upBtn.get();
             interval_ = def_update_rate;
             factor_ = 1;
@@ -178,12 +171,11 @@ bool NumStepper2::touch(Button& button, const engine::TouchEvent& e) {
             startRepeat();
             return true;
         case engine::TouchPhase::Moved:
-            return held_ && e.id == pressId_;
+            return press_.owns(e);
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Cancelled: {
-            if (!held_ || e.id != pressId_) return false;
-            setTouchFocus(nullptr, e.id);
-            held_ = false;
+            if (!press_.owns(e)) return false;
+            press_.end();
             stopRepeat();
             if (auto cb = o_.onEnd) cb(*this);
             return true;

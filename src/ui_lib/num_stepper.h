@@ -66,8 +66,8 @@ class StepperBase : public Widget {
     virtual void repeat(uint64_t now) = 0;
 
     NumStepperOptions o_;
-    bool held_ = false, up_ = true;
-    int64_t pressId_ = 0;
+    Press press_;
+    bool up_ = true;
     engine::ListenerId frame_ = 0;
 };
 

@@ -13,7 +13,7 @@ std::shared_ptr<ScrollBar> newScrollBar(const ScrollBarOptions& options) {
     return s;
 }
 
-void makeBarAndKnob(engine::Group& parent, const ScrollBarOptions& o, engine::DisplayPtr& bar,
+void makeBarAndKnob(engine::Group& parent, const BarLooks& o, engine::DisplayPtr& bar,
                     engine::DisplayPtr& knob) {
     if (o.bg) {
         bar = engine::newImage(&parent, *o.bg);

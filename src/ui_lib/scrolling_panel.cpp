@@ -153,26 +153,22 @@ void ScrollingPanel::scrollTo(double x, double y) {
 bool ScrollingPanel::touch(const engine::TouchEvent& e) {
     switch (e.phase) {
         case engine::TouchPhase::Began:
-            if (held_) return false;
-            setTouchFocus(this, e.id);
-            held_ = true;
-            pressId_ = e.id;
+            if (!press_.begin(this, e)) return false;
             startX_ = e.x;
             startY_ = e.y;
             areaX_ = scroll_area->x;
             areaY_ = scroll_area->y;
             return true;
         case engine::TouchPhase::Moved:
-            if (!held_ || e.id != pressId_) return false;
+            if (!press_.owns(e)) return false;
             scrollTo(areaX_ + e.x - startX_, areaY_ + e.y - startY_);
             panel_x = scroll_area->x;
             panel_y = scroll_area->y;
             return true;
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Cancelled:
-            if (!held_ || e.id != pressId_) return false;
-            setTouchFocus(nullptr, e.id);
-            held_ = false;
+            if (!press_.owns(e)) return false;
+            press_.end();
             panel_x = scroll_area->x;
             panel_y = scroll_area->y;
             return true;

@@ -79,8 +79,7 @@ class ScrollingPanel : public Widget {
 
   private:
     void scrollTo(double x, double y);
-    bool held_ = false;
-    int64_t pressId_ = 0;
+    Press press_;
     double startX_ = 0, startY_ = 0, areaX_ = 0, areaY_ = 0;
     engine::ListenerId listener_ = 0;
 };

@@ -32,15 +32,7 @@ std::shared_ptr<SliderVal> newSliderVal(const SliderValOptions& o) {
 }
 
 void SliderVal::init(const SliderValOptions& o) {
-    ScrollBarOptions bar;
-    bar.bg = o.bg;
-    bar.width = o.width;
-    bar.height = o.height;
-    bar.bg_color = o.bg_color;
-    bar.slider = o.slider;
-    bar.radius = o.radius;
-    bar.slider_color = o.slider_color;
-    makeBarAndKnob(*this, bar, bg, slider);
+    makeBarAndKnob(*this, o, bg, slider);
     vertical = o.vertical;
     range_min = rangeEnd(o.range_min, -kInfinite, 0);
     range_max = rangeEnd(o.range_max, kInfinite, 1);
@@ -66,14 +58,11 @@ bool SliderVal::touch(const engine::TouchEvent& e) {
     const double finger = vertical ? e.y : e.x;
     switch (e.phase) {
         case engine::TouchPhase::Began:
-            if (held_) return false;
-            setTouchFocus(slider.get(), e.id);
+            if (!press_.begin(slider.get(), e)) return false;
             prev_ = finger;
-            held_ = true;
-            pressId_ = e.id;
             return true;
         case engine::TouchPhase::Moved: {
-            if (!held_ || e.id != pressId_) return false;
+            if (!press_.owns(e)) return false;
             const double fraction = moveKnob(*bg, *slider, vertical, finger - prev_);
             prev_ = finger;
             const double v = range_min + fraction * (range_max - range_min);
@@ -86,9 +75,8 @@ bool SliderVal::touch(const engine::TouchEvent& e) {
         }
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Cancelled:
-            if (!held_ || e.id != pressId_) return false;
-            setTouchFocus(nullptr, e.id);
-            held_ = false;
+            if (!press_.owns(e)) return false;
+            press_.end();
             return true;
     }
     return false;

@@ -15,15 +15,8 @@ namespace ui_lib {
 // A range end: a number, or "infinite" (-9999 at the bottom, 9999 at the top).
 using RangeEnd = std::variant<double, std::string>;
 
-struct SliderValOptions {
-    // The bar and knob, as the knob slider takes them.
-    std::optional<std::string> bg;
-    double width = 0, height = 0;
-    engine::Color bg_color{255, 255, 255};
-    std::optional<std::string> slider;
-    double radius = 0;
-    engine::Color slider_color{255, 255, 255};
-    bool vertical = false;
+// The bar and knob as the knob slider takes them, and the range.
+struct SliderValOptions : BarLooks {
     RangeEnd range_min = 0.0, range_max = 1.0;
     std::optional<double> default_;
     double size = 24;  // of the value text
@@ -52,8 +45,7 @@ class SliderVal : public Widget {
     // Where a value sits on the bar; the start of the bar when the range has no length.
     double fractionOf(double v) const;
     ReportKeys keys_;
-    bool held_ = false;
-    int64_t pressId_ = 0;
+    Press press_;
     double prev_ = 0;
 };
 

@@ -62,6 +62,21 @@ void Table::cleanUp() {
     removeSelf();
 }
 
+// Each row's widget gets the row's options with the table's key, owner and default.
+template <typename Row, typename T, typename Options, typename Make>
+void Table::build(const TableOptions<Row, T>& o, Make make) {
+    const bool vertical = o.setup == "vertical";
+    for (const auto& row : o.rows) {
+        Options wo;
+        wo.size = row.size;
+        wo.keys = rowKeys(o.key, row);
+        wo.object = o.object;
+        wo.default_ = rowDefault(o.default_, row.key);
+        addRow(row, make(row, wo), vertical);
+    }
+    arrange(o.setup);
+}
+
 std::shared_ptr<TableNumSteppers> newTableNumSteppers(const TableNumSteppersOptions& o) {
     auto t = std::make_shared<TableNumSteppers>();
     t->init(o);
@@ -69,21 +84,15 @@ std::shared_ptr<TableNumSteppers> newTableNumSteppers(const TableNumSteppersOpti
 }
 
 void TableNumSteppers::init(const TableNumSteppersOptions& o) {
-    const bool vertical = o.setup == "vertical";
-    for (const auto& row : o.rows) {
-        NumStepperOptions so;
-        so.size = row.size;
-        so.range_min = row.range_min;
-        so.range_max = row.range_max;
-        so.increment = row.increment;
-        so.callback = row.callback;
-        so.onEnd = row.onEnd;
-        so.keys = rowKeys(o.key, row);
-        so.object = o.object;
-        so.default_ = rowDefault(o.default_, row.key);
-        addRow(row, newNumStepper2(so), vertical);
-    }
-    arrange(o.setup);
+    build<StepperRow, double, NumStepperOptions>(o,
+                                                 [](const StepperRow& row, NumStepperOptions& so) {
+                                                     so.range_min = row.range_min;
+                                                     so.range_max = row.range_max;
+                                                     so.increment = row.increment;
+                                                     so.callback = row.callback;
+                                                     so.onEnd = row.onEnd;
+                                                     return newNumStepper2(so);
+                                                 });
 }
 
 std::shared_ptr<TableTextBoxes> newTableTextBoxes(const TableTextBoxesOptions& o) {
@@ -93,20 +102,14 @@ std::shared_ptr<TableTextBoxes> newTableTextBoxes(const TableTextBoxesOptions& o
 }
 
 void TableTextBoxes::init(const TableTextBoxesOptions& o) {
-    const bool vertical = o.setup == "vertical";
-    for (const auto& row : o.rows) {
-        TextBoxOptions bo;
-        bo.width = row.width;
-        bo.height = row.height;
-        bo.size = row.size;
-        bo.onEdit = row.onEdit;
-        bo.onSubmit = row.onSubmit;
-        bo.keys = rowKeys(o.key, row);
-        bo.object = o.object;
-        bo.default_ = rowDefault(o.default_, row.key);
-        addRow(row, newTextBox(bo), vertical);
-    }
-    arrange(o.setup);
+    build<TextBoxRow, std::string, TextBoxOptions>(o,
+                                                   [](const TextBoxRow& row, TextBoxOptions& bo) {
+                                                       bo.width = row.width;
+                                                       bo.height = row.height;
+                                                       bo.onEdit = row.onEdit;
+                                                       bo.onSubmit = row.onSubmit;
+                                                       return newTextBox(bo);
+                                                   });
 }
 
 }  // namespace ui_lib

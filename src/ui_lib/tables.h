@@ -62,6 +62,8 @@ class Table : public Widget {
   protected:
     void addRow(const TableRowCommon& row, const std::shared_ptr<Widget>& widget, bool vertical);
     void arrange(const std::optional<std::string>& setup);
+    template <typename Row, typename T, typename Options, typename Make>
+    void build(const TableOptions<Row, T>& o, Make make);
 };
 
 class TableNumSteppers : public Table {

@@ -29,29 +29,38 @@ void setTouchFocus(engine::DisplayObject* obj, int64_t id) {
     if (auto* rt = engine::Runtime::current()) rt->input().setFocus(obj, id);
 }
 
+bool Press::begin(engine::DisplayObject* target, const engine::TouchEvent& e) {
+    if (held_ || e.phase != engine::TouchPhase::Began) return false;
+    held_ = true;
+    id_ = e.id;
+    setTouchFocus(target, e.id);
+    return true;
+}
+
+void Press::end() {
+    if (!held_) return;
+    held_ = false;
+    setTouchFocus(nullptr, id_);
+}
+
 TapPress::Step TapPress::touch(engine::DisplayObject* target, const engine::TouchEvent& e) {
     switch (e.phase) {
         case engine::TouchPhase::Began:
-            if (held_) return Step::Ignored;
-            held_ = true;
-            id_ = e.id;
+            if (!press_.begin(target, e)) return Step::Ignored;
             x_ = e.x;
             y_ = e.y;
-            setTouchFocus(target, e.id);
             return Step::Began;
         case engine::TouchPhase::Moved: {
-            if (!held_ || e.id != id_) return Step::Ignored;
+            if (!press_.owns(e)) return Step::Ignored;
             double dx = e.x - x_, dy = e.y - y_;
             if (dx * dx + dy * dy <= kDragLimit * kDragLimit) return Step::Kept;
-            held_ = false;
-            setTouchFocus(nullptr, e.id);
+            press_.end();
             return Step::Dropped;
         }
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Cancelled:
-            if (!held_ || e.id != id_) return Step::Ignored;
-            held_ = false;
-            setTouchFocus(nullptr, e.id);
+            if (!press_.owns(e)) return Step::Ignored;
+            press_.end();
             return e.phase == engine::TouchPhase::Ended ? Step::Ended : Step::Cancelled;
     }
     return Step::Ignored;

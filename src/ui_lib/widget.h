@@ -54,6 +54,22 @@ std::shared_ptr<engine::RectObject> box(engine::Group* parent, double w, double 
 // Gives or releases (obj null) the touch focus of a finger.
 void setTouchFocus(engine::DisplayObject* obj, int64_t id);
 
+// A press held by one finger, with that finger's touch focus on its target.
+class Press {
+  public:
+    // A "began" while no press is held holds it; false otherwise.
+    bool begin(engine::DisplayObject* target, const engine::TouchEvent& e);
+    // Whether a touch is the held press's finger.
+    bool owns(const engine::TouchEvent& e) const { return held_ && e.id == id_; }
+    // Lets go and releases the focus.
+    void end();
+    bool held() const { return held_; }
+
+  private:
+    bool held_ = false;
+    int64_t id_ = 0;
+};
+
 // The tap of check boxes, list items and text boxes: a press begins, is dropped when the finger
 // strays more than 12 points, and completes when the finger lifts.
 class TapPress {
@@ -61,11 +77,10 @@ class TapPress {
     enum class Step { Ignored, Began, Kept, Dropped, Ended, Cancelled };
     // Takes or releases the touch focus for target as the press goes.
     Step touch(engine::DisplayObject* target, const engine::TouchEvent& e);
-    bool held() const { return held_; }
+    bool held() const { return press_.held(); }
 
   private:
-    bool held_ = false;
-    int64_t id_ = 0;
+    Press press_;
     double x_ = 0, y_ = 0;
 };
 

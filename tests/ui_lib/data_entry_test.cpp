@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-#include "bitmap_text/font_maker.h"
-#include "engine/files.h"
-#include "engine/runtime_fixture.h"
+#include "ui_lib/fonts_fixture.h"
 #include "ui_lib/scrolling_panel.h"
 
 using engine::TouchPhase;
@@ -14,13 +12,8 @@ using namespace ui_lib;
 
 namespace {
 
-class DataEntryTest : public RuntimeTest {
+class DataEntryTest : public FontsTest {
   protected:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
-        bitmap_text::fontMaker().init();
-    }
     template <typename W>
     std::shared_ptr<W> show(std::shared_ptr<W> w, double x = 320, double y = 480) {
         w->x = x;

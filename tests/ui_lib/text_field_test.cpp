@@ -4,10 +4,8 @@
 
 #include <SDL.h>
 
-#include "bitmap_text/font_maker.h"
-#include "engine/files.h"
-#include "engine/runtime_fixture.h"
 #include "engine/text_field.h"
+#include "ui_lib/fonts_fixture.h"
 #include "ui_lib/toolkit_sample.h"
 
 using engine::TouchPhase;
@@ -15,12 +13,10 @@ using ui_lib::ToolkitSample;
 
 namespace {
 
-class TextFieldTest : public RuntimeTest {
+class TextFieldTest : public FontsTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
-        bitmap_text::fontMaker().init();
+        FontsTest::SetUp();
         sample = ui_lib::showToolkitSample(*rt);
         field = sample->name->input_box;
         field->addInputListener([this](const engine::TextFieldEvent& e) {
