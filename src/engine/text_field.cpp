@@ -256,26 +256,41 @@ void TextField::onRemoved() {
 
 void TextField::refresh() {
     const std::string before = text_.substr(0, caret_);
-    const std::string shown = before + composition_ + text_.substr(caret_);
-    shown_->setText(shown);
-    const std::string file = textFontFile(kSystemFont, shown);
+    const std::string line = before + composition_ + text_.substr(caret_);
+    const size_t caretAt = before.size() + composition_.size();
+    const std::string file = textFontFile(kSystemFont, line);
     const double size = shown_->fontSize();
-    auto at = [&](size_t bytes, const std::string& s) {
-        return shown_->x + (bytes == 0 ? 0 : measureText(file, size, s.substr(0, bytes), 0).first);
+    const double room = std::max(0.0, w_ - 2 * kPadding);
+    // Width of the line's bytes [from, to).
+    auto span = [&](size_t from, size_t to) {
+        return to <= from ? 0.0 : measureText(file, size, line.substr(from, to - from), 0).first;
     };
-    const double caretX = at(before.size() + composition_.size(), shown);
+    // The line scrolls by whole characters so that the caret stays inside the field.
+    first_ = std::min(first_, caretAt);
+    while (first_ < caretAt && span(first_, caretAt) > room) first_ = nextChar(line, first_);
+    size_t last = first_;
+    while (last < line.size() && span(first_, nextChar(line, last)) <= room)
+        last = nextChar(line, last);
+    last = std::max(last, caretAt);
+    shown_->setText(line.substr(first_, last - first_));
+    // x of a byte of the line, held to the visible part.
+    auto at = [&](size_t bytes) {
+        return shown_->x + span(first_, std::clamp(bytes, first_, last));
+    };
+    const double caretX = at(caretAt);
     caretMark_->x = caretX;
     caretMark_->isVisible = focused_;
+    // The selection is of the text, which is the line when nothing is composed.
     const size_t from = selectionStart(), to = selectionEnd();
     selection_->isVisible = focused_ && from != to && composition_.empty();
     if (selection_->isVisible) {
-        double x0 = at(from, text_), x1 = at(to, text_);
-        selection_->setWidth(x1 - x0);
+        double x0 = at(from), x1 = at(to);
+        selection_->setWidth(std::max(1.0, x1 - x0));
         selection_->x = (x0 + x1) / 2;
     }
     underline_->isVisible = !composition_.empty();
     if (underline_->isVisible) {
-        double x0 = at(before.size(), shown);
+        double x0 = at(before.size());
         underline_->x = x0;
         underline_->xScale = std::max(1.0, caretX - x0);
     }

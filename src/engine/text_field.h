@@ -82,6 +82,7 @@ class TextField : public Group {
     double w_, h_;
     std::string text_, composition_;
     size_t caret_ = 0, anchor_ = 0;
+    size_t first_ = 0;  // the first byte of the line that shows
     bool focused_ = false;
     std::shared_ptr<RectObject> bg_, selection_, caretMark_;
     std::shared_ptr<TextObject> shown_;
