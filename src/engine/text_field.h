@@ -54,6 +54,9 @@ class TextField : public Group {
     // The IME's uncommitted composition, shown at the caret.
     const std::string& composition() const { return composition_; }
     bool hasKeyboardFocus() const { return focused_; }
+    // The part of the line (text and composition) that fits the field around the caret.
+    const std::string& visibleText() const { return shown_->text(); }
+    double caretX() const { return caretMark_->x; }
 
     ListenerId addInputListener(TextFieldListener fn);
     void removeInputListener(ListenerId id);
