@@ -222,6 +222,16 @@ Affine Runtime::contentToWindow() const {
     return Affine{s, 0, 0, s, (w - kContentW * s) / 2, (h - kContentH * s) / 2};
 }
 
+Point Runtime::contentToWindowPoint(Point p) const {
+    Point px = contentToWindow().apply(p);
+    if (!window_ || !sdlRenderer_ || opts_.headless) return px;
+    int ww, wh, pw, ph;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    if (pw > 0 && ph > 0) px = {px.x * ww / pw, px.y * wh / ph};
+    return px;
+}
+
 double Runtime::screenOriginX() const {
     return -(actualContentWidth() - kContentW) / 2;
 }

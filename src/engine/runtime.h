@@ -103,6 +103,8 @@ class Runtime {
     double screenOriginY() const;
     double actualContentWidth() const;
     double actualContentHeight() const;
+    // A content point in the window's own coordinates (points, as SDL's window calls take).
+    Point contentToWindowPoint(Point p) const;
     double contentCenterX() const { return contentWidth() / 2; }
     double contentCenterY() const { return contentHeight() / 2; }
 

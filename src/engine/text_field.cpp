@@ -236,9 +236,14 @@ void TextField::focusChanged(bool focused) {
             told = true;
             console("text field: this touch screen has no on-screen keyboard");
         }
-        Bounds b = contentBounds();
-        SDL_Rect r{static_cast<int>(b.xMin), static_cast<int>(b.yMin), static_cast<int>(b.width()),
-                   static_cast<int>(b.height())};
+        // The IME's candidate window opens by the field.
+        Point a = localToContent(-w_ / 2, -h_ / 2), b = localToContent(w_ / 2, h_ / 2);
+        if (auto* rt = Runtime::current()) {
+            a = rt->contentToWindowPoint(a);
+            b = rt->contentToWindowPoint(b);
+        }
+        SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                   static_cast<int>(b.y - a.y)};
         SDL_SetTextInputRect(&r);
     } else {
         SDL_StopTextInput();
