@@ -1,4 +1,6 @@
-// Usage: assetgen <source dir> <resource dir>
+// Usage: assetgen <source dir> <resource dir> [--contact-sheets <dir>] [--labels]
+//   --contact-sheets  also write one review sheet per kind of picture into <dir>
+//   --labels          write each picture's file name over it (debugging only)
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "assetgen.h"
+#include "contact.h"
 
 namespace assetgen {
 
@@ -34,12 +37,28 @@ fs::path prepareOutput(const Context& ctx, const std::string& relPath) {
 
 int main(int argc, char** argv) {
     using namespace assetgen;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen <source dir> <resource dir>\n");
+    Context ctx;
+    fs::path sheetDir;
+    std::vector<std::string> places;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--labels")
+            ctx.labels = true;
+        else if (a == "--contact-sheets" && i + 1 < argc)
+            sheetDir = argv[++i];
+        else
+            places.push_back(a);
+    }
+    if (places.size() != 2) {
+        std::fprintf(stderr,
+                     "usage: assetgen <source dir> <resource dir> [--contact-sheets <dir>] "
+                     "[--labels]\n");
         return 2;
     }
     auto started = std::chrono::steady_clock::now();
-    Context ctx{argv[1], argv[2]};
+    ctx.source = places[0];
+    ctx.out = places[1];
+    ctx.sheets = !sheetDir.empty();
     std::ifstream in(ctx.source / "art/manifest.json");
     nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
     if (!in || manifest.is_discarded() || !manifest.is_object()) {
@@ -69,6 +88,7 @@ int main(int argc, char** argv) {
         });
     for (auto& w : workers) w.join();
 
+    if (ctx.sheets && !writeContactSheets(sheetDir)) ++failed;
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu assets in %.1f s, %d failed\n", jobs.size(), secs, failed.load());
     return failed ? 1 : 0;

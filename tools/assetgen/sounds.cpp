@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assetgen.h"
-#include "canvas.h"
+#include "paint.h"
 
 namespace assetgen {
 
