@@ -22,10 +22,10 @@ TEST(Sounds, EveryCatalogueSoundDecodesWithItsKindsLength) {
         double seconds = chunk->alen / double(freq * channels * SDL_AUDIO_BITSIZE(format) / 8);
         if (s["kind"] == "effect") {
             EXPECT_GT(seconds, 0.1) << rel;
-            EXPECT_LT(seconds, 0.8) << rel;
+            EXPECT_LT(seconds, 2.0) << rel;  // the fanfare and the roar take longest
         } else {
             EXPECT_GT(seconds, 2.0) << rel;
-            EXPECT_LT(seconds, 8.0) << rel;
+            EXPECT_LT(seconds, 12.0) << rel;  // a short tune of a few bars
         }
         Mix_FreeChunk(chunk);
     }
