@@ -9,6 +9,8 @@
 
 #include "paint.h"
 
+#include <SDL_image.h>
+
 namespace assetgen {
 
 namespace {
@@ -45,6 +47,32 @@ void keepThumbnail(const std::string& kind, const std::string& path, cairo_surfa
     cairo_destroy(cr);
     std::lock_guard<std::mutex> g(lock());
     kept()[kind].push_back({path, t});
+}
+
+void keepThumbnailOf(const std::string& kind, const std::string& path,
+                     const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return;
+    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h);
+    unsigned char* dst = cairo_image_surface_get_data(pic);
+    int stride = cairo_image_surface_get_stride(pic);
+    for (int y = 0; y < argb->h; ++y) {
+        auto* from = reinterpret_cast<const uint32_t*>(
+            static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch);
+        auto* to = reinterpret_cast<uint32_t*>(dst + y * stride);
+        for (int x = 0; x < argb->w; ++x) {  // cairo keeps its colours premultiplied
+            uint32_t p = from[x], a = p >> 24;
+            auto pre = [&](int shift) { return (((p >> shift) & 255) * a + 127) / 255 << shift; };
+            to[x] = (a << 24) | pre(16) | pre(8) | pre(0);
+        }
+    }
+    SDL_FreeSurface(argb);
+    cairo_surface_mark_dirty(pic);
+    keepThumbnail(kind, path, pic);
+    cairo_surface_destroy(pic);
 }
 
 bool writeContactSheets(const std::filesystem::path& dir) {

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "assetgen.h"
+#include "cache.h"
 #include "contact.h"
 
 namespace assetgen {
@@ -67,29 +69,60 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<std::function<bool()>> jobs;
-    auto queue = [&](const char* key, bool (*make)(const Context&, const nlohmann::json&)) {
-        for (const auto& e : manifest.value(key, nlohmann::json::array()))
-            jobs.push_back([&ctx, e, make] { return make(ctx, e); });
+    // Each asset is made again only when its entry, its descriptors or the generator changed
+    // since the last run, or when one of its files is missing.
+    Cache cache(ctx.out / ".assetgen_cache", generatorFingerprint());
+    struct Job {
+        AssetFiles files;
+        bool stale;
+        std::function<bool(const Context&)> make;
+    };
+    std::vector<Job> jobs;
+    auto queue = [&](const char* section, bool (*make)(const Context&, const nlohmann::json&)) {
+        for (const auto& e : manifest.value(section, nlohmann::json::array())) {
+            AssetFiles files = assetFiles(ctx, section, e);
+            bool stale = cache.stale(files, ctx.out);
+            jobs.push_back({files, stale, [e, make](const Context& c) { return make(c, e); }});
+        }
     };
     queue("images", makeImage);
     queue("atlases", makeAtlas);
     queue("fonts", makeFont);
     queue("sounds", makeSound);
 
+    // A kind's contact sheet is drawn again when one of its pictures is, or when it is missing.
+    std::set<std::string> sheetKinds;
+    for (const auto& j : jobs)
+        if (ctx.sheets && !j.files.sheetKind.empty() &&
+            (j.stale || !fs::exists(sheetDir / (j.files.sheetKind + ".png"))))
+            sheetKinds.insert(j.files.sheetKind);
+
     std::atomic<size_t> next{0};
-    std::atomic<int> failed{0};
+    std::atomic<int> failed{0}, made{0};
     unsigned n = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < n; ++t)
         workers.emplace_back([&] {
-            for (size_t i; (i = next++) < jobs.size();)
-                if (!jobs[i]()) ++failed;
+            for (size_t i; (i = next++) < jobs.size();) {
+                Job& j = jobs[i];
+                Context local = ctx;
+                local.sheets = sheetKinds.count(j.files.sheetKind) > 0;
+                if (j.stale) {
+                    ++made;
+                    if (!j.make(local)) ++failed, j.stale = false;  // tried again next run
+                } else if (local.sheets) {
+                    keepThumbnailOf(j.files.sheetKind, j.files.id, ctx.out / j.files.id);
+                }
+            }
         });
     for (auto& w : workers) w.join();
+    for (const auto& j : jobs)
+        if (j.stale) cache.made(j.files);
+    if (!cache.save()) ++failed;
 
-    if (ctx.sheets && !writeContactSheets(sheetDir)) ++failed;
+    if (ctx.sheets && !writeContactSheets(sheetDir)) ++failed;  // only the kinds kept
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("assetgen: %zu assets in %.1f s, %d failed\n", jobs.size(), secs, failed.load());
+    std::printf("assetgen: %d of %zu assets made in %.1f s, %d failed\n", made.load(), jobs.size(),
+                secs, failed.load());
     return failed ? 1 : 0;
 }
