@@ -332,6 +332,21 @@ void shoulder(cairo_t* cr, bool left, const std::string& armour) {
 
 }  // namespace
 
+namespace {
+
+// How much of the weapon's length is drawn (the rest of its 130-point image is clear).
+double weaponReach(const std::string& n) {
+    if (n == "lilknife") return 0.42;
+    if (n == "sword") return 0.66;
+    if (n == "spikeyball" || n == "warhammer") return 0.82;
+    if (n == "axe") return 0.76;
+    if (n == "wandlightning") return 0.86;
+    if (n == "powerwand" || n == "darkwand") return 0.88;
+    return 0.98;
+}
+
+}  // namespace
+
 // Weapons lie along their shaft, grip first, the business end to the right.
 void weapon(cairo_t* cr, const std::string& n, double x0, double x1, double y, double k) {
     Colour steel = hex(0xd5dde5), wood = hex(0x8a5a2e), gold = hex(0xe4b943);
@@ -707,8 +722,9 @@ bool drawSquire(cairo_t* cr, const Subject& s) {
             cairo_save(cr);
             cairo_translate(cr, s.w / 2, s.h / 2);
             cairo_rotate(cr, -M_PI / 4);
-            double len = s.w * 1.25;
-            weapon(cr, n, -len / 2, len / 2, 0, s.w / 130);
+            // Sized so that what is drawn of the weapon spans the icon's diagonal.
+            double reach = weaponReach(n), len = s.w * 1.22 / reach;
+            weapon(cr, n, -len * reach / 2, len - len * reach / 2, 0, s.w / 65);
             cairo_restore(cr);
         } else {
             weapon(cr, n, 1, s.w - 1, s.h * 0.2, s.h / 40);

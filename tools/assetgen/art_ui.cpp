@@ -277,19 +277,34 @@ void slider(cairo_t* cr, double w, double h, bool enabled) {
                h * 0.25, h * 0.75, 2.5);
 }
 
-// The HUD's swipe hints: a finger's stroke with an arrow head.
-void swipeHint(cairo_t* cr, double w, double h) {
-    bool vertical = h > w;
-    Pt a = vertical ? Pt{w / 2, h - 6} : Pt{6, h / 2},
-       b = vertical ? Pt{w / 2, 10} : Pt{w - 14, h / 2};
-    line(cr, a, b, kInk, std::min(w, h) * 0.35);
-    line(cr, a, b, hex(0xbfefff, 0.95), std::min(w, h) * 0.2);
-    double s = std::min(w, h) * 0.32;
+// The weapon holder's marks of the strikes left: three slashes round its edge, each a tapered
+// crescent across its own box.
+void slash(cairo_t* cr, double w, double h) {
+    bool vertical = h > w * 1.5, diagonal = !vertical && h > w * 0.6;
+    Pt a, b, c;
     if (vertical)
-        poly(cr, {{b.x - s, b.y + s}, {b.x, b.y - 6}, {b.x + s, b.y + s}});
+        a = {w * 0.7, 4}, b = {w * 0.2, h / 2}, c = {w * 0.6, h - 4};
+    else if (diagonal)
+        a = {4, h - 6}, b = {w * 0.35, h * 0.25}, c = {w - 4, 6};
     else
-        poly(cr, {{b.x - s, b.y - s}, {b.x + 10, b.y}, {b.x - s, b.y + s}});
-    fillInk(cr, hex(0xbfefff), 2);
+        a = {4, h * 0.7}, b = {w / 2, h * 0.1}, c = {w - 4, h * 0.6};
+    double thick = std::min(w, h) * (vertical ? 0.35 : 0.3);
+    Pt mid{(a.x + c.x) / 2, (a.y + c.y) / 2}, n{b.x - mid.x, b.y - mid.y};
+    double len = std::hypot(n.x, n.y);
+    Pt inner{b.x - n.x / len * thick, b.y - n.y / len * thick};
+    cairo_new_path(cr);
+    cairo_move_to(cr, a.x, a.y);
+    cairo_curve_to(cr, b.x, b.y, b.x, b.y, c.x, c.y);
+    cairo_curve_to(cr, inner.x, inner.y, inner.x, inner.y, a.x, a.y);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(a.x, a.y, c.x, c.y);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.75, 0.95, 1, 0.3);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.75, 0.95, 1, 0.3);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    stroke(cr, withAlpha(kInk, 0.6), 1.2);
 }
 
 }  // namespace
@@ -529,7 +544,7 @@ bool drawUi(cairo_t* cr, const Subject& s) {
                       {w * 0.6, h - 4}});
             fillShaded(cr, hex(0xffe070), hex(0xe08a1e), 0, h, 2.5);
         } else if (n.starts_with("swipe"))
-            swipeHint(cr, w, h);
+            slash(cr, w, h);
         else if (n.starts_with("go_banner"))
             banner(cr, w, h, hex(0x3aa040), s.chinese ? "出发" : "GO!", s.chinese);
         else if (n.starts_with("end_banner"))

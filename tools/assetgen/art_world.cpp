@@ -653,6 +653,12 @@ bool drawWorld(cairo_t* cr, const Subject& s) {
         cairo_pattern_destroy(g);
         return true;
     }
+    if (s.dir == "art/backgrounds" && s.stem.starts_with("bg")) {  // spare backdrops
+        int n = s.stem == "bg" ? 1 : s.stem.back() - '0';
+        Stage st = stageOf("t1s" + std::to_string(n));
+        stoneWall(cr, w, h, st.stone, st.mortar, seed);
+        return true;
+    }
     if (s.dir.starts_with("art/backgrounds/t1s")) {
         Stage st = stageOf(s.dir);
         if (s.has("sky")) {
