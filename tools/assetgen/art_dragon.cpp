@@ -199,12 +199,24 @@ void dragonHead(cairo_t* cr, double w, double h, double jaw, bool hurt) {
         poly(cr, {{-12, -118 + i * 22}, {0, -150 + i * 22}, {12, -118 + i * 22}});
         fillInk(cr, kHorn, 3);
     }
-    // Snout with nostrils, smoking a little.
-    ellipse(cr, 0, 40, 62, 38);
-    fillShaded(cr, lighter(kScale, 0.25), kScale, 2, 78, 3);
+    // The muzzle, long and ridged, its nostrils flared slits.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -50, -10);
+    cairo_curve_to(cr, -58, 30, -48, 70, -28, 82);
+    cairo_curve_to(cr, -12, 90, 12, 90, 28, 82);
+    cairo_curve_to(cr, 48, 70, 58, 30, 50, -10);
+    cairo_curve_to(cr, 25, -20, -25, -20, -50, -10);
+    cairo_close_path(cr);
+    fillShaded(cr, lighter(kScale, 0.12), darker(kScale, 0.15), -15, 88, 3);
+    for (double y : {10.0, 28.0}) line(cr, {-26, y}, {26, y}, withAlpha(kScaleDark, 0.6), 3);
     for (double side : {-1.0, 1.0}) {
-        ellipse(cr, side * 24, 42, 10, 7);
+        cairo_save(cr);
+        cairo_translate(cr, side * 22, 62);
+        cairo_rotate(cr, side * 0.5);
+        ellipse(cr, 0, 0, 5, 11);
         fill(cr, hex(0x2a0606));
+        cairo_restore(cr);
+        glow(cr, side * 26, 50, 14, Colour{0.8, 0.8, 0.8, 0.35});
     }
     if (jaw <= 0.05) {  // closed: a grin of fangs over the lip
         for (double side : {-1.0, 1.0}) {

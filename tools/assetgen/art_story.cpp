@@ -167,7 +167,10 @@ void scene(cairo_t* cr, const Subject& s) {
                 coin(cr, rng.range(w * 0.2, w * 0.8), rng.range(h * 0.6, h * 0.9), 10);
         if (has("cover")) {
             words(cr, "QUILLMOOR", w / 2, h * 0.12, h * 0.07, w * 0.8, hex(0xffc040), kInk, 3);
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.25, h * 0.2);
             dragonHead(cr, w * 0.5, h * 0.3, 0.5, false);
+            cairo_restore(cr);
         }
         roundRect(cr, 3, 3, w - 6, h - 6, 6);
         stroke(cr, kInk, 6);

@@ -500,7 +500,10 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             cairo_translate(cr, w / 2 - h * 0.4, h * 0.1);
             runeStone(cr, "blast", h * 0.8, h * 0.8, false);
             cairo_restore(cr);
-        } else if (n == "Wallet" || n == "coin_amount" || n == "header_wallet_bg") {
+        } else if (n == "coin_amount") {  // the inset field the sum is written on
+            roundRect(cr, 2, 2, w - 4, h - 4, h * 0.3);
+            fillShaded(cr, hex(0x3a2414), hex(0x5a3a20), 0, h, 2.5);
+        } else if (n == "Wallet" || n == "header_wallet_bg") {
             woodPanel(cr, w, h, h * 0.3);
             coin(cr, h * 0.55, h / 2, h * 0.3);
         } else if (n == "divider_leveltier") {
