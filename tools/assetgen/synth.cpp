@@ -98,7 +98,7 @@ void pluck(Track& tr, double start, double hz, double dur, double amp, double br
         double next = line[(k + 1) % n];
         line[k] = 0.996 * (v * (1 - damp) + next * damp);
         k = (k + 1) % n;
-        return amp * v * std::min(1.0, (dur - t) / 0.02);
+        return amp * v * std::min(1.0, t / 0.0015) * std::min(1.0, (dur - t) / 0.02);
     });
 }
 
@@ -166,7 +166,8 @@ void snare(Track& tr, double start, double amp, uint32_t seed) {
     BandPass bp;
     bp.set(2200, 0.8);
     tr.play(start, 0.2, [=](double t) mutable {
-        return amp * (0.8 * bp(noise()) * 2 + 0.3 * std::sin(kTwoPi * 190 * t)) * std::exp(-t * 22);
+        return amp * (0.8 * bp(noise()) * 2 + 0.3 * std::sin(kTwoPi * 190 * t)) *
+               std::exp(-t * 22) * std::min(1.0, t / 0.001);
     });
 }
 
@@ -176,7 +177,7 @@ void hat(Track& tr, double start, double amp, uint32_t seed) {
     tr.play(start, 0.06, [=](double t) mutable {
         double x = noise(), v = x - prev;  // a crude high pass: hiss
         prev = x;
-        return amp * 0.5 * v * std::exp(-t * 60);
+        return amp * 0.5 * v * std::exp(-t * 60) * std::min(1.0, t / 0.001);
     });
 }
 
