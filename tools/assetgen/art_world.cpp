@@ -219,13 +219,30 @@ void tileFeature(cairo_t* cr, const Stage& st, const std::string& stem, int n, d
             }
             break;
         }
-        default: {  // a crumbled hole
-            ellipse(cr, cx, cy, 110, 80);
-            fillInk(cr, darker(st.mortar, 0.5), 5);
-            for (int i = 0; i < 6; ++i) {
-                ellipse(cr, cx + rng.range(-80, 80), cy + rng.range(40, 70), rng.range(8, 16),
-                        rng.range(6, 10));
-                fillInk(cr, st.stone, 2);
+        default: {  // an alcove in the wall, barred in the dungeon, holding a statue elsewhere
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 80, cy + 100);
+            cairo_line_to(cr, cx - 80, cy - 30);
+            cairo_arc(cr, cx, cy - 30, 80, M_PI, 2 * M_PI);
+            cairo_line_to(cr, cx + 80, cy + 100);
+            cairo_close_path(cr);
+            fillShaded(cr, darker(st.mortar, 0.6), darker(st.mortar, 0.2), cy - 110, cy + 100, 8);
+            roundRect(cr, cx - 100, cy + 96, 200, 22, 4);
+            fillShaded(cr, lighter(st.stone, 0.2), st.stone, cy + 96, cy + 118, 4);
+            if (stem.starts_with("dungeon")) {
+                for (double x = cx - 60; x <= cx + 60; x += 30) {
+                    line(cr, {x, cy - 100}, {x, cy + 96}, kInk, 9);
+                    line(cr, {x, cy - 100}, {x, cy + 96}, hex(0x7a828c), 5);
+                }
+                line(cr, {cx - 80, cy}, {cx + 80, cy}, kInk, 9);
+                line(cr, {cx - 80, cy}, {cx + 80, cy}, hex(0x7a828c), 5);
+            } else {  // a bust on a plinth
+                roundRect(cr, cx - 26, cy + 30, 52, 66, 4);
+                fillShaded(cr, lighter(st.stone, 0.35), st.stone, cy + 30, cy + 96, 3);
+                ellipse(cr, cx, cy - 10, 30, 36);
+                fillShaded(cr, lighter(st.stone, 0.45), st.stone, cy - 46, cy + 26, 3);
+                ellipse(cr, cx, cy + 34, 44, 14);
+                fillShaded(cr, lighter(st.stone, 0.4), st.stone, cy + 20, cy + 48, 3);
             }
         }
     }
