@@ -176,9 +176,32 @@ void titleLogo(cairo_t* cr, double w, double h) {
     cairo_restore(cr);
 }
 
-// The title's picture: a tower on a crag under the night sky; more windows burn as the player
-// climbs (level 1 to 5).
-void towerScene(cairo_t* cr, double w, double h, int level) {
+// The title's tower. Each stage is a storey 87 points tall above the base line; the background
+// holds the sky and the whole tower dark but for the first storey, and each overlay lights the
+// storeys climbed since, up to the stage the player has reached.
+constexpr double kStorey = 87, kTowerHalf = 70;
+
+void storey(cairo_t* cr, double cx, double bottom, int stage, bool lit) {
+    double top = bottom - kStorey, half = kTowerHalf - stage * 2;
+    poly(cr,
+         {{cx - half - 2, bottom}, {cx - half, top}, {cx + half, top}, {cx + half + 2, bottom}});
+    fillShaded(cr, hex(0x6a6478), hex(0x3e3a4a), top, bottom, 4);
+    for (double y = top + 22; y < bottom - 2; y += 22)
+        line(cr, {cx - half + 2, y}, {cx + half - 2, y}, withAlpha(kInk, 0.35), 1.5);
+    if (lit) glow(cr, cx, top + kStorey / 2, 34, hex(0xffb040, 0.5));
+    roundRect(cr, cx - 9, top + 26, 18, 34, 9);
+    fillInk(cr, lit ? hex(0xffd070) : hex(0x1a1624), 2.5);
+}
+
+void battlements(cairo_t* cr, double cx, double top, int stage) {
+    double half = kTowerHalf - stage * 2;
+    for (int i = -2; i <= 2; ++i) {
+        roundRect(cr, cx + i * half * 0.4 - 12, top - 24, 24, 28, 2);
+        fillInk(cr, hex(0x6a6478), 3);
+    }
+}
+
+void titleBackground(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.05, 0.05, 0.16);
@@ -196,39 +219,32 @@ void towerScene(cairo_t* cr, double w, double h, int level) {
     glow(cr, w * 0.8, h * 0.12, w * 0.2, hex(0xfff0c0, 0.5));
     ellipse(cr, w * 0.8, h * 0.12, w * 0.07, w * 0.07);
     fill(cr, hex(0xfff6d8));
-    // Hills.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, h * 0.8);
-    cairo_curve_to(cr, w * 0.3, h * 0.72, w * 0.6, h * 0.86, w, h * 0.76);
+    double base = h * 770 / 1139, ground = base + 62;
+    cairo_new_path(cr);  // the crag the tower stands on
+    cairo_move_to(cr, 0, ground + 40);
+    cairo_curve_to(cr, w * 0.3, ground - 20, w * 0.4, ground, w / 2, ground);
+    cairo_curve_to(cr, w * 0.6, ground, w * 0.7, ground - 30, w, ground + 20);
     cairo_line_to(cr, w, h);
     cairo_line_to(cr, 0, h);
     cairo_close_path(cr);
     fill(cr, hex(0x1e1a2a));
-    // The tower.
-    double tx = w / 2, tw = w * 0.26, top = h * 0.16, base = h * 0.86;
-    poly(cr,
-         {{tx - tw / 2, base}, {tx - tw * 0.42, top}, {tx + tw * 0.42, top}, {tx + tw / 2, base}});
-    fillShaded(cr, hex(0x6a6478), hex(0x2e2a3a), top, base, 4);
-    cairo_save(cr);
-    poly(cr,
-         {{tx - tw / 2, base}, {tx - tw * 0.42, top}, {tx + tw * 0.42, top}, {tx + tw / 2, base}});
-    cairo_clip(cr);
-    for (double y = top; y < base; y += 22)
-        line(cr, {tx - tw, y}, {tx + tw, y}, withAlpha(kInk, 0.35), 1.5);
-    cairo_restore(cr);
-    for (int i = -2; i <= 2; ++i) {  // battlements
-        roundRect(cr, tx + i * tw * 0.19 - tw * 0.07, top - 22, tw * 0.14, 26, 2);
-        fillInk(cr, hex(0x6a6478), 3);
+    roundRect(cr, w / 2 - kTowerHalf - 12, base, 2 * kTowerHalf + 24, ground - base + 6, 6);
+    fillShaded(cr, hex(0x5a5468), hex(0x2e2a3a), base, ground, 4);  // the plinth
+    roundRect(cr, w / 2 - 16, base + 14, 32, ground - base - 8, 14);
+    fillInk(cr, hex(0x2a1a10), 3);  // the door
+    for (int st = 1; st <= 5; ++st) storey(cr, w / 2, base - kStorey * (st - 1), st, st == 1);
+    battlements(cr, w / 2, base - kStorey * 5, 5);
+}
+
+// An overlay: its bottom-right corner lies 82 right of the tower's middle, 62 under the base line.
+void towerOverlay(cairo_t* cr, double w, double h, int stage) {
+    double cx = w - 82, base = h - 62;
+    for (int s = 2; s <= stage; ++s) storey(cr, cx, base - kStorey * (s - 1), s, true);
+    if (stage >= 5) {  // the top reached: the battlements ablaze
+        double top = base - kStorey * 5;
+        glow(cr, cx, top - 6, 80, hex(0xff6a20, 0.45));
+        battlements(cr, cx, top, 5);
     }
-    int floors = 10;
-    for (int f = 0; f < floors; ++f) {
-        double y = base - (f + 1) * (base - top) / (floors + 1);
-        bool lit = f < level * 2;
-        if (lit) glow(cr, tx, y, 26, hex(0xffb040, 0.5));
-        roundRect(cr, tx - 7, y - 12, 14, 24, 7);
-        fillInk(cr, lit ? hex(0xffd070) : hex(0x1a1624), 2.5);
-    }
-    if (level >= 5) glow(cr, tx, top - 40, w * 0.2, hex(0xff6a20, 0.5));
 }
 
 void holder(cairo_t* cr, double w, double h, bool active) {
@@ -324,7 +340,7 @@ bool drawUi(cairo_t* cr, const Subject& s) {
     double w = s.w, h = s.h, m = std::min(w, h);
     bool down = pressed(n);
     if (s.path == "art/backgrounds/QM_Main Screen_Bkg.jpg") {
-        towerScene(cr, w, h, 1);
+        titleBackground(cr, w, h);
         return true;
     }
     if (s.dir == "art/ui/mainMenu" && n.starts_with("QM_Main Screen_lvl_")) {
@@ -332,7 +348,7 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             dragonHead(cr, w, h, 0.4, false);
             return true;
         }
-        towerScene(cr, w, h, n.back() - '0');
+        towerOverlay(cr, w, h, n.back() - '0');
         return true;
     }
     if (n == "Title" || n == "Title_zh") {
