@@ -1,6 +1,9 @@
 // Usage: assetgen <source dir> <resource dir> [--contact-sheets <dir>] [--labels]
 //   --contact-sheets  also write one review sheet per kind of picture into <dir>
 //   --labels          write each picture's file name over it (debugging only)
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -121,6 +124,9 @@ int main(int argc, char** argv) {
     if (!cache.save()) ++failed;
 
     if (ctx.sheets && !writeContactSheets(sheetDir)) ++failed;  // only the kinds kept
+    // Let go of the fonts cairo found through fontconfig, so that leak checks see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %d of %zu assets made in %.1f s, %d failed\n", made.load(), jobs.size(),
                 secs, failed.load());
