@@ -616,11 +616,15 @@ bool drawEffect(cairo_t* cr, const Subject& s) {
         aura(cr, w, h, n == "outer" ? 1 : 0.5, 0);
     else if (n == "inner")
         glow(cr, w / 2, h / 2, std::min(w, h) * 0.45, Colour{1, 1, 1, 0.6});
-    else if (n == "boost") {
+    else if (n == "boost") {  // a burst of speed: a glow and streaks trailing below
         glow(cr, w / 2, h / 2, w * 0.45, hex(0xffb040, 0.5));
-        for (int i = -2; i <= 2; ++i)
-            line(cr, {w / 2 + i * w * 0.12, h * 0.2}, {w / 2 + i * w * 0.12, h * 0.85},
-                 Colour{1, 0.95, 0.8, 0.6}, 4);
+        Rng rng(hashName(s.path));
+        for (int i = 0; i < 9; ++i) {
+            double x = w * (0.2 + i * 0.075), top = h * rng.range(0.45, 0.6);
+            double len = h * rng.range(0.2, 0.4);
+            poly(cr, {{x - 2.5, top}, {x + 2.5, top}, {x, top + len}});
+            fillShaded(cr, Colour{1, 0.95, 0.8, 0.8}, Colour{1, 0.7, 0.3, 0}, top, top + len, 0);
+        }
     } else if (n == "Blast__3")
         explosion(cr, w, h, hex(0xffe080));
     else if (n == "Swipe_2") {
