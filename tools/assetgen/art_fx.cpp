@@ -491,14 +491,16 @@ void runeStone(cairo_t* cr, const std::string& n, double w, double h, bool disab
         cairo_move_to(cr, cx - s * 0.6, cy - s * 0.35);
         cairo_line_to(cr, cx, cy - s);
         cairo_line_to(cr, cx + s * 0.6, cy - s * 0.35);
-    } else if (n.starts_with("break")) {  // a fist through a plank: a broken line and arrow
-        cairo_move_to(cr, cx - s, cy + s * 0.2);
-        cairo_line_to(cr, cx - s * 0.2, cy + s * 0.2);
-        cairo_line_to(cr, cx, cy - s * 0.1);
-        cairo_line_to(cr, cx + s * 0.2, cy + s * 0.2);
-        cairo_line_to(cr, cx + s, cy + s * 0.2);
+    } else if (n.starts_with("break")) {  // an arrow up through a plank snapped in two
+        cairo_move_to(cr, cx - s, cy + s * 0.1);
+        cairo_line_to(cr, cx - s * 0.35, cy + s * 0.25);
+        cairo_move_to(cr, cx + s * 0.35, cy + s * 0.25);
+        cairo_line_to(cr, cx + s, cy + s * 0.1);
         cairo_move_to(cr, cx, cy + s);
         cairo_line_to(cr, cx, cy - s);
+        cairo_move_to(cr, cx - s * 0.45, cy - s * 0.55);
+        cairo_line_to(cr, cx, cy - s);
+        cairo_line_to(cr, cx + s * 0.45, cy - s * 0.55);
     } else if (n.starts_with("fill") || n.starts_with("over")) {  // a drop / infinity
         if (n.starts_with("fill")) {
             cairo_move_to(cr, cx, cy - s);

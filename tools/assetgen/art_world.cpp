@@ -552,15 +552,25 @@ void treasure(cairo_t* cr, const Subject& s) {
             for (int i = 0; i < 6; ++i)
                 coin(cr, cx + std::cos(i) * m * 0.32, h / 2 + std::sin(i) * m * 0.32, m * 0.1);
         }
-        ellipse(cr, cx, h * 0.62, m * 0.32, m * 0.3);
-        fillShaded(cr, hex(0xc8a46a), hex(0x8a6a3a), h * 0.3, h * 0.95, 2);
-        poly(cr, {{cx - m * 0.12, h * 0.34},
-                  {cx + m * 0.12, h * 0.34},
-                  {cx + m * 0.2, h * 0.18},
-                  {cx - m * 0.2, h * 0.18}});
-        fillInk(cr, hex(0xb08a50), 2);
-        line(cr, {cx - m * 0.13, h * 0.34}, {cx + m * 0.13, h * 0.34}, hex(0x6a4220), 3);
-        words(cr, "$", cx, h * 0.64, m * 0.3, m, hex(0xe8c24a), kInk, 1.5);
+        // One bag, a fuller one with coins spilling, or two bags side by side.
+        int bags = n.ends_with("3") ? 2 : 1;
+        double k = n.ends_with("2") ? 1.1 : bags == 2 ? 0.7 : 1;
+        for (int b = 0; b < bags; ++b) {
+            double bx = bags == 1 ? cx : w * (0.3 + b * 0.4), by = h * (bags == 1 ? 0.62 : 0.68);
+            double r = m * 0.32 * k;
+            ellipse(cr, bx, by, r, r * 0.94);
+            fillShaded(cr, hex(0xc8a46a), hex(0x8a6a3a), by - r, by + r, 2);
+            poly(cr, {{bx - r * 0.38, by - r * 0.88},
+                      {bx + r * 0.38, by - r * 0.88},
+                      {bx + r * 0.62, by - r * 1.38},
+                      {bx - r * 0.62, by - r * 1.38}});
+            fillInk(cr, hex(0xb08a50), 2);
+            line(cr, {bx - r * 0.4, by - r * 0.88}, {bx + r * 0.4, by - r * 0.88}, hex(0x6a4220),
+                 3);
+            words(cr, "$", bx, by + r * 0.05, r, m, hex(0xe8c24a), kInk, 1.5);
+        }
+        if (n.ends_with("2"))
+            for (int i = 0; i < 3; ++i) coin(cr, w * (0.2 + i * 0.3), h * 0.92, m * 0.08);
     } else if (has("Chest")) {
         bool open = has("Open");
         if (open) {
