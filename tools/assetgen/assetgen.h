@@ -40,7 +40,7 @@ bool makeAtlas(const Context& ctx, const nlohmann::json& entry);
 bool makeFont(const Context& ctx, const nlohmann::json& entry);
 bool makeSound(const Context& ctx, const nlohmann::json& entry);
 
-// A real file committed at the same path wins over the placeholder: true when it was copied.
+// A real file committed at the same path wins over the drawing: true when it was copied.
 bool copyRealAsset(const Context& ctx, const std::string& relPath);
 // Creates the parent folder of a resource file.
 fs::path prepareOutput(const Context& ctx, const std::string& relPath);
