@@ -525,6 +525,11 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         } else if (n == "divider_leveltier") {
             line(cr, {10, h / 2}, {w - 10, h / 2}, hex(0x6a4a2a), 6);
             star(cr, w / 2, h / 2, h * 0.35, kGold);
+        } else if (n == "wood") {  // a shelf of wood under a line of words
+            cairo_save(cr);
+            cairo_translate(cr, 0, h * 0.55);
+            woodPanel(cr, w, h * 0.4, h * 0.2);
+            cairo_restore(cr);
         } else {
             woodPanel(cr, w, h, std::min(14.0, h * 0.25));
         }
