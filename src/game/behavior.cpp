@@ -8,6 +8,7 @@
 #include "game/behavior/equip.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
+#include "game/behavior/runes.h"
 #include "game/behavior/sensors.h"
 
 namespace game {
@@ -34,6 +35,7 @@ BehaviorTable registerModules() {
     dragon::registerEntries(t);
     equip::registerEntries(t);
     player::registerEntries(t);
+    runes::registerEntries(t);
     sensors::registerEntries(t);
     return t;
 }

@@ -72,6 +72,13 @@ struct Squire {
     double metersFromDragon = 0;
     engine::DisplayPtr look;  // the squire's drawn body until the rig takes over
 
+    // The held rune: the controller's record spawned at each use and its key (never cleared,
+    // so a squire who holds one takes no other), and whether a tap on the holder fires it.
+    std::optional<json> held_rune;
+    std::string held_rune_name;
+    bool rune_ready = false;
+    bool isSlow = false;  // a slow-time rune exists
+
     // Per-level counters.
     int webbed = 0, mana_collected = 0;
     // The prisoner cages freed in this level, by id; the score panel empties it.
