@@ -8,6 +8,7 @@
 #include "game/behavior/equip.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
+#include "game/behavior/rune_pickup.h"
 #include "game/behavior/runes.h"
 #include "game/behavior/sensors.h"
 
@@ -36,6 +37,7 @@ BehaviorTable registerModules() {
     equip::registerEntries(t);
     player::registerEntries(t);
     runes::registerEntries(t);
+    obstacles::registerRunePickup(t);
     sensors::registerEntries(t);
     return t;
 }
