@@ -1,7 +1,8 @@
 #pragma once
 // The one clock of the game. Real in play; virtual in tests and headless runs, where every frame
 // advances 17, 17, 16 ms in turn (1000/60 ms on average) so that thresholds fall on the same
-// frames every run. Nothing else reads the system time.
+// frames every run. Nothing else reads the system time, except the calendar (calendar.h) for
+// dates.
 #include <cstdint>
 
 namespace engine {
