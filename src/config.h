@@ -16,6 +16,10 @@ inline const std::vector<std::pair<std::string, double>> kImageSuffix = {{"@2x",
 // Notification types the iPhone build registers for; the game sends and handles none.
 inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "alert"};
 
+// The developer diagnostics (texture-memory monitor, debug overlays) for a profiling build;
+// --diagnostics switches them on for one run.
+inline constexpr bool kDeveloperDiagnostics = false;
+
 // The folder the build writes the generated assets and data into.
 const char* defaultResourceDir();
 

@@ -2,7 +2,9 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/audio_manager.h"
+#include "common/diagnostics.h"
 #include "common/random.h"
+#include "common/telemetry.h"
 #include "config.h"
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
         if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
     }
     engine::Runtime rt(opts);
+    // The monitor goes in before anything is drawn, so that it sees every creation.
+    if (diagnostics::wanted(rt)) diagnostics::start(rt);
+    // The play-test recorder, when the settings switch it on, sees the first level start.
+    telemetry::wire(rt);
     rnd::seedForRun(opts.headless);
     game::useShellServices();
     // Alerts, ads and the game network's screens draw above every scene.
@@ -48,6 +54,8 @@ int main(int argc, char** argv) {
     auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
+    telemetry::unwire();
+    diagnostics::finish();
     // The run's bodies and the loaded sounds go before the runtime and the mixer do.
     game::box2dPhysics().stop();
     audio::audioManager().setBackend(nullptr);

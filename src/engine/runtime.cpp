@@ -22,7 +22,7 @@ Runtime* g_current = nullptr;
 constexpr int kContentW = 640;
 constexpr int kContentH = 960;
 
-const char* const kFlags[] = {"headless", "fixed-step", "bot"};
+const char* const kFlags[] = {"headless", "fixed-step", "bot", "diagnostics"};
 const char* const kValued[] = {"frames",   "screenshot",  "documents", "resources", "model",
                                "language", "environment", "start",     "input",     "dump-state"};
 
