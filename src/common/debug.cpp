@@ -62,8 +62,8 @@ void refreshFps() {
     State& s = state();
     if (s.fpsCount == 0) return;  // no frame with time between it and the last
     double average = s.fpsSum / s.fpsCount;
-    std::string text = s.fpsText ? "Avg FPS: " + fixed(average, 1)
-                                 : "Average FPS: " + fixed(average, 3);
+    std::string text =
+        s.fpsText ? "Avg FPS: " + fixed(average, 1) : "Average FPS: " + fixed(average, 3);
     show(s.fpsText, text, s.rt->screenOriginY());
     s.fpsSum = 0;
     s.fpsCount = 0;

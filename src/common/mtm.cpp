@@ -75,8 +75,8 @@ void created(const engine::Creation& c) {
     Record r;
     r.texRef = c.object ? static_cast<const void*>(c.object) : static_cast<const void*>(c.sheet);
     r.memUsed = int64_t(engine::textureMemoryUsed()) - int64_t(c.textureBefore);
-    r.texName = c.factory == engine::Factory::Text ? "Text " + std::to_string(++s.textCount)
-                                                   : c.name;
+    r.texName =
+        c.factory == engine::Factory::Text ? "Text " + std::to_string(++s.textCount) : c.name;
     s.records.push_back(r);
     printLine('+', r);
     writeRow(s, r);

@@ -127,10 +127,9 @@ void Recorder::writeTrace() {
     auto& sq = game::player::squire(p);
     engine::Point v = p.body ? p.body->linearVelocity() : engine::Point{};
     std::string row = whole(level_time) + "," + whole(p.x()) + "," +
-                      whole(p.y() - game->level_start_y) + "," + fixed3(v.x) + "," +
-                      fixed3(v.y) + "," + (sq.held_rune ? "1" : "0") + ",0," +
-                      (sq.wr_boosting ? "1" : "0") + "," +
-                      (game::equip::weaponState(p).start_swipe ? "1" : "0");
+                      whole(p.y() - game->level_start_y) + "," + fixed3(v.x) + "," + fixed3(v.y) +
+                      "," + (sq.held_rune ? "1" : "0") + ",0," + (sq.wr_boosting ? "1" : "0") +
+                      "," + (game::equip::weaponState(p).start_swipe ? "1" : "0");
     levelFile.writeLine(row);
 }
 
@@ -241,19 +240,18 @@ void Recorder::upload() {
         ++uploadCount;
         fs::path file = docs / name;
         bool isLevelFile = file != mainFile;
-        uploadTimers_.push_back(rt_->performWithDelay(
-            kUploadDelay + uploadCount * kUploadDelayPerFile,
-            [this, file, name, isLevelFile](const engine::TimerEvent&) {
-                send(file, engine::percentEncode(name), name, isLevelFile);
-            }));
+        uploadTimers_.push_back(
+            rt_->performWithDelay(kUploadDelay + uploadCount * kUploadDelayPerFile,
+                                  [this, file, name, isLevelFile](const engine::TimerEvent&) {
+                                      send(file, engine::percentEncode(name), name, isLevelFile);
+                                  }));
     }
     ++uploadCount;
     std::string recordName = devId + "_" + version() + "_" + "player_data.txt";
-    uploadTimers_.push_back(
-        rt_->performWithDelay(kUploadDelay, [this, docs, recordName](const engine::TimerEvent&) {
-            send(docs / "player_data.txt", engine::percentEncode(recordName), "player_data.txt",
-                 false);
-        }));
+    uploadTimers_.push_back(rt_->performWithDelay(kUploadDelay, [this, docs, recordName](
+                                                                    const engine::TimerEvent&) {
+        send(docs / "player_data.txt", engine::percentEncode(recordName), "player_data.txt", false);
+    }));
 }
 
 void Recorder::send(const fs::path& file, const std::string& query, const std::string& name,
@@ -269,10 +267,9 @@ void Recorder::send(const fs::path& file, const std::string& query, const std::s
             if (e.phase != engine::http::Phase::Ended) return;
             bool accepted = !e.isError && e.status >= 200 && e.status < 300;
             if (!accepted)
-                engine::console("play-test upload: " + file.filename().string() + " refused (" +
-                                (e.errorMessage.empty() ? std::to_string(e.status)
-                                                        : e.errorMessage) +
-                                ")");
+                engine::console(
+                    "play-test upload: " + file.filename().string() + " refused (" +
+                    (e.errorMessage.empty() ? std::to_string(e.status) : e.errorMessage) + ")");
             finished(file, deleteWhenDone, accepted);
         });
     uploadRequests_.push_back(id);

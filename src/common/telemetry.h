@@ -89,8 +89,8 @@ class Recorder {
     void enterFrame();
     void writeTrace();
     void closeLevelFiles();
-    void send(const std::filesystem::path& file, const std::string& query,
-              const std::string& name, bool deleteWhenDone);
+    void send(const std::filesystem::path& file, const std::string& query, const std::string& name,
+              bool deleteWhenDone);
     void finished(const std::filesystem::path& file, bool deleteWhenDone, bool accepted);
 
     engine::Runtime* rt_ = nullptr;
