@@ -10,7 +10,7 @@
 namespace diagnostics {
 
 namespace {
-constexpr double kVersionSize = 24;
+constexpr double kVersionSize = 16;
 bool g_started = false;
 }  // namespace
 

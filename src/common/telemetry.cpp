@@ -6,6 +6,7 @@
 
 #include "common/shared_state.h"
 #include "common/utils.h"
+#include "config.h"
 #include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -222,7 +223,7 @@ void Recorder::upload() {
         engine::console("play-test upload: one is already running");
         return;
     }
-    std::string url = uploadUrl(engine::settings().get(kServerSetting, ""));
+    std::string url = uploadUrl(config::keyRegister(kServerSetting));
     if (url.empty()) {
         engine::console("play-test upload: no https server address in the setting " +
                         std::string(kServerSetting));
@@ -256,7 +257,7 @@ void Recorder::upload() {
 
 void Recorder::send(const fs::path& file, const std::string& query, const std::string& name,
                     bool deleteWhenDone) {
-    std::string url = uploadUrl(engine::settings().get(kServerSetting, ""));
+    std::string url = uploadUrl(config::keyRegister(kServerSetting));
     engine::http::UploadOptions opts;
     opts.query = query;
     opts.headers = {{"NAME", name}};

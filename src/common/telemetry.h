@@ -3,7 +3,8 @@
 // events), a trace of the squire ten times a second and a story of game events per level, and
 // their upload to the play-test server. Separate from the analytics service the start-up
 // installs. Off unless the setting "PLAYTEST_TELEMETRY" is "on" (and never in the simulator);
-// the server address is the setting "PLAYTEST_SERVER" (https), which has no default.
+// the server address is the service key "PLAYTEST_SERVER" (https), which has no default: a
+// deployment sets it in the documents folder's settings.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -36,7 +37,7 @@ inline constexpr const char* kTraceHeader =
 
 // Settings.
 inline constexpr const char* kSwitchSetting = "PLAYTEST_TELEMETRY";  // "on" records
-inline constexpr const char* kServerSetting = "PLAYTEST_SERVER";     // https://host[:port]
+inline constexpr const char* kServerSetting = "PLAYTEST_SERVER";  // https://host[:port]
 // "1" also takes a plain http server on this machine (127.0.0.1, localhost): the tests' server.
 inline constexpr const char* kLoopbackSetting = "PLAYTEST_SERVER_LOOPBACK";
 
