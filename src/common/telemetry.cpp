@@ -249,10 +249,18 @@ void Recorder::upload() {
     }
     ++uploadCount;
     std::string recordName = devId + "_" + version() + "_" + "player_data.txt";
-    uploadTimers_.push_back(rt_->performWithDelay(kUploadDelay, [this, docs, recordName](
-                                                                    const engine::TimerEvent&) {
-        send(docs / "player_data.txt", engine::percentEncode(recordName), "player_data.txt", false);
-    }));
+    uploadTimers_.push_back(
+        rt_->performWithDelay(kUploadDelay, [this, docs, recordName](const engine::TimerEvent&) {
+            fs::path record = docs / "player_data.txt";
+            // A game that never showed the title has no saved record yet: that is nothing to
+            // send, not a failed upload.
+            if (!engine::files::exists(record)) {
+                engine::console("play-test upload: no player_data.txt to send");
+                finished(record, false, true);
+                return;
+            }
+            send(record, engine::percentEncode(recordName), "player_data.txt", false);
+        }));
 }
 
 void Recorder::send(const fs::path& file, const std::string& query, const std::string& name,

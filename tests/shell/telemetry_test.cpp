@@ -73,6 +73,17 @@ TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
         EXPECT_LE(t - prev, 117) << rows[i];
         prev = t;
     }
+    // A game event is a story line and a trace row at once.
+    size_t before = traceRows().size();
+    rec().trackGameEvent("CAGE COLLECTED");
+    rec().customLevelStory("note");
+    EXPECT_EQ(traceRows().size(), before + 1);
+    auto story = engine::files::readLines(docs_ / named("_ls_").at(0)).value();
+    ASSERT_EQ(story.size(), 3u);
+    EXPECT_EQ(story[0], "player: ,,");  // no saved record without the title
+    EXPECT_EQ(story[1], "game:0_" + std::to_string(long(rec().level_time)) + ":CAGE COLLECTED");
+    EXPECT_EQ(story[2], "note");
+
     game::world().pause();
     size_t paused = traceRows().size();
     frames(120);
@@ -80,6 +91,18 @@ TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
     double stood = rec().level_time;
     frames(30);
     EXPECT_EQ(rec().level_time, stood);
+}
+
+TEST_F(TelemetryTest, NothingIsWrittenInTheSimulator) {
+    engine::settings().applyOverride("environment", "simulator");
+    telemetry::wire(*rt);
+    scenes::startLevel(*rt, 1, 1, 2);
+    until(4000);
+    rec().trackGameEvent("CAGE COLLECTED");
+    rec().customLevelStory("note");
+    game::world().goBack();
+    until(rt->now() + 3000);
+    EXPECT_TRUE(named(rec().devId).empty());
 }
 
 TEST_F(TelemetryTest, ASecondInitCountsTimeOnce) {
@@ -102,12 +125,16 @@ class TelemetryUploadTest : public TelemetryTest {
         engine::settings().applyOverride(telemetry::kServerSetting, server.url(""));
         engine::settings().applyOverride(telemetry::kLoopbackSetting, "1");
         engine::files::writeFileAtomic(docs_ / otherDevice, "{}");
+        // The saved record, as the title makes it.
+        shared_state::get()["player_data"] = player_data::loadOrCreate(shared_state::kVersion);
         telemetry::wire(*rt);
         scenes::startLevel(*rt, 1, 1, 2);
         until(rt->now() + 3500);
         level = named("_ps_");
         story = named("_ls_");
         ASSERT_EQ(level.size(), 1u);
+        EXPECT_EQ(engine::files::readLines(docs_ / story.at(0)).value().at(0),
+                  "player: lil_knife,leather,boss_shield");
         // Back to the title: the level ends and its files are sent.
         game::world().goBack();
         frames(2);
