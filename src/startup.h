@@ -18,7 +18,7 @@ namespace startup {
 struct Hooks {
     // The bitmap-font maker's init.
     std::function<void()> loadFonts;
-    // Starts the given tower, stage and level entry as a replay would (--start T:S:L).
+    // Starts the given tower, stage and level entry as the level select would (--start T:S:L).
     std::function<void(engine::Runtime&, int tower, int stage, int level)> startLevel;
     // Goes to the title scene.
     std::function<void(engine::Runtime&)> showTitle;

@@ -87,7 +87,8 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     shared["tower_num"] = tower;
     shared["stage_num"] = stage;
     shared["level_num"] = level;
-    shared["returnState"] = "cinematicComplete";
+    // As from the level select: a level that opens with a cut-scene plays it first.
+    shared.erase("returnState");
     registerScenes(rt.scenes());
     rt.scenes().gotoScene(kGameScene);
 }

@@ -43,8 +43,8 @@ class GameScene : public engine::Scene {
 
 void registerGameScene(engine::SceneManager& scenes);
 
-// Starts a level through the game scene as a replay would: without its cut-scene (the start-up's
-// hook for --start T:S:L).
+// Starts a level through the game scene as the level select does: the tutorial and the first
+// level of a stage play their cut-scene first (the start-up's hook for --start T:S:L).
 void startLevel(engine::Runtime& rt, int tower, int stage, int level);
 // The game scene when it is on screen, else null.
 GameScene* currentGameScene(engine::Runtime& rt);

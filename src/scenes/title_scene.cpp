@@ -7,7 +7,7 @@
 #include "engine/runtime.h"
 #include "game/animator.h"
 #include "game/content.h"
-#include "scenes/cutscene_skip.h"
+#include "scenes/cinematic_scene.h"
 #include "scenes/game_scene.h"
 #include "ui/title_screen.h"
 
@@ -79,7 +79,7 @@ void TitleScene::destroy() {
 void registerScenes(engine::SceneManager& scenes) {
     scenes.registerScene(kTitleScene, [] { return std::make_unique<TitleScene>(); });
     registerGameScene(scenes);
-    registerCutSceneSkip(scenes);
+    registerCinematicScene(scenes);
 }
 
 void showTitle(engine::Runtime& rt) {

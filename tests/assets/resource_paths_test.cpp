@@ -24,10 +24,11 @@ bool isAssetName(const std::string& s) {
     return false;
 }
 
-// Data names sounds by file name alone (the audio manager joins the folder of their kind).
+// Data names sounds by file name alone (the audio manager joins the folder of their kind), and
+// the slide-show scripts name their pictures inside the cut-scene folder.
 bool existsInResources(const std::string& name) {
     if (fs::is_regular_file(resources() / name)) return true;
-    for (const char* dir : {"sound/music/", "sound/sfx/", "sound/ambience/"})
+    for (const char* dir : {"sound/music/", "sound/sfx/", "sound/ambience/", "art/cinematics/"})
         if (fs::is_regular_file(resources() / dir / name)) return true;
     return false;
 }

@@ -8,6 +8,7 @@
 #include "game/animator.h"
 #include "game/content.h"
 #include "game/timeline.h"
+#include "scenes/cinematic_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes_fixture.h"
 #include "ui/level_progress.h"
@@ -233,6 +234,11 @@ TEST_F(ScenesTest, FirstPlayGoesThroughTheTutorialsCutSceneIntoTheTutorial) {
         dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene))->titleScreen;
     tap(*title->start_btn);
     until(rt->now() + 2000);
+    EXPECT_EQ(current(), scenes::kCutScene);
+    EXPECT_EQ(shared_state::get()["cinematicID"], "t1s1");
+    // The intro plays to its end and hands over to the tutorial.
+    for (int i = 0; i < 3000 && current() == scenes::kCutScene; ++i) rt->step();
+    until(rt->now() + 300);
     EXPECT_EQ(current(), scenes::kGameScene);
     EXPECT_EQ(game::world().cur_stage, 1);
     EXPECT_EQ(game::world().cur_level, 1);
