@@ -37,7 +37,7 @@ inline constexpr const char* kTraceHeader =
 
 // Settings.
 inline constexpr const char* kSwitchSetting = "PLAYTEST_TELEMETRY";  // "on" records
-inline constexpr const char* kServerSetting = "PLAYTEST_SERVER";  // https://host[:port]
+inline constexpr const char* kServerSetting = "PLAYTEST_SERVER";     // https://host[:port]
 // "1" also takes a plain http server on this machine (127.0.0.1, localhost): the tests' server.
 inline constexpr const char* kLoopbackSetting = "PLAYTEST_SERVER_LOOPBACK";
 
