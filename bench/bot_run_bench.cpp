@@ -21,7 +21,7 @@ static void BM_BotRun0101(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::files::setResourceDir(config::defaultResourceDir());
-    auto opts = engine::Runtime::headlessOptions();
+    auto opts = engine::Runtime::headlessOptions(config::content());
     opts.game["bot"] = "";
     constexpr int kFrames = 1800;
     using Clock = std::chrono::steady_clock;

@@ -4,13 +4,14 @@
 
 #include <cstdlib>
 
+#include "config.h"
 #include "engine/runtime.h"
 
 using namespace engine;
 
 static void BM_FrameBookkeeping(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Runtime rt(Runtime::headlessOptions());
+    Runtime rt(Runtime::headlessOptions(config::content()));
     std::vector<DisplayPtr> objects;
     // Ten layers of fifty objects, as the world's parallax layers hold them.
     for (int layer = 0; layer < 10; ++layer) {

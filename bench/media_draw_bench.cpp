@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "config.h"
 #include "engine/runtime.h"
 #include "engine/sprite_descriptor.h"
 
@@ -21,7 +22,7 @@ void headless() {
 
 static void BM_SpriteStep(benchmark::State& state) {
     headless();
-    Runtime rt(Runtime::headlessOptions());
+    Runtime rt(Runtime::headlessOptions(config::content()));
     SpriteFactory fire("art/player/new_fire_sprite_sheet");
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (int i = 0; i < 300; ++i) {
@@ -38,7 +39,7 @@ BENCHMARK(BM_SpriteStep)->Unit(benchmark::kMicrosecond);
 
 static void BM_MaskedFrame(benchmark::State& state) {
     headless();
-    Runtime rt(Runtime::headlessOptions());
+    Runtime rt(Runtime::headlessOptions(config::content()));
     SpriteFactory fire("art/player/HUD/mana_sprite/mana_sprite_sheet@0_5");
     auto mask = newMask("art/player/HUD/Mana_UI_Mask.png");
     for (int i = 0; i < 20; ++i) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "config.h"
 #include "engine/physics.h"
 #include "engine/runtime.h"
 
@@ -57,7 +58,7 @@ struct Level {
 constexpr double kScale = kPointsPerMetre;
 
 struct FacadeWorld {
-    Runtime rt{Runtime::headlessOptions()};
+    Runtime rt{Runtime::headlessOptions(config::content())};
     World world{rt};
     std::vector<DisplayPtr> objects;
     int events = 0;

@@ -3,9 +3,24 @@
 #include <nlohmann/json.hpp>
 
 #include "common/json_file.h"
+#include "engine/log.h"
 #include "engine/services/settings.h"
+#include "engine/text_render.h"
 
 namespace config {
+
+const engine::ContentSettings& content() {
+    static const engine::ContentSettings settings = [] {
+        engine::ContentSettings c;
+        c.width = 640;
+        c.height = 960;
+        c.fps = 60;
+        c.scale = "letterbox";
+        c.imageSuffix = {{"@2x", 2.0}};
+        return c;
+    }();
+    return settings;
+}
 
 const char* defaultResourceDir() {
     return QUILL_DEFAULT_RESOURCES;
@@ -28,6 +43,21 @@ std::string keyRegister(const std::string& name) {
     auto it = data.find(name);
     std::string fallback = it != data.end() && it->is_string() ? it->get<std::string>() : "";
     return engine::settings().get(name, fallback);
+}
+
+void registerSystemFonts() {
+    engine::clearFontAliases();
+    auto data = json_file::readResource("data/system_fonts.json");
+    if (!data || !data->is_object()) return;
+    for (const auto& [name, face] : data->items()) {
+        auto known =
+            face.is_string() ? engine::systemFaceNamed(face.get<std::string>()) : std::nullopt;
+        if (!known) {
+            engine::console("data: system_fonts.json: " + name + " names no system face");
+            continue;
+        }
+        engine::setFontAlias(name, *known);
+    }
 }
 
 }  // namespace config

@@ -1,24 +1,30 @@
 #pragma once
-// Content settings (the logical screen, frame rate, image suffixes) and the service keys.
+// The game's content settings (the logical screen, frame rate, image suffixes), its name, and
+// the service keys. The runtime is handed the content settings at start-up and reads them from
+// there; nothing else holds these values.
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "engine/app.h"
 
 namespace config {
 
-inline constexpr int kContentWidth = 640;
-inline constexpr int kContentHeight = 960;
-inline constexpr int kFps = 60;
-// The whole content area stays visible at its own aspect ratio; the margins lie outside it.
-inline constexpr const char* kScale = "letterbox";
-// Image suffix per screen scale: "name@2x.png" replaces "name.png" from scale 2 on.
-inline const std::vector<std::pair<std::string, double>> kImageSuffix = {{"@2x", 2.0}};
+// The game's name as the player sees it: window title, documents folder, HTTP user agent.
+inline constexpr const char* kAppName = "Quillmoor";
+
+// Content area 640 x 960, letterboxed, 60 frames per second, "@2x" images from scale 2 on.
+const engine::ContentSettings& content();
+
 // Notification types the iPhone build registers for; the game sends and handles none.
 inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "alert"};
 
 // The developer diagnostics (texture-memory monitor, debug overlays) for a profiling build;
 // --diagnostics switches them on for one run.
 inline constexpr bool kDeveloperDiagnostics = false;
+
+// Gives the system-font names the game's texts use ("Booter-FiveFive") their faces, from
+// data/system_fonts.json. Run once the resource folder is set.
+void registerSystemFonts();
 
 // The folder the build writes the generated assets and data into.
 const char* defaultResourceDir();

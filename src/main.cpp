@@ -6,6 +6,7 @@
 #include "common/random.h"
 #include "common/telemetry.h"
 #include "config.h"
+#include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -15,6 +16,7 @@
 #include "game/bot.h"
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
+#include "game_options.h"
 #include "scenes/game_scene.h"
 #include "scenes/title_scene.h"
 #include "startup.h"
@@ -23,14 +25,31 @@
 int main(int argc, char** argv) {
     // Every console line is written at once.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv);
-    for (const auto& e : opts.errors) engine::console("quillmoor: " + e);
-    if (opts.resources.empty()) engine::files::setResourceDir(config::defaultResourceDir());
+    engine::setAppName(config::kAppName);
+    const auto& gameOptions = game_options::list();
+    engine::RuntimeOptions opts = engine::parseCommandLine(argc, argv, gameOptions);
+    opts.content = config::content();
+    if (opts.help && opts.errors.empty()) {
+        std::fputs(engine::usage("quillmoor", gameOptions).c_str(), stdout);
+        return 0;
+    }
+    engine::files::setResourceDir(opts.resources.empty() ? config::defaultResourceDir()
+                                                         : opts.resources);
+    // Every value is checked before a window opens: a bad one ends the run here.
+    if (opts.errors.empty()) engine::checkCommandLine(opts, gameOptions);
+    if (!opts.errors.empty()) {
+        for (const auto& e : opts.errors) std::fprintf(stderr, "quillmoor: %s\n", e.c_str());
+        std::fputs(engine::usage("quillmoor", gameOptions).c_str(), stderr);
+        return 2;
+    }
+    config::registerSystemFonts();
     // Device facts given on the command line win over the settings file.
     for (const char* key : {"model", "language", "environment"}) {
         if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
     }
     engine::Runtime rt(opts);
+    // Writes cut short by a kill leave their temporary files behind; they are never read.
+    engine::files::removeStaleTemporaries(engine::files::documentsDir());
     // The monitor goes in before anything is drawn, so that it sees every creation.
     if (diagnostics::wanted(rt)) diagnostics::start(rt);
     // The play-test recorder, when the settings switch it on, sees the first level start.

@@ -43,6 +43,11 @@ void FontMaker::loadFont(const std::string& name, const std::string& path) {
         engine::console("fonts: cannot read " + path + "; font " + name + " not loaded");
         return;
     }
+    if (auto format = otherFormat(*lines)) {
+        engine::console("fonts: " + path + " is in the " + *format +
+                        " format; only the text format is read; font " + name + " not loaded");
+        return;
+    }
     auto font = std::make_shared<BitmapFont>(parseFont(*lines, path));
     makeSheets(*font);
     fontList[name] = std::move(font);

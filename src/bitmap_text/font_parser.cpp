@@ -39,6 +39,10 @@ class FontReader {
         }
         font_.lineHeight = metric("lineHeight");
         font_.base = metric("base");
+        if (wideLines_ > 0) {
+            engine::console("font " + std::string(source_) + ": " + std::to_string(wideLines_) +
+                            " lines name characters above 255 (a character is one byte); skipped");
+        }
     }
 
     BitmapFont take() { return std::move(font_); }
@@ -86,9 +90,17 @@ class FontReader {
                         p.find("page")->second + ", which has no page line");
         }
         auto& frames = page->second.frames;
-        frames.push_back(glyphFrame(static_cast<int>(*x), static_cast<int>(*y),
-                                    static_cast<int>(*width), static_cast<int>(*height)));
+        auto frame = glyphFrame(static_cast<int>(*x), static_cast<int>(*y),
+                                static_cast<int>(*width), static_cast<int>(*height));
         font_.chars[*id] = std::move(g);
+        // A char line given again for the same id on the same page replaces the glyph's frame,
+        // so a font cannot grow a page's frames without end.
+        if (auto old = font_.sprites.find(*id);
+            old != font_.sprites.end() && old->second.page == page->first) {
+            frames[old->second.frame - 1] = frame;
+            return;
+        }
+        frames.push_back(frame);
         font_.sprites[*id] = GlyphSet{page->first, static_cast<int>(frames.size()), nullptr};
     }
 
@@ -123,7 +135,13 @@ class FontReader {
     std::optional<unsigned char> character(const Fields& p, std::string_view key) {
         auto v = number(p, key);
         if (!v) return std::nullopt;
-        if (*v != std::floor(*v) || *v < 0 || *v > 255) {
+        if (*v == std::floor(*v) && *v > 255) {
+            // Fonts made for Unicode have many of these: one line for all of them, at the end.
+            if (wideLine_ != lineNo_) ++wideLines_;
+            wideLine_ = skipped_ = lineNo_;
+            return std::nullopt;
+        }
+        if (*v != std::floor(*v) || *v < 0) {
             skip(std::string(key) + " " + p.find(key)->second +
                  " is not a character from 0 to 255");
             return std::nullopt;
@@ -150,6 +168,7 @@ class FontReader {
     std::string_view source_;
     BitmapFont font_;
     size_t lineNo_ = 0, skipped_ = 0;
+    size_t wideLines_ = 0, wideLine_ = 0;
 };
 
 }  // namespace
@@ -197,6 +216,20 @@ std::optional<double> readNumber(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, v);
     if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<std::string> otherFormat(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) {
+        std::string_view line = l;
+        if (line.starts_with("BMF")) return "binary BMFont";
+        size_t i = 0;
+        if (line.starts_with("\xEF\xBB\xBF")) i = 3;  // a byte-order mark
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i == line.size()) continue;  // blank lines before the first one that says
+        if (line[i] == '<') return "XML BMFont";
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 BitmapFont parseFont(const std::vector<std::string>& lines, std::string_view source) {

@@ -1,5 +1,8 @@
 #include "common/player_data.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <system_error>
 
 #include "engine/files.h"
@@ -62,8 +65,21 @@ std::optional<json> read() {
         setAside(*path, "cannot be read");
         return std::nullopt;
     }
-    json doc = json::parse(*raw, nullptr, false);
+    // A record nests a few levels; one nested deeper cannot be written back (the encoder
+    // recurses), so it is refused here, where it would otherwise be read every start.
+    bool tooDeep = false;
+    json doc = json::parse(
+        *raw,
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
     raw.reset();  // the text is not needed once decoded
+    if (tooDeep) {
+        setAside(*path, "nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        return std::nullopt;
+    }
     if (doc.is_discarded()) {
         setAside(*path, "is not valid JSON");
         return std::nullopt;
@@ -105,6 +121,17 @@ std::optional<double> number(const json& record, const std::string& name) {
     const json* v = field(record, name);
     if (!v || !v->is_number()) return std::nullopt;
     return v->get<double>();
+}
+
+std::optional<int> counter(const json& record, const std::string& name) {
+    auto v = number(record, name);
+    if (!v || std::isnan(*v)) return std::nullopt;
+    return static_cast<int>(std::clamp(std::floor(*v), 0.0, double(kMaxCounter)));
+}
+
+int countOneMore(const json& record, const std::string& name) {
+    int n = counter(record, name).value_or(0);
+    return n < kMaxCounter ? n + 1 : n;
 }
 
 std::optional<bool> flag(const json& record, const std::string& name) {

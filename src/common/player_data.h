@@ -1,6 +1,7 @@
 #pragma once
 // The saved player record: one JSON object in "player_data.txt" in the documents folder, always
 // written whole. Every part that reads or writes the file goes through here.
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -12,14 +13,20 @@ inline constexpr const char* kFileName = "player_data.txt";
 // Where a file that cannot be read back is set aside, so that it is never written over.
 inline constexpr const char* kBadFileName = "player_data.txt.bad";
 
+// The deepest nesting a record may have (the game's own record nests four levels); a file
+// nested deeper is set aside like one that does not decode.
+inline constexpr int kMaxDepth = 32;
+// The largest value a counter (deaths and the like) holds.
+inline constexpr int kMaxCounter = INT_MAX;
+
 // The record of a new player: build, money, progress, sfx_volume, music_volume, vibrate, equip
 // and unlock, nothing else.
 nlohmann::json newRecord(const std::string& build);
 
 // A fresh copy of the saved record, or nullopt when there is none. A file that exists but
-// cannot be read, does not decode, or is not a JSON object is renamed to "player_data.txt.bad"
-// (an earlier one there is kept, the new one is numbered after it) with one console line, so
-// that the default record written next never replaces what the player had.
+// cannot be read, does not decode, nests deeper than kMaxDepth, or is not a JSON object is renamed
+// to "player_data.txt.bad" (an earlier one there is kept, the new one is numbered after it) with
+// one console line, so that the default record written next never replaces what the player had.
 std::optional<nlohmann::json> read();
 
 // Replaces the file with the record (a JSON object) in one step: a crash during the write leaves
@@ -33,6 +40,11 @@ nlohmann::json loadOrCreate(const std::string& build);
 // Typed reads of one field. A field that is absent or of another type reads as absent.
 std::optional<double> number(const nlohmann::json& record, const std::string& field);
 std::optional<bool> flag(const nlohmann::json& record, const std::string& field);
+// A counter field as a whole number, clamped to 0..kMaxCounter whatever the file holds
+// (2147483647, 1e300, -5, 2.5); absent when absent or not a number.
+std::optional<int> counter(const nlohmann::json& record, const std::string& field);
+// The counter plus one, staying at kMaxCounter once it is there (0 + 1 when absent).
+int countOneMore(const nlohmann::json& record, const std::string& field);
 std::optional<std::string> text(const nlohmann::json& record, const std::string& field);
 // A list field (an empty JSON object also reads as an empty list); nullptr when absent or of
 // another type.

@@ -1,8 +1,8 @@
 #pragma once
 // The one clock of the game. Real in play; virtual in tests and headless runs, where every frame
-// advances 17, 17, 16 ms in turn (1000/60 ms on average) so that thresholds fall on the same
-// frames every run. Nothing else reads the system time, except the calendar (calendar.h) for
-// dates.
+// advances by whole milliseconds that average 1000/fps (17, 17, 16 at 60 fps) so that thresholds
+// fall on the same frames every run. Nothing else reads the system time, except the calendar
+// (calendar.h) for dates.
 #include <cstdint>
 
 namespace engine {
@@ -10,12 +10,12 @@ namespace engine {
 class Clock {
   public:
     enum class Mode { Real, Virtual };
-    explicit Clock(Mode mode = Mode::Virtual);
+    Clock(Mode mode, int fps);
 
     Mode mode() const { return mode_; }
     // Milliseconds since the clock started, as of the current frame.
     uint64_t now() const { return now_; }
-    // Moves to the next frame: virtual clocks step by the 17, 17, 16 pattern, real clocks read
+    // Moves to the next frame: virtual clocks step by 1/fps in whole ms, real clocks read
     // SDL's millisecond counter.
     void advanceFrame();
     // Virtual clocks only: moves the time on by ms (tests).
@@ -24,6 +24,7 @@ class Clock {
 
   private:
     Mode mode_;
+    uint64_t fps_;
     uint64_t now_ = 0;
     uint64_t start_ = 0;
     uint64_t frames_ = 0;

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 double g_contentScale = 1;
+std::vector<std::pair<std::string, double>> g_imageSuffixes;
 std::vector<std::pair<uint64_t, RemovalHook>> g_removalHooks;
 uint64_t g_nextHook = 1;
 ListenerId g_nextListener = 1;
@@ -77,6 +78,13 @@ std::optional<Affine> Affine::inverse() const {
     if (std::abs(det) < 1e-12) return std::nullopt;
     double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     return Affine{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+void setImageSuffixes(std::vector<std::pair<std::string, double>> suffixes) {
+    // The largest scale first, so that the best variant the screen reaches is tried first.
+    std::sort(suffixes.begin(), suffixes.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    g_imageSuffixes = std::move(suffixes);
 }
 
 void setContentScale(double s) {
@@ -445,16 +453,18 @@ ImageObject::ImageObject(std::string path, std::optional<double> w, std::optiona
     double divide = 1;
     if (base) {
         std::string full = base->string();
-        if (contentScale() >= 2) {
+        for (const auto& [suffix, scale] : g_imageSuffixes) {
+            if (contentScale() < scale) continue;
             auto dot = full.rfind('.');
             std::string hi = dot == std::string::npos
-                                 ? full + "@2x"
-                                 : full.substr(0, dot) + "@2x" + full.substr(dot);
+                                 ? full + suffix
+                                 : full.substr(0, dot) + suffix + full.substr(dot);
             ImageInfo hiInfo = imageInfo(hi);
             if (hiInfo.ok) {
                 info = hiInfo;
                 file_ = hi;
-                divide = 2;
+                divide = scale;
+                break;
             }
         }
         if (!info.ok) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files.h"
@@ -305,8 +306,8 @@ class LineObject : public DisplayObject {
 
 enum class TextAlign { Left, Center, Right };
 
-// System-font text. Latin text uses DejaVu Sans; text with Chinese characters, and the font
-// "Booter-FiveFive", use WenQuanYi Micro Hei.
+// System-font text. Latin text uses DejaVu Sans; text with Chinese characters, and font names
+// the game gives the Chinese face (setFontAlias), use WenQuanYi Micro Hei.
 class TextObject : public DisplayObject {
   public:
     TextObject(std::string text, std::string font, double size, double wrapWidth = 0,
@@ -359,8 +360,11 @@ struct ImageInfo {
     int width = 0, height = 0;  // pixels of the file
 };
 ImageInfo imageInfo(const std::string& file);
-// Content scale used to pick "@2x" variants (window pixels per content point). Set by the
-// runtime; 1 when headless.
+// The game's image suffixes per screen scale ({"@2x", 2}: "name@2x.png" replaces "name.png"
+// from scale 2 on). Set by the runtime from the game's content settings.
+void setImageSuffixes(std::vector<std::pair<std::string, double>> suffixes);
+// Content scale used to pick the suffixed variants (window pixels per content point). Set by
+// the runtime; 1 when headless.
 void setContentScale(double s);
 double contentScale();
 

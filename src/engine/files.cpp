@@ -2,15 +2,20 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "engine/app.h"
 #include "engine/log.h"
 
 namespace engine::files {
@@ -68,8 +73,9 @@ const fs::path& resourceDir() {
 
 const fs::path& documentsDir() {
     if (g_documents.empty()) {
-        char* pref = SDL_GetPrefPath("Quillmoor", "Quillmoor");
-        g_documents = pref ? fs::path(pref) : fs::temp_directory_path() / "quillmoor-documents";
+        const std::string app = appName().empty() ? "game" : appName();
+        char* pref = SDL_GetPrefPath(app.c_str(), app.c_str());
+        g_documents = pref ? fs::path(pref) : fs::temp_directory_path() / (app + "-documents");
         SDL_free(pref);
     }
     std::error_code ec;
@@ -79,11 +85,12 @@ const fs::path& documentsDir() {
 
 const fs::path& temporaryDir() {
     if (g_temporary.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "quillmoor-XXXXXX").string();
+        const std::string app = appName().empty() ? "game" : appName();
+        std::string tmpl = (fs::temp_directory_path() / (app + "-XXXXXX")).string();
         if (char* made = mkdtemp(tmpl.data())) {
             g_temporary = made;
         } else {
-            g_temporary = fs::temp_directory_path() / ("quillmoor-" + std::to_string(getpid()));
+            g_temporary = fs::temp_directory_path() / (app + "-" + std::to_string(getpid()));
         }
     }
     std::error_code ec;
@@ -109,12 +116,43 @@ std::optional<fs::path> pathFor(const std::string& name, Base base) {
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    // Non-blocking, so that a named pipe with no writer cannot hold the start-up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        console("files: refused " + path.string() + ": not a regular file");
+        return std::nullopt;
+    }
+    if (st.st_size > kMaxReadBytes) {
+        ::close(fd);
+        console("files: refused " + path.string() + ": " + std::to_string(st.st_size) +
+                " bytes is over the limit of " + std::to_string(kMaxReadBytes));
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        if (static_cast<int64_t>(out.size()) > kMaxReadBytes) {
+            // The file grew while it was read.
+            ::close(fd);
+            console("files: refused " + path.string() + ": over the limit of " +
+                    std::to_string(kMaxReadBytes) + " bytes");
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return out;
 }
 
 std::optional<std::vector<std::string>> readLines(const fs::path& path) {
@@ -160,6 +198,45 @@ std::vector<std::string> listDir(const fs::path& dir) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+namespace {
+
+// ".name.tmp<pid>_<n>", the name writeFileAtomic writes under; the pid is returned.
+std::optional<long> temporaryOwner(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return std::nullopt;
+    auto tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp < 2) return std::nullopt;
+    std::string rest = name.substr(tmp + 4);
+    auto under = rest.find('_');
+    if (under == std::string::npos || under == 0 || under + 1 == rest.size()) return std::nullopt;
+    auto digits = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(),
+                                         [](unsigned char c) { return c >= '0' && c <= '9'; });
+    };
+    std::string pid = rest.substr(0, under), count = rest.substr(under + 1);
+    if (!digits(pid) || !digits(count) || pid.size() > 9) return std::nullopt;
+    return std::stol(pid);
+}
+
+}  // namespace
+
+int removeStaleTemporaries(const fs::path& dir) {
+    int removed = 0;
+    for (const auto& name : listDir(dir)) {
+        auto owner = temporaryOwner(name);
+        if (!owner) continue;
+        // A writer that is still running (another copy of the game) keeps its file.
+        if (*owner == getpid() || ::kill(static_cast<pid_t>(*owner), 0) == 0 || errno == EPERM)
+            continue;
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(dir / name, ec)) && fs::remove(dir / name, ec))
+            ++removed;
+    }
+    if (removed > 0)
+        console("files: removed " + std::to_string(removed) +
+                " temporary file(s) left by an interrupted write in " + dir.string());
+    return removed;
 }
 
 bool removeFile(const fs::path& path) {

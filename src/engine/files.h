@@ -1,6 +1,7 @@
 #pragma once
 // The game's folders and file access: resources (generated assets and data, read-only),
 // documents (the player's saved files) and a temporary folder private to the game.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,7 +27,10 @@ const fs::path& temporaryDir();
 // (nullopt) with one console line.
 std::optional<fs::path> pathFor(const std::string& name, Base base);
 
-// Whole file as bytes; nullopt when it cannot be read.
+// The largest file readFile takes.
+inline constexpr int64_t kMaxReadBytes = 64 << 20;
+// Whole file as bytes; nullopt when it cannot be read. Only regular files of at most
+// kMaxReadBytes are read: anything else (a named pipe, a device) is refused with one line.
 std::optional<std::string> readFile(const fs::path& path);
 // The file's lines without their line endings ("\n" or "\r\n"); nullopt when unreadable.
 std::optional<std::vector<std::string>> readLines(const fs::path& path);
@@ -36,6 +40,10 @@ bool writeFileAtomic(const fs::path& path, std::string_view contents);
 // Names (not paths) of the entries of a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> listDir(const fs::path& dir);
 bool removeFile(const fs::path& path);
+// Removes the temporary files of writeFileAtomic that writes cut short by a kill left in dir
+// (those of a process still running are kept), with one line when there were any. Returns how
+// many went.
+int removeStaleTemporaries(const fs::path& dir);
 bool exists(const fs::path& path);
 
 // A log file written a line at a time (profiles, traces): every line goes to the system as soon

@@ -5,7 +5,7 @@
 // in both, so that angles turn clockwise on screen in both and only their unit changes (degrees
 // here, radians inside). Velocities are in points per second. Impulses and forces go to Box2D as
 // they are (kilogram metres per second and newtons), so the content's tuned numbers keep the
-// feel they were tuned for: the squire (radius 32, density 10, 35.7 kg) gains about 112
+// feel they were tuned for: a ball of radius 32 and density 10 (35.7 kg) gains about 112
 // points/s from an impulse of 133.
 //
 // A body belongs to a display object and lives in the object's parent's coordinates: the body

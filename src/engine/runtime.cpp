@@ -4,8 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 
+#include "engine/app.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -19,79 +22,45 @@ namespace {
 
 Runtime* g_current = nullptr;
 
-constexpr int kContentW = 640;
-constexpr int kContentH = 960;
+// SIGTERM and SIGINT end the run like the window's close: the handler only notes the signal,
+// the frame loop does the rest. Installed while a runtime exists (the outermost one restores
+// what was there before).
+volatile std::sig_atomic_t g_stopSignal = 0;
+int g_signalWatchers = 0;
+struct sigaction g_oldTerm {
+}, g_oldInt{};
 
-const char* const kFlags[] = {"headless", "fixed-step", "bot", "diagnostics"};
-const char* const kValued[] = {"frames",   "screenshot",  "documents", "resources", "model",
-                               "language", "environment", "start",     "input",     "dump-state"};
-
-bool isFlag(const std::string& n) {
-    return std::find(std::begin(kFlags), std::end(kFlags), n) != std::end(kFlags);
+void onStopSignal(int sig) {
+    if (g_stopSignal) {
+        // A second one before a frame took the first (nothing runs the frames): stop at once.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_stopSignal = sig;
 }
-bool isValued(const std::string& n) {
-    return std::find(std::begin(kValued), std::end(kValued), n) != std::end(kValued);
+
+void watchStopSignals() {
+    if (g_signalWatchers++ > 0) return;
+    g_stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, &g_oldTerm);
+    sigaction(SIGINT, &sa, &g_oldInt);
+}
+
+void unwatchStopSignals() {
+    if (--g_signalWatchers > 0) return;
+    sigaction(SIGTERM, &g_oldTerm, nullptr);
+    sigaction(SIGINT, &g_oldInt, nullptr);
 }
 
 }  // namespace
 
-std::optional<std::string> RuntimeOptions::option(const std::string& name) const {
-    auto it = game.find(name);
-    if (it == game.end()) return std::nullopt;
-    return it->second;
-}
-
-RuntimeOptions parseCommandLine(int argc, char** argv) {
+RuntimeOptions Runtime::headlessOptions(const ContentSettings& content) {
     RuntimeOptions o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0) {
-            o.errors.push_back("unexpected argument " + arg);
-            continue;
-        }
-        std::string name = arg.substr(2), value;
-        bool hasValue = false;
-        if (auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        if (isFlag(name)) {
-            o.game[name] = "1";
-            continue;
-        }
-        if (!isValued(name)) {
-            o.errors.push_back("unknown option --" + name);
-            continue;
-        }
-        if (!hasValue) {
-            if (i + 1 >= argc) {
-                o.errors.push_back("--" + name + " needs a value");
-                continue;
-            }
-            value = argv[++i];
-        }
-        o.game[name] = value;
-    }
-    o.headless = o.game.count("headless") > 0;
-    o.fixedStep = o.game.count("fixed-step") > 0;
-    if (auto f = o.option("frames")) {
-        char* end = nullptr;
-        long n = std::strtol(f->c_str(), &end, 10);
-        if (end && *end == '\0' && n >= 0) {
-            o.frames = static_cast<int>(n);
-        } else {
-            o.errors.push_back("--frames needs a whole number, not " + *f);
-        }
-    }
-    o.screenshot = o.option("screenshot").value_or("");
-    o.documents = o.option("documents").value_or("");
-    o.resources = o.option("resources").value_or("");
-    return o;
-}
-
-RuntimeOptions Runtime::headlessOptions() {
-    RuntimeOptions o;
+    o.content = content;
     o.headless = true;
     o.fixedStep = true;
     return o;
@@ -103,12 +72,21 @@ Runtime* Runtime::current() {
 
 Runtime::Runtime(const RuntimeOptions& opts)
     : opts_(opts),
-      clock_(opts.headless || opts.fixedStep ? Clock::Mode::Virtual : Clock::Mode::Real) {
+      clock_(opts.headless || opts.fixedStep ? Clock::Mode::Virtual : Clock::Mode::Real,
+             opts.content.fps) {
+    if (!opts_.content.valid())
+        throw std::invalid_argument("runtime: the game gave no content settings");
     g_current = this;
+    setImageSuffixes(opts_.content.imageSuffix);
+    if (opts_.content.scale != "letterbox")
+        console("runtime: content scale \"" + opts_.content.scale + "\" is drawn as letterbox");
+    watchStopSignals();
     if (opts_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // The runtime handles SIGTERM and SIGINT itself, headless or not (see watchStopSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -148,6 +126,7 @@ Runtime::~Runtime() {
     if (TTF_WasInit()) TTF_Quit();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (g_current == this) g_current = nullptr;
+    unwatchStopSignals();
 }
 
 bool Runtime::ensureVideo() {
@@ -157,7 +136,7 @@ bool Runtime::ensureVideo() {
         console(std::string("runtime: cannot start video: ") + SDL_GetError());
         return false;
     }
-    int w = kContentW, h = kContentH;
+    int w = opts_.content.width, h = opts_.content.height;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts_.headless) {
         flags |= SDL_WINDOW_HIDDEN;
@@ -165,13 +144,13 @@ bool Runtime::ensureVideo() {
         flags |= SDL_WINDOW_RESIZABLE;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-            double s = std::min(1.0, 0.9 * usable.h / kContentH);
-            w = static_cast<int>(kContentW * s);
-            h = static_cast<int>(kContentH * s);
+            double s = std::min(1.0, 0.9 * usable.h / opts_.content.height);
+            w = static_cast<int>(opts_.content.width * s);
+            h = static_cast<int>(opts_.content.height * s);
         }
     }
-    window_ =
-        SDL_CreateWindow("Quillmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(appName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                               h, flags);
     if (!window_) {
         console(std::string("runtime: cannot open a window: ") + SDL_GetError());
         return false;
@@ -197,7 +176,7 @@ bool Runtime::ensureVideo() {
     if (!opts_.headless) {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-        setContentScale(std::min(pw / double(kContentW), ph / double(kContentH)));
+        setContentScale(fitScale(pw, ph));
     }
     return true;
 }
@@ -208,36 +187,41 @@ Renderer* Runtime::renderer() {
 }
 
 void Runtime::windowSize(int& w, int& h) const {
-    w = kContentW;
-    h = kContentH;
+    w = opts_.content.width;
+    h = opts_.content.height;
     if (sdlRenderer_ && !opts_.headless) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
 }
 
 Affine Runtime::contentToWindow() const {
     int w, h;
     windowSize(w, h);
-    double s = std::min(w / double(kContentW), h / double(kContentH));
-    return Affine{s, 0, 0, s, (w - kContentW * s) / 2, (h - kContentH * s) / 2};
+    double s = fitScale(w, h);
+    return Affine{
+        s, 0, 0, s, (w - opts_.content.width * s) / 2, (h - opts_.content.height * s) / 2};
+}
+
+double Runtime::fitScale(int w, int h) const {
+    return std::min(w / double(opts_.content.width), h / double(opts_.content.height));
 }
 
 double Runtime::screenOriginX() const {
-    return -(actualContentWidth() - kContentW) / 2;
+    return -(actualContentWidth() - opts_.content.width) / 2;
 }
 double Runtime::screenOriginY() const {
-    return -(actualContentHeight() - kContentH) / 2;
+    return -(actualContentHeight() - opts_.content.height) / 2;
 }
 
 double Runtime::actualContentWidth() const {
     int w, h;
     windowSize(w, h);
-    double s = std::min(w / double(kContentW), h / double(kContentH));
+    double s = fitScale(w, h);
     return w / s;
 }
 
 double Runtime::actualContentHeight() const {
     int w, h;
     windowSize(w, h);
-    double s = std::min(w / double(kContentW), h / double(kContentH));
+    double s = fitScale(w, h);
     return h / s;
 }
 
@@ -279,7 +263,18 @@ void Runtime::announceStart() {
     input_->queueSystem("applicationStart");
 }
 
+void Runtime::closeFromOutside(const std::string& why) {
+    if (quit_) return;
+    console("runtime: " + why + ": closing");
+    input_->queueSystem("applicationExit");
+    quit_ = true;
+}
+
 void Runtime::pollEvents() {
+    if (int sig = g_stopSignal) {
+        g_stopSignal = 0;
+        closeFromOutside(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    }
     if (!window_) return;
     SDL_Event ev;
     auto toContent = [this](double wx, double wy) {
@@ -299,8 +294,7 @@ void Runtime::pollEvents() {
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT:
-                input_->queueSystem("applicationExit");
-                quit_ = true;
+                closeFromOutside("the window was closed");
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -319,7 +313,7 @@ void Runtime::pollEvents() {
                 } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int pw = 0, ph = 0;
                     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-                    setContentScale(std::min(pw / double(kContentW), ph / double(kContentH)));
+                    setContentScale(fitScale(pw, ph));
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -414,7 +408,7 @@ void Runtime::step() {
     if (!opts_.headless) render(true);
     if (!opts_.headless) {
         // The game's own frame limiter: the renderer's vsync is not to be trusted.
-        const uint64_t period = 1000000 / 60;  // microseconds
+        const uint64_t period = 1000000 / opts_.content.fps;  // microseconds
         uint64_t nowUs = SDL_GetPerformanceCounter() * 1000000 / SDL_GetPerformanceFrequency();
         if (lastRealFrame_ == 0 || nowUs > lastRealFrame_ + 2 * period) lastRealFrame_ = nowUs;
         uint64_t deadline = lastRealFrame_ + period;
@@ -435,8 +429,9 @@ void Runtime::render(bool present) {
 
 SDL_Surface* Runtime::captureContent() {
     if (!ensureVideo()) return nullptr;
-    SDL_Texture* target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_TARGET, kContentW, kContentH);
+    SDL_Texture* target =
+        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                          opts_.content.width, opts_.content.height);
     if (!target) {
         console(std::string("runtime: cannot capture: ") + SDL_GetError());
         return nullptr;
@@ -445,8 +440,8 @@ SDL_Surface* Runtime::captureContent() {
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     renderer_->draw(*stage_, Affine{});
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, kContentW, kContentH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, opts_.content.width, opts_.content.height,
+                                                    32, SDL_PIXELFORMAT_RGBA32);
     if (s) SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     SDL_DestroyTexture(target);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/command_line.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -26,23 +27,6 @@
 namespace engine {
 
 class Renderer;
-
-struct RuntimeOptions {
-    bool headless = false;
-    int frames = -1;  // quit after this many frames (-1: run until closed)
-    bool fixedStep = false;
-    std::string screenshot;  // PNG of the last frame
-    std::string documents, resources;
-    // Options the game reads (--model, --language, --environment, --start, --input, --bot,
-    // --dump-state), by name without the dashes.
-    std::map<std::string, std::string> game;
-    std::vector<std::string> errors;  // options that could not be read
-
-    std::optional<std::string> option(const std::string& name) const;
-};
-
-// Reads the command line. Unknown options are reported in errors.
-RuntimeOptions parseCommandLine(int argc, char** argv);
 
 struct FrameEvent {
     uint64_t time = 0;   // the clock's ms
@@ -55,14 +39,15 @@ enum class FrameStage { Physics, BodySync, Sprites };
 
 class Runtime {
   public:
-    explicit Runtime(const RuntimeOptions& opts = headlessOptions());
+    // opts.content must hold the game's content settings (they have no default here).
+    explicit Runtime(const RuntimeOptions& opts);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
     // The runtime of this process (the last one made).
     static Runtime* current();
-    static RuntimeOptions headlessOptions();
+    static RuntimeOptions headlessOptions(const ContentSettings& content);
 
     const RuntimeOptions& options() const { return opts_; }
     bool headless() const { return opts_.headless; }
@@ -94,9 +79,10 @@ class Runtime {
     Input& input() { return *input_; }
     Renderer* renderer();  // made on first use when headless; null when it cannot be made
 
-    // Letterbox metrics of the 640 x 960 content area in the current window.
-    double contentWidth() const { return 640; }
-    double contentHeight() const { return 960; }
+    // Letterbox metrics of the game's content area in the current window.
+    const ContentSettings& content() const { return opts_.content; }
+    double contentWidth() const { return opts_.content.width; }
+    double contentHeight() const { return opts_.content.height; }
     double screenOriginX() const;
     double screenOriginY() const;
     double actualContentWidth() const;
@@ -106,8 +92,8 @@ class Runtime {
 
     // Runs one frame.
     void step();
-    // Runs frames until quit, the window closes or the frame limit is reached; then writes the
-    // screenshot when one was asked for. Returns the exit code.
+    // Runs frames until quit, the window closes, SIGTERM or SIGINT arrives or the frame limit is
+    // reached; then writes the screenshot when one was asked for. Returns the exit code.
     int run();
     void quit(int code = 0);
     bool quitting() const { return quit_; }
@@ -124,9 +110,14 @@ class Runtime {
 
   private:
     void pollEvents();
+    // The window's close, SIGTERM or SIGINT: "applicationExit" goes out this frame and the run
+    // ends after it, as a quit does.
+    void closeFromOutside(const std::string& why);
     void render(bool present);
     bool ensureVideo();
     Affine contentToWindow() const;
+    // The letterbox scale of the content area in a w x h pixel window.
+    double fitScale(int w, int h) const;
     void windowSize(int& w, int& h) const;
 
     RuntimeOptions opts_;

@@ -38,7 +38,7 @@ struct SpriteSheetLoad {
 
 class SpriteSheetDescriptor {
   public:
-    // The descriptor of a module path ("art/dragon/dragon_head"; dots may stand for the
+    // The descriptor of a module path ("art/ui/button_set"; dots may stand for the
     // slashes), read from the resource folder on first use and kept. Null, with a console line,
     // when it is missing or malformed.
     static SpriteSheetDescriptor* find(const std::string& modulePath);

@@ -36,7 +36,7 @@ void showTestCard(Runtime& rt) {
     auto card = newGroup(&root);
     card->name = "test card";
 
-    auto bg = newRect(card.get(), 0, 0, 640, 960);
+    auto bg = newRect(card.get(), 0, 0, rt.contentWidth(), rt.contentHeight());
     bg->setFillColor({30, 40, 70});
 
     auto red = newRect(card.get(), L::kRedX - 100, L::kRedY - 70, 200, 140);
@@ -57,9 +57,9 @@ void showTestCard(Runtime& rt) {
         img->y = L::kImageY;
     }
 
-    auto en = newText(card.get(), "Quillmoor engine test card", 320, 640, kSystemFontBold, 36);
+    auto en = newText(card.get(), "Engine test card", 320, 640, kSystemFontBold, 36);
     en->setTextColor({255, 255, 255});
-    auto zh = newText(card.get(), "鹅毛笔荒原 测试卡", 320, 700, "Booter-FiveFive", 36);
+    auto zh = newText(card.get(), "引擎测试卡", 320, 700, kSystemFont, 36);
     zh->setTextColor({255, 230, 120});
 
     // A bar that swings for ever: the tween restarts itself when it completes.

@@ -95,10 +95,40 @@ std::shared_ptr<SDL_Surface> rasterise(const Key& key) {
     return out;
 }
 
+std::map<std::string, SystemFace>& aliases() {
+    static std::map<std::string, SystemFace> map;
+    return map;
+}
+
 }  // namespace
 
+std::optional<SystemFace> systemFaceNamed(const std::string& name) {
+    if (name == "sans") return SystemFace::Sans;
+    if (name == "sans-bold") return SystemFace::SansBold;
+    if (name == "chinese") return SystemFace::Chinese;
+    return std::nullopt;
+}
+
+void setFontAlias(const std::string& fontName, SystemFace face) {
+    aliases()[fontName] = face;
+}
+
+void clearFontAliases() {
+    aliases().clear();
+}
+
 std::string textFontFile(const std::string& fontName, const std::string& text) {
-    if (fontName == "Booter-FiveFive" || hasCjk(text)) return kChinese;
+    if (hasCjk(text)) return kChinese;
+    if (auto it = aliases().find(fontName); it != aliases().end()) {
+        switch (it->second) {
+            case SystemFace::Sans:
+                return kSans;
+            case SystemFace::SansBold:
+                return kSansBold;
+            case SystemFace::Chinese:
+                return kChinese;
+        }
+    }
     if (fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos)
         return kSansBold;
     return kSans;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,8 +11,16 @@ namespace engine {
 
 enum class TextAlign;
 
-// The font file for a font name and a text: Chinese text and "Booter-FiveFive" use WenQuanYi
-// Micro Hei, bold names DejaVu Sans Bold, anything else DejaVu Sans.
+// The system faces text is drawn in: DejaVu Sans, DejaVu Sans Bold and WenQuanYi Micro Hei.
+enum class SystemFace { Sans, SansBold, Chinese };
+// "sans", "sans-bold" or "chinese"; nullopt for anything else.
+std::optional<SystemFace> systemFaceNamed(const std::string& name);
+// A font name the game uses that stands for one of the system faces.
+void setFontAlias(const std::string& fontName, SystemFace face);
+void clearFontAliases();
+
+// The font file for a font name and a text: Chinese text uses WenQuanYi Micro Hei, a name given
+// an alias its face, other bold names DejaVu Sans Bold, anything else DejaVu Sans.
 std::string textFontFile(const std::string& fontName, const std::string& text);
 
 // Width and height in points of the text laid out at this size (wrapWidth 0: no wrapping, only

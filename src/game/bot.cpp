@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/behavior.h"
@@ -32,7 +33,8 @@ Bot::~Bot() {
 }
 
 void Bot::touch(engine::TouchPhase phase, double x, double y) {
-    rt_.input().queueTouch(phase, heldId_, std::clamp(x, 0.0, 640.0), std::clamp(y, 0.0, 960.0));
+    rt_.input().queueTouch(phase, heldId_, std::clamp(x, 0.0, double(config::content().width)),
+                           std::clamp(y, 0.0, double(config::content().height)));
 }
 
 void Bot::hold(double x, double y) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/utils.h"
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/native.h"
@@ -141,7 +142,7 @@ void World::startGame() {
     physics = &game::physics();
     // Slow motion from the last run must not carry over into this one.
     time_scale = 1;
-    physics->setTimeStep(1.0 / 60);
+    physics->setTimeStep(1.0 / config::content().fps);
     const auto& tuning = constants::get();
     const json* stageEntry = &indexed(*tower, "stages", cur_stage);
     const json& stageRec = content::load(utils::str(*stageEntry, "src"));

@@ -1,6 +1,7 @@
 // The world's frame loop, registries, time scale, pause and touch routing.
 #include <algorithm>
 
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/world.h"
@@ -124,7 +125,7 @@ void World::killObject(const ObjectPtr& obj) {
 
 void World::setSpeed(double percent) {
     time_scale = percent / 100;
-    if (physics) physics->setTimeStep(1.0 / 60 * time_scale);
+    if (physics) physics->setTimeStep(1.0 / config::content().fps * time_scale);
 }
 
 void World::pause() {

@@ -162,7 +162,7 @@ void DefeatPanel::countDeath() {
     }
     if (w.player_data && w.player_data->is_object()) {
         json& record = *w.player_data;
-        int deaths = static_cast<int>(player_data::number(record, "death").value_or(0)) + 1;
+        int deaths = player_data::countOneMore(record, "death");
         record["death"] = deaths;
         if (deaths >= kDeathAchievementFrom) awardLifetimeDeaths();
     }

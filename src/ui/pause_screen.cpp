@@ -104,7 +104,7 @@ void PauseScreen::init() {
     field->y = 165;
     double fieldLeft = field->x - field->width() / 2;
     std::string coins =
-        number(player_data::number(record, "money").value_or(0)) + translations::text(" pts");
+        number(player_data::counter(record, "money").value_or(0)) + translations::text(" pts");
     wallet = english ? label(pause_menu.get(), coins, 55, {255, 255, 255}, engine::TextAlign::Left,
                              fieldLeft + 70, 165)
                      : label(pause_menu.get(), coins, 55, {255, 255, 255}, engine::TextAlign::Left,

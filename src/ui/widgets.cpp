@@ -4,6 +4,7 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/translations.h"
+#include "config.h"
 #include "engine/runtime.h"
 
 namespace ui {
@@ -110,7 +111,8 @@ std::shared_ptr<MenuButton> newButton(engine::Group* parent, const std::string& 
 
 std::shared_ptr<engine::RectObject> touchBlocker(engine::Group* parent, engine::Color fill) {
     auto* rt = runtime();
-    double w = rt ? rt->actualContentWidth() : 640, h = rt ? rt->actualContentHeight() : 960;
+    double w = rt ? rt->actualContentWidth() : config::content().width,
+           h = rt ? rt->actualContentHeight() : config::content().height;
     auto r = engine::newRect(parent, -w / 2, -h / 2, w, h);
     r->setFillColor(fill);
     r->addTouchListener([](const engine::TouchEvent&) { return true; });

@@ -108,19 +108,20 @@ TEST_F(FixtureFont, PagesGlyphsFramesAndKernings) {
     EXPECT_EQ(font->glyph(' ')->xadvance, 6);
     EXPECT_FALSE(font->sprites.count(' '));
 
-    // Frames per page in char-line order; the repeated B replaced its record and points at its
-    // second frame, the first one staying in the list.
+    // Frames per page in char-line order; the repeated B replaced its record and its frame.
     EXPECT_EQ(font->spritesheets.at(0).frames.size(), 2u);  // A, C
-    EXPECT_EQ(font->spritesheets.at(1).frames.size(), 2u);  // B, B again
+    EXPECT_EQ(font->spritesheets.at(1).frames.size(), 1u);  // B, given again
+    EXPECT_EQ(font->spritesheets.at(1).frames.at(0).textureRect.x, 40);
+    EXPECT_EQ(font->spritesheets.at(1).frames.at(0).sourceW, 14);
     EXPECT_EQ(font->sprites.at('C').page, 0);
     EXPECT_EQ(font->sprites.at('C').frame, 2);
     EXPECT_EQ(font->sprites.at('B').page, 1);
-    EXPECT_EQ(font->sprites.at('B').frame, 2);
+    EXPECT_EQ(font->sprites.at('B').frame, 1);
     EXPECT_EQ(font->glyph('B')->width, 14);
     EXPECT_EQ(font->glyph('B')->fields.at("letter"), "B");
     const auto& bSet = font->sprites.at('B').set;
     EXPECT_EQ(bSet->sheet(), font->spritesheets.at(1).sheet);
-    EXPECT_EQ(bSet->startFrame(), 2);
+    EXPECT_EQ(bSet->startFrame(), 1);
     EXPECT_EQ(bSet->frameCount(), 1);
     EXPECT_EQ(font->spritesheets.at(1).sheet->image(), "edge_1.png");
 
@@ -129,9 +130,9 @@ TEST_F(FixtureFont, PagesGlyphsFramesAndKernings) {
 }
 
 TEST_F(FixtureFont, UnusableLinesAreSkippedWithOneConsoleLineEach) {
-    // id 300, a glyph on page 5 that has no page line, a glyph without xadvance, kerning to 999;
-    // and the two page images, which the fixture does not have.
-    EXPECT_EQ(consoleLines(), 4 + 2);
+    // A glyph on page 5 that has no page line, a glyph without xadvance, one line for id 300
+    // and the kerning to 999 together; and the two page images, which the fixture does not have.
+    EXPECT_EQ(consoleLines(), 3 + 2);
     EXPECT_FALSE(font->glyph('E'));
     EXPECT_FALSE(font->glyph('F'));
     EXPECT_EQ(font->chars.size(), 4u);  // space, A, B, C
@@ -174,6 +175,39 @@ TEST(FontReading, FaultsTable) {
         for (auto& [c, set] : f.sprites)
             EXPECT_LE(set.frame, static_cast<int>(f.spritesheets.at(set.page).frames.size()));
     }
+}
+
+TEST(FontReading, ManyCharactersAboveOneByteGiveOneLine) {
+    std::vector<std::string> lines = {"common lineHeight=10 base=8", "page id=0 file=p.png"};
+    for (int id = 256; id < 756; ++id)
+        lines.push_back("char id=" + std::to_string(id) +
+                        " x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0");
+    lines.push_back("kerning first=300 second=65 amount=1");
+    lines.push_back("char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0");
+    int before = engine::consoleLineCount();
+    BitmapFont f = parseFont(lines, "test");
+    EXPECT_EQ(engine::consoleLineCount() - before, 1);
+    EXPECT_EQ(f.chars.size(), 1u);
+    EXPECT_EQ(f.spritesheets.at(0).frames.size(), 1u);
+}
+
+TEST(FontMaker, OtherBMFontFormatsAreRefusedByName) {
+    engine::files::setResourceDir(QUILL_TEST_FIXTURES);
+    const std::pair<const char*, const char*> cases[] = {
+        {"fonts/edge.xml.fnt", "is in the XML BMFont format"},
+        {"fonts/edge.bin.fnt", "is in the binary BMFont format"},
+    };
+    for (const auto& [file, says] : cases) {
+        SCOPED_TRACE(file);
+        fontMaker().fontList.clear();
+        testing::internal::CaptureStdout();
+        fontMaker().loadFont("other", file);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(fontMaker().fontList.count("other")) << "no empty font is registered";
+        EXPECT_NE(out.find(says), std::string::npos) << out;
+    }
+    fontMaker().fontList.clear();
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
 }
 
 TEST(FontReading, SpaceWithASizeGetsAFrame) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "config.h"
 #include "engine/files.h"
 #include "engine/runtime.h"
 
@@ -18,7 +19,7 @@ class RuntimeTest : public ::testing::Test {
         std::filesystem::remove_all(docs_);
         std::filesystem::create_directories(docs_);
         engine::files::setDocumentsDir(docs_);
-        rt = std::make_unique<engine::Runtime>(engine::Runtime::headlessOptions());
+        rt = std::make_unique<engine::Runtime>(engine::Runtime::headlessOptions(config::content()));
     }
     void TearDown() override {
         rt.reset();

@@ -5,6 +5,7 @@
 #include "engine/main_thread.h"
 #include "engine/script_input.h"
 #include "engine/test_card.h"
+#include "game_options.h"
 #include "runtime_fixture.h"
 
 using namespace engine;
@@ -91,14 +92,15 @@ TEST(CommandLine, ReadsOptionsAndReportsBadOnes) {
         "--start",   "1:2:3",      "--bogus",  "--model"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    RuntimeOptions o = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    RuntimeOptions o =
+        parseCommandLine(static_cast<int>(argv.size()), argv.data(), game_options::list());
     EXPECT_TRUE(o.headless);
     EXPECT_FALSE(o.fixedStep);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.option("start").value_or(""), "1:2:3");
     EXPECT_EQ(o.errors,
-              (std::vector<std::string>{"unknown option --bogus", "--model needs a value"}));
+              (std::vector<std::string>{"unknown option --bogus", "--model needs a value (NAME)"}));
 }
 
 TEST_F(RuntimeFrame, ScriptedInputArrivesOnItsFrame) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "config.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -74,7 +75,7 @@ TEST_F(SpriteTest, TimingTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        rt = std::make_unique<Runtime>(Runtime::headlessOptions());
+        rt = std::make_unique<Runtime>(Runtime::headlessOptions(config::content()));
         auto set = std::make_shared<SpriteSet>(sheet(6), 1, 6);
         set->add("run", 1, 6, 0, c.loopCount);
         auto s = newSprite(&rt->stage(), set);

@@ -11,7 +11,7 @@
 using namespace engine;
 
 TEST(Clock, VirtualFramesStepSeventeenSeventeenSixteen) {
-    Clock c(Clock::Mode::Virtual);
+    Clock c(Clock::Mode::Virtual, 60);
     std::vector<uint64_t> seen;
     for (int i = 0; i < 6; ++i) {
         c.advanceFrame();

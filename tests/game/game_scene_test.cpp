@@ -1,6 +1,7 @@
 // Starting a level from the command line through the game scene, and the state dump.
 #include <gtest/gtest.h>
 
+#include "config.h"
 #include "engine/files.h"
 #include "engine/runtime.h"
 #include "game/state_dump.h"
@@ -10,7 +11,7 @@
 
 TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
-    engine::Runtime rt(engine::Runtime::headlessOptions());
+    engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
     scenes::startLevel(rt, 1, 2, 14);
     for (int i = 0; i < 3; ++i) rt.step();
     game::World& w = game::world();

@@ -36,7 +36,7 @@ class StartupTest : public ShellTest {
     // A runtime started with these options in place of the fixture's.
     void restartWith(const std::map<std::string, std::string>& game) {
         app_events::handler().uninstall();
-        auto opts = engine::Runtime::headlessOptions();
+        auto opts = engine::Runtime::headlessOptions(config::content());
         opts.game = game;
         rt.reset();
         rt = std::make_unique<engine::Runtime>(opts);

@@ -136,6 +136,17 @@ TEST_F(DefeatPanelTest, LifetimeDeathsAreSavedAndEarnTheAchievementFromTheThirti
     EXPECT_EQ(player_data::read()->value("knock", 0), 12);
 }
 
+TEST_F(DefeatPanelTest, ACountFromTheFileBeyondItsRangeStaysInIt) {
+    // Saved by hand or by an old build: the largest count, a number far past it, a negative one.
+    const std::pair<json, int> cases[] = {{2147483647, 2147483647}, {1e300, 2147483647}, {-5, 1}};
+    for (const auto& [saved, after] : cases) {
+        SCOPED_TRACE(saved.dump());
+        shared_state::get()["player_data"]["death"] = saved;
+        die();
+        EXPECT_EQ(player_data::read()->value("death", json()), after);
+    }
+}
+
 TEST_F(DefeatPanelTest, ReplayRebuildsTheLevelWithoutItsCutScene) {
     audio::audioManager().musicVolume = 1;
     panel = die(true);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/services/web_address.h"
@@ -235,7 +236,7 @@ struct Client::Impl {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(std::min(job->timeoutMs, 10000)));
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quillmoor");
+        if (!appName().empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, appName().c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errbuf);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, job.get());

@@ -4,6 +4,7 @@
 
 #include "common/random.h"
 #include "common/utils.h"
+#include "config.h"
 #include "engine/runtime.h"
 #include "game/game_object.h"
 #include "game/world.h"
@@ -25,8 +26,7 @@ void cameraInit(GameObject& obj) {
 void cameraUpdate(GameObject& obj, double) {
     World* w = obj.game;
     if (!w || !w->gameCamera) return;
-    auto* rt = engine::Runtime::current();
-    double cw = rt ? rt->contentWidth() : 640, ch = rt ? rt->contentHeight() : 960;
+    double cw = config::content().width, ch = config::content().height;
     w->scroll_x = -(obj.x() - cw / 2) - w->gameCamera->x;
     w->scroll_y = -(obj.y() - 0.7 * ch) - w->gameCamera->y;
 }

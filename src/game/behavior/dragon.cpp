@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "common/utils.h"
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
@@ -95,10 +96,9 @@ void buildLook(GameObject& obj, Dragon& d) {
     addGlow(d, 250, true, 355, Color::rgb(250, 100, 30, 255), Color::rgb(0, 0, 0, 0));
     addGlow(d, 400, false, 355, Color::rgb(250, 100, 30, 255), Color::rgb(0, 0, 0, 255));
 
-    auto* rt = engine::Runtime::current();
     d.splosion = imageGroup(obj.group.get(), "art/dragon/dragon_impact.png");
     d.splosion->xScale = d.splosion->yScale = 2;
-    d.splosion->x = (rt ? rt->contentWidth() : 640) / 2;
+    d.splosion->x = (config::content().width) / 2;
     d.splosion->isVisible = false;
 
     obj.group->insert(d.dragonGrp);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/utils.h"
+#include "config.h"
 #include "engine/runtime.h"
 #include "engine/services/native.h"
 #include "game/animator.h"
@@ -89,7 +90,7 @@ void manaInit(GameObject& obj) {
     World* w = obj.game;
     if (!w || !w->gameHUD) return;
     auto* rt = engine::Runtime::current();
-    double cw = rt ? rt->contentWidth() : 640, ch = rt ? rt->contentHeight() : 960;
+    double cw = config::content().width, ch = config::content().height;
     double ox = rt ? rt->screenOriginX() : 0, oy = rt ? rt->screenOriginY() : 0;
     // Bar coordinates: the group is drawn at twice their size, its origin the bottom-right.
     auto bar = engine::newGroup(w->gameHUD.get());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/behavior/controls.h"
@@ -34,12 +35,10 @@ SquireHooks& hooks() {
 }
 
 double contentWidth() {
-    auto* rt = engine::Runtime::current();
-    return rt ? rt->contentWidth() : 640;
+    return config::content().width;
 }
 double contentHeight() {
-    auto* rt = engine::Runtime::current();
-    return rt ? rt->contentHeight() : 960;
+    return config::content().height;
 }
 
 // The completion clears itself, so it is called from a copy.

@@ -1,0 +1,18 @@
+#pragma once
+// The options the game adds to the runtime's command line (--start, --bot, --dump-state,
+// --diagnostics), each with its check, so that a bad value stops the run before any window
+// opens.
+#include <string>
+#include <vector>
+
+#include "engine/command_line.h"
+
+namespace game_options {
+
+const std::vector<engine::OptionSpec>& list();
+
+// What is wrong with a --start value ("" when it names a level of the game's towers). Reads the
+// tower registry, so the resource folder must be set.
+std::string checkStart(const std::string& value);
+
+}  // namespace game_options

@@ -1,0 +1,291 @@
+// The built quillmoor binary as a player or a script meets it: the command line, the state dump
+// and its determinism, the title's screenshot, the signals that end a run, and a documents
+// folder holding what a crash or a careless hand left there.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// One run of the binary, its stdout and stderr together in a file of the test's folder.
+class GameRun {
+  public:
+    GameRun(const std::vector<std::string>& args, const fs::path& out) : out_(out) {
+        std::vector<std::string> all = {QUILL_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~GameRun() {
+        if (pid_ > 0 && !done_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The exit code, or -1 when the run did not end within the time (it is then killed).
+    int wait(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        if (pid_ <= 0) return -1;
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                done_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+    // Waits until the output holds text (false after the time).
+    bool waitFor(const std::string& text, std::chrono::milliseconds limit) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (output().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    std::string output() const { return slurp(out_); }
+
+  private:
+    fs::path out_;
+    pid_t pid_ = -1;
+    bool done_ = false;
+};
+
+class BinaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() / ("quill-binary-" + std::to_string(getpid())) / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_.parent_path()); }
+
+    // A fresh documents folder inside the test's folder.
+    std::string docs(const std::string& name = "docs") {
+        fs::create_directories(dir_ / name);
+        return (dir_ / name).string();
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(BinaryTest, HelpListsEveryOptionOnALineAndExitsZero) {
+    GameRun run({"--help"}, dir_ / "out.txt");
+    EXPECT_EQ(run.wait(), 0);
+    std::string out = run.output();
+    EXPECT_EQ(out.rfind("usage: quillmoor", 0), 0u) << out;
+    for (const char* line :
+         {"\n  --headless ", "\n  --frames N ", "\n  --start T:S:L ", "\n  --bot ",
+          "\n  --dump-state FILE ", "\n  --input FILE ", "\n  --screenshot FILE ", "\n  --help "})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    EXPECT_EQ(out.find("start-up:"), std::string::npos) << "nothing is started";
+}
+
+// Each is refused with one line and the usage, exit 2, before the runtime or a window exists
+// (these runs are not headless: a window would be the first thing made).
+TEST_F(BinaryTest, ABadCommandLineExitsTwoBeforeAnyWindow) {
+    ::mkfifo(path("pipe").c_str(), 0644);
+    fs::create_directories(dir_ / "folder");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--start", "garbage"}, "--start: wants tower:stage:level"},
+        {{"--start", "0:0:0"}, "--start: wants tower:stage:level"},
+        {{"--start", "9:9:9"}, "--start: there is no level 9:9:9"},
+        {{"--start", "1:1:99"}, "--start: there is no level 1:1:99"},
+        {{"--frames", "-1"}, "--frames must be between 0 and"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "99999999999"}, "--frames must be between 0 and"},
+        {{"--input", path("folder")}, "is a folder"},
+        {{"--input", path("missing.txt")}, "No such file"},
+        {{"--input", path("pipe")}, "is not a regular file"},
+        {{"--dump-state", path("nowhere/state.json")}, "cannot be written"},
+        {{"--screenshot", "/proc/shot.png"}, "cannot be written"},
+        {{"--screenshot", path("folder")}, "is a folder"},
+        {{"--headless", "extra"}, "unexpected argument extra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        GameRun run(c.args, dir_ / "out.txt");
+        EXPECT_EQ(run.wait(), 2);
+        std::string out = run.output();
+        EXPECT_EQ(out.rfind("quillmoor: ", 0), 0u) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("\nusage: quillmoor"), std::string::npos) << out;
+        EXPECT_EQ(out.find("start-up:"), std::string::npos) << out;
+        EXPECT_EQ(out.find("runtime:"), std::string::npos) << out;
+    }
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+}
+
+TEST_F(BinaryTest, ABotRunDumpsTheSameStateEveryTime) {
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string dump = path("state" + std::to_string(i) + ".json");
+        GameRun run({"--headless", "--fixed-step", "--bot", "--start", "1:1:2", "--frames", "900",
+                     "--documents", docs("docs" + std::to_string(i)), "--dump-state", dump},
+                    dir_ / "out.txt");
+        ASSERT_EQ(run.wait(), 0) << run.output();
+        dumps[i] = slurp(dump);
+    }
+    ASSERT_FALSE(dumps[0].empty());
+    auto state = nlohmann::json::parse(dumps[0], nullptr, false);
+    ASSERT_TRUE(state.is_object()) << dumps[0].substr(0, 200);
+    EXPECT_EQ(dumps[0], dumps[1]) << "two runs of one level differ";
+}
+
+TEST_F(BinaryTest, TheTitleScreenshotIsTheWholeContentArea) {
+    std::string shot = path("title.png");
+    GameRun run({"--headless", "--fixed-step", "--frames", "120", "--documents", docs(),
+                 "--screenshot", shot},
+                dir_ / "out.txt");
+    ASSERT_EQ(run.wait(), 0) << run.output();
+    EXPECT_NE(run.output().find("start-up: title"), std::string::npos);
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_TRUE(png) << IMG_GetError();
+    EXPECT_EQ(png->w, 640);
+    EXPECT_EQ(png->h, 960);
+    SDL_FreeSurface(png);
+}
+
+// SIGTERM and SIGINT end a run on the title or in a level, with the bot or without, through the
+// application's exit: the run returns 0 and writes its state dump, as a quit does.
+TEST_F(BinaryTest, SignalsEndEveryRunThroughTheExit) {
+    struct Case {
+        int sig;
+        std::vector<std::string> args;
+        const char* running;
+    };
+    const Case cases[] = {
+        {SIGTERM, {"--start", "1:1:2", "--bot"}, "start-up: level 1:1:2"},
+        {SIGINT, {"--start", "1:1:2"}, "start-up: level 1:1:2"},
+        {SIGTERM, {}, "start-up: title"},
+        {SIGINT, {"--bot"}, "start-up: title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.sig)) + " " + c.running);
+        std::string dump = path("state.json");
+        fs::remove(dump);
+        std::vector<std::string> args = {"--headless", "--documents", docs(), "--dump-state", dump};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        GameRun run(args, dir_ / "out.txt");
+        ASSERT_TRUE(run.waitFor(c.running, std::chrono::seconds(30))) << run.output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        run.signal(c.sig);
+        EXPECT_EQ(run.wait(std::chrono::seconds(10)), 0) << run.output();
+        std::string out = run.output();
+        EXPECT_NE(out.find(c.sig == SIGTERM ? "runtime: SIGTERM: closing" : "runtime: SIGINT"),
+                  std::string::npos)
+            << out;
+        EXPECT_TRUE(fs::exists(dump)) << "the exit path writes the dump";
+    }
+}
+
+// What an interrupted write, a careless hand or a crafted file leaves in the documents folder:
+// the game starts, says so in a line, sets the record aside and writes a new one.
+TEST_F(BinaryTest, ABadDocumentsFolderNeitherHangsNorCrashesTheStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+        bool recordSetAside;
+    };
+    const Case cases[] = {
+        {"record is a named pipe",
+         [](const fs::path& d) { ::mkfifo((d / "player_data.txt").c_str(), 0644); },
+         "files: refused", true},
+        {"record links to /dev/zero",
+         [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "player_data.txt"); },
+         "files: refused", true},
+        {"record over the size limit",
+         [](const fs::path& d) {
+             std::ofstream(d / "player_data.txt") << "{}";
+             fs::resize_file(d / "player_data.txt", (64 << 20) + 1);  // sparse: costs nothing
+         },
+         "bytes is over the limit", true},
+        {"settings are a named pipe",
+         [](const fs::path& d) { ::mkfifo((d / "settings.json").c_str(), 0644); }, "files: refused",
+         false},
+        {"record nested 70000 deep",
+         [](const fs::path& d) {
+             std::ofstream(d / "player_data.txt")
+                 << "{\"a\":" << std::string(70000, '[') << std::string(70000, ']') << "}";
+         },
+         "nests deeper than", true},
+        {"temporaries of a killed write",
+         [](const fs::path& d) {
+             std::ofstream(d / ".player_data.txt.tmp999999999_0") << "{\"money\": 5";
+             std::ofstream(d / ".player_data.txt.tmp999999999_1") << "";
+         },
+         "files: removed 2 temporary file(s)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path d = dir_ / "docs";
+        fs::remove_all(d);
+        fs::create_directories(d);
+        c.make(d);
+        GameRun run({"--headless", "--fixed-step", "--frames", "60", "--documents", d.string()},
+                    dir_ / "out.txt");
+        EXPECT_EQ(run.wait(std::chrono::seconds(30)), 0) << run.output();
+        std::string out = run.output();
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("start-up: title"), std::string::npos) << out;
+        EXPECT_EQ(fs::exists(d / "player_data.txt.bad"), c.recordSetAside);
+        // The title wrote a new record, a plain file that reads back.
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / "player_data.txt")));
+        auto record = nlohmann::json::parse(slurp(d / "player_data.txt"), nullptr, false);
+        EXPECT_TRUE(record.is_object());
+        for (const auto& e : fs::directory_iterator(d))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+}
