@@ -156,9 +156,16 @@ void Recorder::startLevel(game::World& world) {
     std::string key = std::to_string(world.cur_tower) + "." + std::to_string(world.cur_stage) +
                       "." + std::to_string(world.cur_level) + "_" + world.level_id;
     std::string mode = expert ? "e" : "t";
-    std::string tail = mode + "_" + devId + "_uid" +
-                       std::to_string(engine::calendar::nowSeconds()) + "_" + version() + "_" +
-                       kGeneration + ".csv";
+    // A level started within the same second as the last (a quick replay) would reuse its
+    // names and empty its files, perhaps while they are being sent: it takes the next free
+    // second instead.
+    std::string tail;
+    for (int64_t uid = engine::calendar::nowSeconds();; ++uid) {
+        tail = mode + "_" + devId + "_uid" + std::to_string(uid) + "_" + version() + "_" +
+               kGeneration + ".csv";
+        auto ps = documentsPath(key + "_ps_" + tail), ls = documentsPath(key + "_ls_" + tail);
+        if (!ps || !ls || (!engine::files::exists(*ps) && !engine::files::exists(*ls))) break;
+    }
     level_time = 0;
     levelFileName = documentsPath(key + "_ps_" + tail).value_or(fs::path());
     if (!levelFileName.empty() &&

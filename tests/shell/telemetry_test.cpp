@@ -93,6 +93,20 @@ TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
     EXPECT_EQ(rec().level_time, stood);
 }
 
+TEST_F(TelemetryTest, AReplayInTheSameSecondKeepsTheFirstTrace) {
+    telemetry::wire(*rt);
+    scenes::startLevel(*rt, 1, 1, 2);
+    until(4000);
+    size_t rows = traceRows().size();
+    ASSERT_GT(rows, 5u);
+    game::world().reset();  // the pause panel's and the defeat panel's replay
+    auto traces = named("_ps_");
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_NE(traces[0].find("_uid1700000000_"), std::string::npos);
+    EXPECT_NE(traces[1].find("_uid1700000001_"), std::string::npos);
+    EXPECT_EQ(engine::files::readLines(docs_ / traces[0]).value().size(), rows + 1);
+}
+
 TEST_F(TelemetryTest, NothingIsWrittenInTheSimulator) {
     engine::settings().applyOverride("environment", "simulator");
     telemetry::wire(*rt);
