@@ -50,12 +50,10 @@ void recordEarnedAchievements() {
 void TitleScene::create(const json&) {
     audio::audioManager().loadSoundGroup("frontEnd");
     bool credits = utils::str(shared_state::get(), "returnState") == "endGameComplete";
-    titleScreen = credits ? ui::newTitleScreen("credits") : ui::newTitleScreen();
+    std::optional<std::string> mode;
+    if (credits) mode = "credits";
+    titleScreen = ui::newTitleScreen(mode, &view());
     recordEarnedAchievements();
-    auto* rt = engine::Runtime::current();
-    titleScreen->x = rt->contentCenterX();
-    titleScreen->y = rt->contentCenterY();
-    view().insert(titleScreen);
 }
 
 void TitleScene::enter(const json&) {

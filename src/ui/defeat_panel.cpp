@@ -5,6 +5,7 @@
 
 #include "common/ad_manager.h"
 #include "common/audio_manager.h"
+#include "common/open_screens.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
 #include "common/translations.h"
@@ -96,6 +97,7 @@ std::function<void()> DefeatPanel::call(void (DefeatPanel::*fn)()) {
 }
 
 void DefeatPanel::init() {
+    open_screens::opened("defeat");
     build();
     countDeath();
     game::World& w = game::world();
@@ -198,6 +200,7 @@ void DefeatPanel::onClose() {
 void DefeatPanel::cleanUp() {
     if (cleanedUp_) return;
     cleanedUp_ = true;
+    open_screens::closed("defeat");
     for (auto& b : {replay, menu})
         if (b) b->cleanUp();
     if (frameListener_)

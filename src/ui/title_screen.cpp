@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/ad_manager.h"
+#include "common/open_screens.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
 #include "common/translations.h"
@@ -18,6 +19,8 @@
 #include "engine/sprite_descriptor.h"
 #include "game/content.h"
 #include "scenes/game_scene.h"
+#include "ui/games_list.h"
+#include "ui/options_screen.h"
 
 namespace ui {
 
@@ -54,8 +57,14 @@ std::string towerOverlayImage(int stage, bool gameCompleted) {
     return "art/ui/mainMenu/QM_Main Screen_lvl_" + std::to_string(stage) + ".png";
 }
 
-std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode) {
+std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode,
+                                            engine::Group* parent) {
     auto t = std::make_shared<TitleScreen>();
+    if (parent) {
+        t->x = rt().contentCenterX();
+        t->y = rt().contentCenterY();
+        parent->insert(t);
+    }
     t->init(mode);
     return t;
 }
@@ -66,6 +75,7 @@ json& TitleScreen::record() {
 
 void TitleScreen::init(const std::optional<std::string>& mode) {
     screenMargin = 20, buttonGap = 10, menuIsVisible = false;
+    open_screens::opened("title");
     writeIconFile();
     writeDeviceInfoFile();
     engine::analytics().logEvent("TITLE SCREEN ENTERED");
@@ -73,7 +83,10 @@ void TitleScreen::init(const std::optional<std::string>& mode) {
     drawTower();
     ads::adManager().showAd("banner");
     drawControls();
-    // The games wall is built here once it exists.
+    std::weak_ptr<TitleScreen> weak = std::static_pointer_cast<TitleScreen>(shared_from_this());
+    gamesWall = newGamesWall(above(), gamesList(), [weak] {
+        if (auto t = weak.lock(); t && t->bkwall_btn) t->bkwall_btn->isVisible = true;
+    });
     // Tall screens (the desktop has no separate pixel height to ask for).
     if (rt().actualContentHeight() > 1000) {
         titleImage->y -= 90;
@@ -346,9 +359,30 @@ void TitleScreen::onLevelSelect() {
 void TitleScreen::onArmory() {
     notYet("armory");
 }
+engine::Group* TitleScreen::above() {
+    return parent() ? parent() : &rt().stage();
+}
+
+void TitleScreen::closeMenu() {
+    if (menuIsVisible) onToggleMenu();
+}
+
 void TitleScreen::onOptions() {
-    notYet(triggerCredits ? "credits roll" : "settings screen");
+    if (auto open = options.lock(); open && open->active()) return;
+    hide();
+    closeMenu();
+    std::optional<std::string> mode;
+    if (triggerCredits) mode = "credits";
     triggerCredits = false;
+    // Made before it is shown, so its own events (the credits') come first.
+    auto screen = std::make_shared<OptionsScreen>();
+    screen->x = rt().contentCenterX();
+    screen->y = rt().contentCenterY();
+    above()->insert(screen);
+    screen->myParent = this;
+    options = screen;
+    screen->init(record(), mode);
+    engine::analytics().logEvent("OPTIONS SCREEN ENTERED");
 }
 void TitleScreen::onAchievements() {
     notYet("achievements view");
@@ -360,7 +394,10 @@ void TitleScreen::onRateMe() {
     notYet("rating request");
 }
 void TitleScreen::onGamesWall() {
-    notYet("games wall");
+    if (!gamesWall) return;
+    engine::analytics().logEvent("APP WALL VIEWED");
+    closeMenu();
+    gamesWall->open();
 }
 
 void TitleScreen::cleanUp() {
@@ -371,6 +408,10 @@ void TitleScreen::cleanUp() {
     for (auto& b : allButtons())
         if (b) b->cleanUp();
     if (loadingText) loadingText->removeSelf();
+    if (gamesWall) gamesWall->cleanUp();
+    gamesWall.reset();
+    if (auto open = options.lock()) open->cleanUp();
+    open_screens::closed("title");
     removeSelf();
     smokeSprite = nullptr;
     smokeFactory_.reset();
