@@ -332,7 +332,10 @@ void DisplayObject::toFront() {
     auto self = shared_from_this();
     auto& kids = parent_->children_;
     kids.erase(std::find(kids.begin(), kids.end(), self));
-    kids.push_back(self);
+    auto at = kids.end();
+    if (!staysOnTop)
+        while (at != kids.begin() && (*std::prev(at))->staysOnTop) --at;
+    kids.insert(at, self);
 }
 
 void DisplayObject::toBack() {

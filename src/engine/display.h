@@ -170,8 +170,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // every child. The object may still be held, but it is never drawn or touched again.
     void removeSelf();
     bool removed() const { return removed_; }
+    // To the top of its parent; below the siblings that stay on top, unless it is one of them.
     void toFront();
     void toBack();
+    // Kept above the siblings that come to the front (the platform's own overlays).
+    bool staysOnTop = false;
 
     // Touch.
     ListenerId addTouchListener(TouchListener fn);

@@ -211,6 +211,12 @@ double Runtime::screenOriginY() const {
     return -(actualContentHeight() - opts_.content.height) / 2;
 }
 
+int Runtime::pixelHeight() const {
+    int w, h;
+    windowSize(w, h);
+    return h;
+}
+
 double Runtime::actualContentWidth() const {
     int w, h;
     windowSize(w, h);

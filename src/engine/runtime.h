@@ -87,6 +87,8 @@ class Runtime {
     double screenOriginY() const;
     double actualContentWidth() const;
     double actualContentHeight() const;
+    // The window's height in device pixels (the content's own when headless).
+    int pixelHeight() const;
     double contentCenterX() const { return contentWidth() / 2; }
     double contentCenterY() const { return contentHeight() / 2; }
 

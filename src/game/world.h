@@ -4,6 +4,7 @@
 // object events and the deferred kills, and runs the frame loop over them.
 #include <nlohmann/json.hpp>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <optional>
@@ -95,11 +96,8 @@ class World {
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;
 
-    // The running world script's own fields (one script runs at a time).
-    std::string es_state, ls_state, current_state;  // empty when no state
-    double es_time = 2500, catchup_cume = 0, vel_y = -0.1;
-    bool dragon_chomp = false;
-    ObjectPtr player_obj, dragon_obj;
+    // What the world scripts keep for themselves; the world only holds it.
+    std::any script_state;
 
     // Running a level.
     void setView(const engine::GroupPtr& view);

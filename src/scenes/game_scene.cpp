@@ -93,6 +93,13 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     rt.scenes().gotoScene(kGameScene);
 }
 
+void pauseForSuspend(engine::Runtime& rt) {
+    if (auto* scene = currentGameScene(rt))
+        scene->onPause();
+    else
+        game::world().pause();
+}
+
 GameScene* currentGameScene(engine::Runtime& rt) {
     if (rt.scenes().currentSceneName() != kGameScene) return nullptr;
     return dynamic_cast<GameScene*>(rt.scenes().scene(kGameScene));

@@ -186,6 +186,8 @@ void DefeatPanel::onReplay() {
                                  {{"location", std::string("Defeat Panel Restart")}});
     shared_state::get()["returnState"] = "cinematicComplete";
     restoreMusicVolume();
+    // A death's full-screen ad never shows over the level played again.
+    ads::adManager().hideAd();
     cleanUp();
     game::world().reset();
 }

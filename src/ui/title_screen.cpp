@@ -87,8 +87,7 @@ void TitleScreen::init(const std::optional<std::string>& mode) {
     gamesWall = newGamesWall(above(), gamesList(), [weak] {
         if (auto t = weak.lock(); t && t->bkwall_btn) t->bkwall_btn->isVisible = true;
     });
-    // Tall screens (the desktop has no separate pixel height to ask for).
-    if (rt().actualContentHeight() > 1000) {
+    if (isTallScreen(rt().actualContentHeight(), rt().pixelHeight())) {
         titleImage->y -= 90;
         vnum->y -= 90;
     }
@@ -211,7 +210,11 @@ void TitleScreen::drawControls() {
         return newButton(this, img, pressedLook(img), call(fn));
     };
 
-    loadingText = label(this, translations::text("Loading..."), 15, {255, 255, 255});
+    auto loading = std::make_shared<engine::TextObject>(translations::text("Loading..."),
+                                                        engine::kSystemFontBold, 15);
+    loading->setTextColor({255, 255, 255});
+    insert(loading);
+    loadingText = loading;
     start_btn = button("art/ui/generic/btn_play.png", &TitleScreen::onStartResume);
     double playY = kH / 2 + oy - start_btn->height() / 2 - 20;
     if (ads.isActive) playY -= ads.bannerHeight;
@@ -257,8 +260,8 @@ void TitleScreen::drawControls() {
         badge->x = arm_btn->x + arm_btn->width() / 2 - 18;
         badge->y = arm_btn->y - arm_btn->height() / 2 + 18;
         newItemIcon = badge;
-        newAlertText =
-            label(this, "!", 40, {255, 255, 255}, engine::TextAlign::Center, badge->x, badge->y);
+        newAlertText = bitmapLabel(this, "!", 40, {255, 255, 255}, engine::TextAlign::Center,
+                                   badge->x, badge->y);
     }
 
     auto version =
@@ -316,6 +319,10 @@ void TitleScreen::onStartResume() {
         if (auto t = weak.lock())
             t->onLoadGame(t->curTowerIndex, t->progressStage, t->progressLevel);
     });
+}
+
+bool isTallScreen(double actualContentHeight, int pixelHeight) {
+    return actualContentHeight > 1000 && pixelHeight > 1100;
 }
 
 void TitleScreen::onLoadGame(int tower, int stage, int level) {

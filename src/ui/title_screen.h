@@ -88,4 +88,8 @@ class TitleScreen : public engine::Group {
 std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode = {},
                                             engine::Group* parent = nullptr);
 
+// A tall screen moves the title image and the version label up: more than 1000 points of content
+// height on more than 1100 device pixels.
+bool isTallScreen(double actualContentHeight, int pixelHeight);
+
 }  // namespace ui

@@ -22,13 +22,8 @@ class ChasePlayTest : public ScenesTest {
         shared_state::get()["achievements"] = nlohmann::json::array();
         game::world().playerDeathCount = 0;
         ui::installDefeatPanel();
-        game::setPhysics(&game::box2dPhysics());
+        ports.physics(&game::box2dPhysics());
         scenes::startLevel(*rt, 1, 1, 2);
-    }
-    void TearDown() override {
-        game::dragon::setDefeatPanelMaker(nullptr);
-        ScenesTest::TearDown();
-        game::setPhysics(nullptr);
     }
     // Frames until the condition holds or the clock passes a limit; whether it held.
     template <typename F>

@@ -2,6 +2,8 @@
 // creation, the achievements fold, Play and the slide-out menu.
 #include <gtest/gtest.h>
 
+#include "bitmap_text/font_maker.h"
+#include "common/translations.h"
 #include "engine/files.h"
 #include "engine/services/device.h"
 #include "engine/services/native.h"
@@ -13,6 +15,7 @@
 #include "scenes_fixture.h"
 #include "ui/level_progress.h"
 #include "ui/title_screen.h"
+#include "ui/widgets.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -141,6 +144,36 @@ TEST_F(ScenesTest, AFilledRecordKeepsItsValuesAndGetsTheMissingVolumes) {
     title->show();
     EXPECT_FALSE(title->newItemIcon);
     title->cleanUp();
+}
+
+// "Loading..." is the bold system font at 15 in every language; the badge's "!" is always the
+// bitmap font booter_40, also where the menus write in the system font.
+TEST_F(ScenesTest, LoadingAndTheBadgeKeepTheirFontsInEveryLanguage) {
+    bitmap_text::fontMaker().init();
+    json rec = recordWithProgress({3});
+    rec["newArmorySwag"] = json::array({{{"category", "weapon"}, {"tier", 1}}});
+    ASSERT_TRUE(player_data::write(rec));
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        translations::table().setLanguage(language);
+        auto title = ui::newTitleScreen();
+        auto* loading = dynamic_cast<engine::TextObject*>(title->loadingText.get());
+        ASSERT_TRUE(loading);
+        EXPECT_EQ(loading->font(), engine::kSystemFontBold);
+        EXPECT_EQ(loading->fontSize(), 15);
+        EXPECT_EQ(ui::labelText(title->newAlertText), "!");
+        EXPECT_FALSE(dynamic_cast<engine::TextObject*>(title->newAlertText.get()));
+        title->cleanUp();
+    }
+    translations::table().setLanguage("en");
+}
+
+TEST(TallScreen, NeedsBothTheContentHeightAndTheDevicePixels) {
+    EXPECT_TRUE(ui::isTallScreen(1136, 1136));
+    EXPECT_FALSE(ui::isTallScreen(1136, 568));  // a small phone of the same shape
+    EXPECT_FALSE(ui::isTallScreen(1000, 2048));
+    EXPECT_FALSE(ui::isTallScreen(1001, 1100));
+    EXPECT_TRUE(ui::isTallScreen(1001, 1101));
 }
 
 TEST(AchievementFold, AddsEachIdentifierOnceInTheOrderEarned) {

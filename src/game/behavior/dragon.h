@@ -1,7 +1,7 @@
 #pragma once
-// The dragon: its look and head modes, the distance model that measures the chase in metres,
-// the catch that ends a run (general), and the ramped chase under the level's speed cap
-// (movement).
+// The dragon: its head modes (its look is in dragon_look), the distance model that measures the
+// chase in metres, the catch that ends a run (general), and the ramped chase under the level's
+// speed cap (movement).
 #include <functional>
 #include <memory>
 #include <optional>

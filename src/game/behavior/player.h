@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 #include "game/animator.h"
 #include "game/behavior.h"
+#include "game/game_object.h"
 
 namespace game {
 class GameObject;
@@ -52,8 +53,12 @@ struct Squire {
 
     // Boost.
     bool wr_boosting = false;
+    // The boost rune's pre-collision handler (no bounce while it runs), installed by general's
+    // init; the rune adds it to the squire's listeners and takes it off again.
+    PhysicsHandler preCollision;
     double wr_boost_dt = 0, wr_boost_dur = 1000;
-    double break_val = 0;
+    // What he breaks through lives in his object's BreakValue, the one field barriers read;
+    // only startBoosting and stopBoosting write it.
 
     // Speed caps (points per second).
     double wind_max_speed = 800;
@@ -82,6 +87,8 @@ Squire& squire(GameObject& obj);
 void startBoosting(GameObject& obj, std::optional<double> breakValue = {},
                    std::optional<double> durationMs = {});
 void stopBoosting(GameObject& obj);
+// Takes the bounce out of the squire's contact for this step.
+void preCollision(GameObject& obj, const PhysicsEvent& e);
 // The face selector: "pain", "default", "fire", "stare"; any other mode changes nothing.
 void updatePlayerImg(GameObject& obj, const std::string& mode = "default");
 // Clears every hazard effect but under_effect and takes the stuck bolt off.
