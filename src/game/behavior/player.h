@@ -67,9 +67,6 @@ struct Squire {
 
     HazardEffectState hazards;
 
-    // The held rune: the record of its rune controller, absent while he holds none.
-    std::optional<nlohmann::json> held_rune;
-
     // Faces.
     std::string face = "default";        // the head shown: pain, default, fire, stare
     std::string defaultMode = "normal";  // or "worried"
