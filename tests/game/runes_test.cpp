@@ -28,11 +28,12 @@ class RuneTest : public BehaviorWorldTest {
     }
     // Level 01_01 with this rune (and ride) in the saved record; the squire and the dragon
     // held still, so that only the rune moves him.
-    void run(const std::string& rune, const std::string& ride = "boss_shield") {
+    void run(const std::string& rune, const std::string& ride = "boss_shield",
+             const json& unlocked = json()) {
         auto rec = player_data::newRecord("test");
-        rec["equip"]["rune"] = rune;
+        if (!rune.empty()) rec["equip"]["rune"] = rune;
         rec["equip"]["ride"] = ride;
-        rec["unlock"]["rune"] = json::array({rune});
+        rec["unlock"]["rune"] = unlocked.is_null() ? json::array({rune}) : unlocked;
         rt->scenes().shared()["player_data"] = rec;
         world->gameView = engine::newGroup(&rt->stage());  // where touches find the HUD
         physicsRun();
@@ -299,6 +300,52 @@ TEST_F(RuneTest, TheBlastRuneFiresAWaveUpAheadOfTheSquire) {
     EXPECT_NEAR(wave->body->linearVelocity().y - sq->body->linearVelocity().y, -1200, 1);
     frames(31);
     EXPECT_TRUE(world->currentRunes.empty()) << "the rune ends 500 ms after the wave";
+}
+
+TEST_F(RuneTest, ASquireWithoutARuneTakesAnUnlockedPickupForTheNextLevel) {
+    run("", "boss_shield", {"blast"});
+    ASSERT_FALSE(s().held_rune);
+    // A pickup stands 2000 points right of its placed x.
+    auto pickup = [&](const std::string& name, const std::string& rune, double dy) {
+        return world->dynamicLoadObject(
+            {{"name", name},
+             {"rune_type", rune},
+             {"sprite", "art/runes/rune_glow_sprite_sheet"},
+             {"default_anim", "Rune-Glow_V2"},
+             {"start_x", sq->x() - 2000 + kSide},
+             {"start_y", sq->y() + dy},
+             {"bhvrs", {{{"type", "obstacles"}, {"key", "runePickup"}}}},
+             {"physics",
+              {{"bodyType", "static"},
+               {"isSensor", true},
+               {"body", {{"radius", 30}, {"filter", {{"categoryBits", 1}, {"maskBits", 4}}}}}}}});
+    };
+    auto locked = pickup("locked_rune", "boost", 0);
+    auto open = pickup("open_rune", "blast", -300);
+    auto second = pickup("second_rune", "blast", -600);
+    ASSERT_TRUE(locked && open && second);
+    EXPECT_DOUBLE_EQ(open->x(), sq->x() + kSide);
+    auto visit = [&](const game::ObjectPtr& p) {
+        sq->setX(p->x());
+        sq->setY(p->y());
+        sq->body->setLinearVelocity(0, 0);
+        frames(2);
+        sq->setX(p->x() + 400);  // away again, so the next visit is a new contact
+        frames(2);
+    };
+    visit(locked);
+    EXPECT_FALSE(s().held_rune) << "a locked rune lets him through";
+    EXPECT_FALSE(locked->dead());
+    visit(open);
+    EXPECT_TRUE(open->dead());
+    EXPECT_EQ(s().held_rune_name, "blast");
+    EXPECT_EQ(played("runePowerUp"), 1);
+    EXPECT_FALSE(s().rune_ready) << "usable from the next level's start";
+    visit(second);
+    EXPECT_FALSE(second->dead()) << "he holds one already";
+    world->startScript("level_start_script");
+    frames(2);
+    EXPECT_TRUE(s().rune_ready);
 }
 
 }  // namespace
