@@ -160,6 +160,8 @@ TEST_F(RuneTest, ATapOnTheHolderFiresTheHeldRuneOnceAndTheHolderFades) {
     world->startScript("level_start_script");
     frames(2);
     EXPECT_TRUE(s().rune_ready);
+    tapHolder();
+    EXPECT_TRUE(s().rune_ready) << "not while the intro drives him";
     EXPECT_DOUBLE_EQ(hud().heldRuneImg->alpha, 1);
     EXPECT_TRUE(hud().runep_ui_active->isVisible);
     EXPECT_FALSE(hud().runep_ui_inactive->isVisible);
