@@ -282,10 +282,9 @@ void TitleScreen::drawControls() {
                                    badge->x, badge->y);
     }
 
-    auto version = std::make_shared<engine::TextObject>(
-        utils::str(shared_state::get(), "version", shared_state::kVersion), engine::kSystemFont,
-        12);
-    insert(version);
+    auto version =
+        engine::newText(this, utils::str(shared_state::get(), "version", shared_state::kVersion), 0,
+                        0, engine::kSystemFont, 12);
     version->setReferencePoint(engine::ReferencePoint::TopRight);
     version->x = title->x + title->width() / 2 - version->width();
     version->y = title->y + title->height() / 2 - 2 * version->height();
