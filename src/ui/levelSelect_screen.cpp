@@ -244,16 +244,17 @@ void LevelSelectScreen::build() {
     if (sum >= 100 * kStages) game::achievements::award("R0p");
 
     curPanel = curStage;
-    Armory_btn = newButton(this, "art/ui/mainMenu/btn_armory.png",
-                           "art/ui/mainMenu/btn_armory_active.png", call(&LevelSelectScreen::onArmory));
+    Armory_btn =
+        newButton(this, "art/ui/mainMenu/btn_armory.png", "art/ui/mainMenu/btn_armory_active.png",
+                  call(&LevelSelectScreen::onArmory));
     Armory_btn->x = -bottomBar_->width() / 2 + 15 + Armory_btn->width() / 2;
-    back_btn = newButton(this, "art/ui/generic/btn_close.png", "art/ui/generic/btn_close_active.png",
-                         call(&LevelSelectScreen::onBack));
+    back_btn = newButton(this, "art/ui/generic/btn_close.png",
+                         "art/ui/generic/btn_close_active.png", call(&LevelSelectScreen::onBack));
     back_btn->x = 0.85 * W - W / 2;
     Armory_btn->y = back_btn->y = bottomBar_->y;
     if (ads.isActive) {
-        auto strip = engine::newRect(this, -W / 2, screenBottom - ads.bannerHeight, W,
-                                     ads.bannerHeight);
+        auto strip =
+            engine::newRect(this, -W / 2, screenBottom - ads.bannerHeight, W, ads.bannerHeight);
         strip->setFillColor({0, 0, 0});
         consume(strip);
         adStrip_ = strip;
@@ -275,9 +276,9 @@ void LevelSelectScreen::build() {
         stage_active[s]->toFront();
         stage_btn[s]->toFront();
     }
-    for (engine::DisplayObject* o : {bottomBar_.get(), (engine::DisplayObject*)Armory_btn.get(),
-                                     (engine::DisplayObject*)back_btn.get(), totalScore.get(),
-                                     totalScoreNum.get()})
+    for (engine::DisplayObject* o :
+         {bottomBar_.get(), (engine::DisplayObject*)Armory_btn.get(),
+          (engine::DisplayObject*)back_btn.get(), totalScore.get(), totalScoreNum.get()})
         o->toFront();
     if (adStrip_) adStrip_->toFront();
     updatePanel();

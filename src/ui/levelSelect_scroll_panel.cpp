@@ -10,8 +10,8 @@
 #include "engine/services/native.h"
 #include "game/constants.h"
 #include "game/content.h"
-#include "ui/level_progress.h"
 #include "ui/levelSelect_screen.h"
+#include "ui/level_progress.h"
 
 namespace ui {
 
@@ -69,8 +69,8 @@ void LevelCell::init(const LevelCellData& d) {
     bg_locked->isVisible = !enabled;
     if (!enabled) return;
 
-    title = label(this, d.title, 40, kRowInk, engine::TextAlign::Left, -w / 2 + levelCellSideMargin,
-                  0);
+    title =
+        label(this, d.title, 40, kRowInk, engine::TextAlign::Left, -w / 2 + levelCellSideMargin, 0);
     title->y = levelCellTopMargin + title->contentBounds().height() / 2;
     best_score = bitmapLabel(this, d.score ? std::to_string(*d.score) + "m" : "", 40, kRowInk,
                              engine::TextAlign::Left, -w / 2 + levelCellSideMargin, 0);
@@ -125,8 +125,9 @@ void LevelSelectScrollPanel::init(const json& registry, int tower, int stage, co
                                ? savedListItem(record["progress"], tower)
                                : nullptr;
     const json* stageSaved = progress ? savedListItem(*progress, stage) : nullptr;
-    // Without a saved list the stage opens once the stage before it is through.
-    bool firstOpen = false;
+    // Without a saved list the stage opens once the stage before it is through; the first
+    // stage's first level (the tutorial) is always open, so a new player has a level to pick.
+    bool firstOpen = stage == 1;
     if (progress && !stageSaved && stage > 1 && towerRec) {
         const json* prev = stageLevels(*towerRec, stage - 1);
         int last = prev ? static_cast<int>(prev->size()) : 0;
@@ -232,8 +233,7 @@ bool LevelSelectScrollPanel::touch(const engine::TouchEvent& e) {
     }
     if (e.phase == P::Moved) {
         double dx = e.x - e.xStart, dy = e.y - e.yStart;
-        if (touch_cell && dx * dx + dy * dy > kHoldRadius * kHoldRadius)
-            touch_cell = nullptr;
+        if (touch_cell && dx * dx + dy * dy > kHoldRadius * kHoldRadius) touch_cell = nullptr;
         if (!touch_cell && prev_y) moveRows(limitStep(e.y - *prev_y));
         prev_y = e.y;
         return true;
@@ -267,7 +267,8 @@ void LevelSelectScrollPanel::enterFrame() {
     scroll_last = now;
     moveRows(limitStep(-scroll_vel * dt));
     double slow = kFlingSlowing * dt;
-    scroll_vel = scroll_vel > 0 ? std::max(0.0, scroll_vel - slow) : std::min(0.0, scroll_vel + slow);
+    scroll_vel =
+        scroll_vel > 0 ? std::max(0.0, scroll_vel - slow) : std::min(0.0, scroll_vel + slow);
 }
 
 void LevelSelectScrollPanel::tapRow(LevelCell& cell) {
