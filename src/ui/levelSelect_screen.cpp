@@ -269,8 +269,12 @@ void LevelSelectScreen::build() {
     totalScoreNum = bitmapLabel(this, "", 40, {255, 255, 255}, engine::TextAlign::Right,
                                 scoreRight - (english() ? 0 : kChineseScoreShift),
                                 header_->y + header_->height() / 4);
-    // Everything but the lists goes in front of them, so scrolled rows pass under the bars.
-    for (auto& o : {header_, walletText, navBar_, stageBanner_, stageNameText, stageCompletionText})
+    // Everything but the lists goes in front of them, so scrolled rows pass under the bars; the
+    // screen's own colour behind the bars hides rows where the bars' art is see-through.
+    auto cover = engine::newRect(this, -rt().actualContentWidth() / 2, screenTop,
+                                 rt().actualContentWidth(), listTop - screenTop);
+    cover->setFillColor({51, 51, 51});
+    for (auto& o : {(engine::DisplayPtr)cover, header_, walletText, navBar_, stageBanner_, stageNameText, stageCompletionText})
         o->toFront();
     for (int s = 0; s < kStages; ++s) {
         stage_active[s]->toFront();
