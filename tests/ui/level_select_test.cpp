@@ -7,7 +7,7 @@
 
 #include "engine/services/native.h"
 #include "level_select_fixture.h"
-#include "scenes/game_scene.h"
+#include "scenes/cinematic_scene.h"
 #include "ui/widgets.h"
 
 using nlohmann::json;
@@ -143,24 +143,30 @@ TEST_F(LevelSelectTest, EachOpeningAwardsTheCagesAndCompletionsEarned) {
 }
 
 TEST_F(LevelSelectTest, ATapStartsTheTappedLevelHalfASecondLaterAndOnlyThatOne) {
-    auto ls = openLevels(record({{{151, 1}}}));
+    // Stage 1 through: the screen opens on stage 2, whose first level is open.
+    auto ls = openLevels(record({played(21)}));
     ASSERT_TRUE(ls);
-    auto& list = *ls->panels[0];
-    tap(*list.elements[1]->bg);  // Level 1, entry 2
+    ASSERT_EQ(ls->curPanel, 2);
+    tap(*ls->panels[1]->elements[0]->bg);
     EXPECT_TRUE(engine::native().activityIndicator());
-    EXPECT_TRUE(list.tapPending());
-    // A second tap while the first waits starts nothing else, nor does another stage's list.
-    tap(*list.elements[0]->bg);
+    EXPECT_TRUE(ls->panels[1]->tapPending());
+    // While it waits, a tap on another level of the same list or of another stage's list starts
+    // nothing else.
+    tap(*ls->stage_btn[0]);
+    ASSERT_EQ(ls->curPanel, 1);
+    tap(*ls->panels[0]->elements.back()->bg);
+    EXPECT_FALSE(ls->panels[0]->tapPending());
     until(rt->now() + 250);
-    EXPECT_FALSE(logged("LEVEL STARTED 1_1_2", {{"location", "Level Select Screen"}}));
+    EXPECT_FALSE(logged("LEVEL STARTED 1_2_1", {{"location", "Level Select Screen"}}));
     until(rt->now() + 300);
-    EXPECT_TRUE(logged("LEVEL STARTED 1_1_2", {{"location", "Level Select Screen"}}));
-    EXPECT_FALSE(logged("LEVEL STARTED 1_1_1", {{"location", "Level Select Screen"}}));
+    EXPECT_TRUE(logged("LEVEL STARTED 1_2_1", {{"location", "Level Select Screen"}}));
+    EXPECT_FALSE(logged("LEVEL STARTED 1_1_21", {{"location", "Level Select Screen"}}));
     auto& shared = shared_state::get();
-    EXPECT_EQ(shared["stage_num"], 1);
-    EXPECT_EQ(shared["level_num"], 2);
+    EXPECT_EQ(shared["stage_num"], 2);
+    EXPECT_EQ(shared["level_num"], 1);
+    // Stage 2's first level begins with its cut-scene; the title and the level select are gone.
     until(rt->now() + 400);
-    EXPECT_EQ(current(), scenes::kGameScene);
+    EXPECT_EQ(current(), scenes::kCutScene);
     EXPECT_FALSE(open_screens::isOpen("level_select"));
 }
 
