@@ -228,10 +228,9 @@ void TitleScreen::drawControls() {
         return newButton(this, img, pressedLook(img), call(fn));
     };
 
-    auto loading = std::make_shared<engine::TextObject>(translations::text("Loading..."),
-                                                        engine::kSystemFontBold, 15);
+    auto loading =
+        engine::newText(this, translations::text("Loading..."), 0, 0, engine::kSystemFontBold, 15);
     loading->setTextColor({255, 255, 255});
-    insert(loading);
     loadingText = loading;
     start_btn = button("art/ui/generic/btn_play.png", &TitleScreen::onStartResume);
     double playY = kH / 2 + oy - start_btn->height() / 2 - 20;
