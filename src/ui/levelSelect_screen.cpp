@@ -274,7 +274,8 @@ void LevelSelectScreen::build() {
     auto cover = engine::newRect(this, -rt().actualContentWidth() / 2, screenTop,
                                  rt().actualContentWidth(), listTop - screenTop);
     cover->setFillColor({51, 51, 51});
-    for (auto& o : {(engine::DisplayPtr)cover, header_, walletText, navBar_, stageBanner_, stageNameText, stageCompletionText})
+    for (auto& o : {(engine::DisplayPtr)cover, header_, walletText, navBar_, stageBanner_,
+                    stageNameText, stageCompletionText})
         o->toFront();
     for (int s = 0; s < kStages; ++s) {
         stage_active[s]->toFront();
