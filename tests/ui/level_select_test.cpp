@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/services/native.h"
+#include "game/scoring.h"
 #include "level_select_fixture.h"
 #include "scenes/cinematic_scene.h"
 #include "ui/widgets.h"
@@ -277,4 +278,19 @@ TEST_F(LevelSelectTest, AFlingWithNoTimeBetweenPressAndReleaseDoesNotRun) {
     EXPECT_TRUE(std::isfinite(list->scrollTop()));
     EXPECT_DOUBLE_EQ(list->scrollTop(), top - 200);
     EXPECT_FALSE(list->autoScroll);
+}
+
+TEST_F(LevelSelectTest, ALevelTheCheckpointSavedOpensTheNextOne) {
+    // The progress as the checkpoint saves it at the end of the tutorial and of level 1.
+    json rec = player_data::newRecord(shared_state::kVersion);
+    game::scoring::recordProgress(rec, 1, 1, 1, 151, json::array({1}));
+    auto ls = openLevels(rec);
+    ASSERT_TRUE(ls);
+    EXPECT_EQ(openRows(*ls->panels[0]), firstOpen(2, 21));
+    game::scoring::recordProgress(rec, 1, 1, 2, 76, json::array());
+    ls = openLevels(rec);
+    ASSERT_TRUE(ls);
+    EXPECT_EQ(openRows(*ls->panels[0]), firstOpen(3, 21));
+    EXPECT_EQ(ls->panels[0]->elements[1]->litStars, 2);
+    EXPECT_EQ(ui::labelText(ls->totalScoreNum), "76");
 }
