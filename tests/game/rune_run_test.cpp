@@ -32,17 +32,26 @@ class RuneRunTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // Runs the game with these options after the common ones; returns the exit code.
+    int game(const std::string& options) {
+        std::string cmd = std::string("'") + QUILL_BINARY +
+                          "' --headless --fixed-step --start 1:1:2 " + options + " --documents '" +
+                          (dir_ / "documents").string() + "' > '" +
+                          (dir_ / "console.txt").string() + "' 2>&1";
+        return std::system(cmd.c_str());
+    }
+    std::string console() const {
+        std::ifstream in(dir_ / "console.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     // The squire's y after the frames with these scripted input lines.
     double squireY(int frameCount, const std::string& script) {
         auto input = dir_ / "input.txt", dump = dir_ / "dump.json";
         std::ofstream(input) << script;
         fs::remove(dump);
-        std::string cmd =
-            std::string("'") + QUILL_BINARY + "' --headless --fixed-step --start 1:1:2 --frames " +
-            std::to_string(frameCount) + " --documents '" + (dir_ / "documents").string() +
-            "' --input '" + input.string() + "' --dump-state '" + dump.string() + "' > '" +
-            (dir_ / "console.txt").string() + "' 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_EQ(game("--frames " + std::to_string(frameCount) + " --input '" + input.string() +
+                       "' --dump-state '" + dump.string() + "'"),
+                  0);
         std::ifstream in(dump);
         json d = in ? json::parse(in, nullptr, false) : json();
         for (const auto& o : d.value("objects", json::array()))
@@ -61,6 +70,20 @@ TEST_F(RuneRunTest, ATapOnTheRuneHolderTeleportsTheSquire) {
     double without = squireY(260, "");
     double with = squireY(260, kTapHolder);
     EXPECT_NEAR(without - with, 40 * 20, 2);
+}
+
+TEST_F(RuneRunTest, TheBotUsesTheRuneOnEachLevelAndStillFinishesThem) {
+    EXPECT_EQ(game("--bot --levels 3"), 0) << console();
+    std::string out = console();
+    for (const char* level : {"01_01", "01_02", "01_03"})
+        EXPECT_NE(out.find(std::string("bot: level ") + level + " finished"), std::string::npos)
+            << level << "\n"
+            << out;
+    std::ifstream events(dir_ / "documents/analytics_events.jsonl");
+    int uses = 0;
+    for (std::string line; std::getline(events, line);)
+        uses += line.find("\"RUNE USE teleport\"") != std::string::npos;
+    EXPECT_EQ(uses, 3) << "once a level";
 }
 
 }  // namespace
