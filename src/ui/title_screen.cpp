@@ -19,6 +19,7 @@
 #include "engine/sprite_descriptor.h"
 #include "game/content.h"
 #include "scenes/game_scene.h"
+#include "ui/armory_screen.h"
 #include "ui/games_list.h"
 #include "ui/options_screen.h"
 
@@ -365,7 +366,15 @@ void TitleScreen::onLevelSelect() {
     notYet("level select");
 }
 void TitleScreen::onArmory() {
-    notYet("armory");
+    if (auto open = arm.lock(); open && open->active()) return;
+    hide();
+    closeMenu();
+    auto screen = std::make_shared<ArmoryScreen>();
+    insert(screen);
+    screen->myParent = this;
+    arm = screen;
+    screen->init(record());
+    engine::analytics().logEvent("ARMORY SCREEN ENTERED");
 }
 engine::Group* TitleScreen::above() {
     return parent() ? parent() : &rt().stage();
@@ -419,6 +428,7 @@ void TitleScreen::cleanUp() {
     if (gamesWall) gamesWall->cleanUp();
     gamesWall.reset();
     if (auto open = options.lock()) open->cleanUp();
+    if (auto open = arm.lock()) open->cleanUp();
     open_screens::closed("title");
     removeSelf();
     smokeSprite = nullptr;

@@ -18,6 +18,7 @@
 
 namespace ui {
 
+class ArmoryScreen;
 class OptionsScreen;
 
 // Where the drawing of the tower puts the progress marker: y in title coordinates of its
@@ -61,6 +62,8 @@ class TitleScreen : public engine::Group {
     std::shared_ptr<GamesWall> gamesWall;
     // The settings screen while it is open.
     std::weak_ptr<OptionsScreen> options;
+    // The armory while it is open (inside the title's own group).
+    std::weak_ptr<ArmoryScreen> arm;
 
   private:
     nlohmann::json& record();
