@@ -100,8 +100,9 @@ void ArmoryScreen::init(json& record) {
     auto& ads = ads::adManager();
     if (ads.isActive) {
         double screenBottom = rt().contentHeight() / 2 + std::abs(rt().screenOriginY());
-        auto strip = engine::newRect(this, -rt().contentWidth() / 2, screenBottom - ads.bannerHeight,
-                                     rt().contentWidth(), ads.bannerHeight);
+        auto strip =
+            engine::newRect(this, -rt().contentWidth() / 2, screenBottom - ads.bannerHeight,
+                            rt().contentWidth(), ads.bannerHeight);
         strip->setFillColor({0, 0, 0});
         strip->addTouchListener([](const engine::TouchEvent&) { return true; });
         bottomBar->y -= ads.bannerHeight;
@@ -135,8 +136,8 @@ void ArmoryScreen::build() {
                              call(&ArmoryScreen::onFacebook));
     facebook_btn->x = twitter_btn->x - twitter_btn->width() / 2 - 5 - facebook_btn->width() / 2;
     facebook_btn->y = headerTop + facebook_btn->height() / 2;
-    facebook_btn->isVisible = engine::device::model().starts_with("iP") &&
-                              translations::table().language() != "zh";
+    facebook_btn->isVisible =
+        engine::device::model().starts_with("iP") && translations::table().language() != "zh";
 
     navBar = solidImage(this, "art/ui/Armory/Header/wood_cell.png");
     navBar->y = header->y + header->height() / 2 + navBar->height() / 2;
@@ -161,8 +162,8 @@ void ArmoryScreen::build() {
     if (ads::adManager().isActive) viewport -= ads::adManager().bannerHeight;
     auto multiplier = constants::get().ARMORY_COST_MULTIPLIER;
     for (size_t n = 0; n < panels.size(); ++n) {
-        panels[n] = newArmoryItemList(equipment::catalogue(categoryOf(n)), record,
-                                      kArmoryTabs[n], multiplier);
+        panels[n] = newArmoryItemList(equipment::catalogue(categoryOf(n)), record, kArmoryTabs[n],
+                                      multiplier);
         insert(panels[n]);
         panels[n]->selectBtn = tabs[n];
         panels[n]->activeImage = activeImages[n];
@@ -213,12 +214,13 @@ void ArmoryScreen::describe() {
     json badgeCounts = json::object();
     for (size_t n = 0; n < badges.size(); ++n)
         if (badges[n]) badgeCounts[kArmoryTabs[n]] = std::stoi(labelText(badges[n]));
-    open_screens::describe("armory", {{"tab", kArmoryTabs[curPanel - 1]},
-                                      {"wallet", prev_money},
-                                      {"stars", player_data::number(*player, "totalStars").value_or(0)},
-                                      {"badges", badgeCounts},
-                                      {"owned", owned},
-                                      {"equipped", equipped}});
+    open_screens::describe("armory",
+                           {{"tab", kArmoryTabs[curPanel - 1]},
+                            {"wallet", prev_money},
+                            {"stars", player_data::number(*player, "totalStars").value_or(0)},
+                            {"badges", badgeCounts},
+                            {"owned", owned},
+                            {"equipped", equipped}});
 }
 
 void ArmoryScreen::onSelect(int panelIndex) {
@@ -277,7 +279,8 @@ void ArmoryScreen::onFacebook() {
     engine::analytics().logEvent("FACEBOOK SHARE");
     engine::PopupOptions o;
     o.service = "facebook";
-    o.message = "Quillmoor. Dragons, swords, magic, and sacrificing prisoners. Download now for free!";
+    o.message =
+        "Quillmoor. Dragons, swords, magic, and sacrificing prisoners. Download now for free!";
     o.url = config::keyRegister("SHARE_PAGE_URL");
     engine::native().showPopup("social", o, [](const engine::PopupEvent& e) {
         engine::console("social share: " + e.action);
@@ -299,7 +302,8 @@ void ArmoryScreen::onTwitter() {
     std::string address =
         config::keyRegister("SHARE_POST_URL") + "?hashtags=Quillmoor%2C" +
         "&original_referer=" + percentEncode(config::keyRegister("SHARE_BUTTON_PAGE_URL")) +
-        "&text=" + percentEncode("Dragons, swords, and sacrificing prisoners. What's not to love?") +
+        "&text=" +
+        percentEncode("Dragons, swords, and sacrificing prisoners. What's not to love?") +
         "&tw_p=tweetbutton" + "&url=" + percentEncode(config::keyRegister("SHARE_WEB_SHORT_LINK"));
     engine::native().openUrl(address);
     engine::analytics().logEvent("TWEET SENT");

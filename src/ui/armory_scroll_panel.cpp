@@ -5,15 +5,15 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/player_data.h"
+#include "common/shared_state.h"
 #include "common/translations.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "common/shared_state.h"
 #include "engine/services/analytics.h"
 #include "engine/services/game_network.h"
 #include "engine/services/native.h"
-#include "game/content.h"
 #include "game/constants.h"
+#include "game/content.h"
 
 namespace ui {
 
@@ -284,8 +284,9 @@ void ArmoryItemCell::init(const ArmoryRowData& d, ArmoryItemList* list) {
         if (d.cellIsBlocked) b->disable();
         return b;
     };
-    buy_btn = button("art/ui/Armory/WoodCells/btn_inventory.png",
-                     "art/ui/Armory/WoodCells/btn_inventory_active.png", &ArmoryItemCell::onPurchase);
+    buy_btn =
+        button("art/ui/Armory/WoodCells/btn_inventory.png",
+               "art/ui/Armory/WoodCells/btn_inventory_active.png", &ArmoryItemCell::onPurchase);
     equip_btn = button("art/ui/Armory/WoodCells/btn_equip.png",
                        "art/ui/Armory/WoodCells/btn_equip_active.png", &ArmoryItemCell::onEquip);
     equip_btn->isVisible = false;
@@ -313,8 +314,8 @@ void ArmoryItemCell::init(const ArmoryRowData& d, ArmoryItemList* list) {
         drawStats(left, right);
     }
     if (d.cellIsBlocked) {
-        auto veil = engine::newRect(this, -expanded->width() / 2, 0, expanded->width(),
-                                    expanded->height());
+        auto veil =
+            engine::newRect(this, -expanded->width() / 2, 0, expanded->width(), expanded->height());
         veil->setFillColor({0, 0, 0});
         veil->alpha = 200.0 / 255;
         scrim = veil;
@@ -331,8 +332,8 @@ void ArmoryItemCell::drawStats(double /*left*/, double right) {
               trackLeft - 15, rowY);
         double w = statBarWidth(stats[n].value, stats[n].max);
         if (w > 0) {
-            auto bar = engine::newRect(this, trackLeft + kBarInset, rowY - kBarHeight / 2, w,
-                                       kBarHeight);
+            auto bar =
+                engine::newRect(this, trackLeft + kBarInset, rowY - kBarHeight / 2, w, kBarHeight);
             bar->setFillColor(kBarFill);
             statBars.push_back(bar);
         }
@@ -427,7 +428,12 @@ void ArmoryItemCell::confirmPurchase() {
     json& owned = tableOf(record, "unlock")[category];
     if (!owned.is_array()) owned = json::array();
     owned.push_back(key);
-    record["money"] = money - price;
+    // Whole coins stay whole numbers in the file.
+    double left = money - price;
+    if (left == std::floor(left) && std::abs(left) < 9e15)
+        record["money"] = static_cast<long long>(left);
+    else
+        record["money"] = left;
     tableOf(record, "equip")[category] = key;
     myParent->save();
     myParent->updateCells();
@@ -610,7 +616,8 @@ void ArmoryItemList::enterFrame() {
     scroll_last = now;
     scrollBy(-scroll_vel * dt);
     double slow = kFlingDecay * dt;
-    scroll_vel = scroll_vel > 0 ? std::max(scroll_vel - slow, 0.0) : std::min(scroll_vel + slow, 0.0);
+    scroll_vel =
+        scroll_vel > 0 ? std::max(scroll_vel - slow, 0.0) : std::min(scroll_vel + slow, 0.0);
 }
 
 void ArmoryItemList::award(const std::string& achievement) {
@@ -618,8 +625,8 @@ void ArmoryItemList::award(const std::string& achievement) {
     if (!queue.is_array()) queue = json::array();
     queue.push_back(achievement);
     const json& table = content::load("data/game_data/achievements");
-    const json* entry = table.is_object() && table.contains(achievement) ? &table[achievement]
-                                                                          : nullptr;
+    const json* entry =
+        table.is_object() && table.contains(achievement) ? &table[achievement] : nullptr;
     if (entry && entry->is_array() && !entry->empty() && (*entry)[0].is_string())
         engine::gameNetwork().unlockAchievement((*entry)[0].get<std::string>(), true);
     else

@@ -28,8 +28,8 @@ struct ArmoryRowData {
     double cost = 0;  // the catalogue's cost times the list's price multiplier
     std::string key;
     int tier = 0;
-    std::optional<double> uses, range, knock, blast, stun, speedAdj, forceAdj, effectAdj,
-        bounceAdj, regenAdj;
+    std::optional<double> uses, range, knock, blast, stun, speedAdj, forceAdj, effectAdj, bounceAdj,
+        regenAdj;
     std::string icon, type, quality;
     bool cellIsBlocked = false, cellIsNew = false;
     int index = 0;

@@ -1,6 +1,7 @@
 // The game itself, run headless with scripted taps through the title's menus: the settings
-// (the music slider moved and saved), the credits opened and closed, and the games wall with
-// the bundled list's rows, each named by the state dump.
+// (the music slider moved and saved), the credits opened and closed, the games wall with the
+// bundled list's rows, each named by the state dump, and a weapon bought in the armory that the
+// squire then takes into the next level.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -55,14 +56,18 @@ class MenusRun : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("quill-menus-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "docs");
-        ASSERT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", kScript));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the game for that many frames on a fresh documents folder; the state dump.
-    json run(int frames) {
+    // Runs the game for that many frames with the script on a fresh documents folder (holding
+    // the record, when one is given); the state dump.
+    json run(int frames, const std::string& script = kScript, const json& record = nullptr) {
         fs::remove_all(dir_ / "docs");
         fs::create_directories(dir_ / "docs");
+        EXPECT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", script));
+        if (!record.is_null())
+            EXPECT_TRUE(
+                engine::files::writeFileAtomic(dir_ / "docs" / "player_data.txt", record.dump()));
         std::vector<std::string> args = {QUILL_BINARY,
                                          "--headless",
                                          "--fixed-step",
@@ -117,4 +122,49 @@ TEST_F(MenusRun, SettingsCreditsAndTheGamesWallThroughTheirTaps) {
     EXPECT_EQ(dump["screenDetails"]["games_wall"]["rows"],
               json({"Cinder Orchard", "Lantern Ferry", "Mossback Derby", ""}));
     EXPECT_DOUBLE_EQ(saved()["music_volume"].get<double>(), 0.5);
+}
+
+// Where the taps land: the title's Armory button, Buy on the short sword (the second cell of the
+// weapons, under tier 1's separator), "Yes" in the confirmation, the armory's Close, then Play;
+// in the level the back key opens the pause overlay.
+const char* kArmoryScript = R"(60 touch began 1 545 800
+61 touch ended 1 545 800
+90 touch began 1 330 585
+91 touch ended 1 330 585
+110 touch began 1 439 557
+111 touch ended 1 439 557
+130 touch began 1 544 825
+131 touch ended 1 544 825
+160 touch began 1 320 800
+161 touch ended 1 320 800
+400 key back down
+401 key back up
+)";
+
+TEST_F(MenusRun, AWeaponBoughtInTheArmoryIsWhatTheSquireFliesWith) {
+    // Three levels played at 150 m: 9 stars open the weapons' tier 1.
+    json level = {{"bestScore", 150}, {"cages", json::array()}};
+    json record = {
+        {"build", "v1.0.4.1"},
+        {"money", 1000},
+        {"progress", json::array({json::array({json::array({level, level, level})})})},
+        {"equip", {{"weapon", "lil_knife"}, {"armor", "leather"}, {"ride", "boss_shield"}}},
+        {"unlock",
+         {{"weapon", {"lil_knife"}},
+          {"armor", {"leather"}},
+          {"ride", {"boss_shield"}},
+          {"rune", json::array()}}}};
+    json dump = run(120, kArmoryScript, record);
+    EXPECT_EQ(dump["screen"], "armory");
+    EXPECT_EQ(dump["screenDetails"]["armory"]["equipped"]["weapon"], "short_sword");
+    EXPECT_EQ(dump["screenDetails"]["armory"]["wallet"], 1000 - 560);
+
+    dump = run(420, kArmoryScript, record);
+    EXPECT_EQ(dump["scene"], "game_scene");
+    EXPECT_EQ(dump["screen"], "pause");
+    EXPECT_EQ(dump["screenDetails"]["pause"]["equipment"]["weapon"], "Short Sword");
+    json rec = saved();
+    EXPECT_EQ(rec["money"], 1000 - 560);
+    EXPECT_EQ(rec["equip"]["weapon"], "short_sword");
+    EXPECT_EQ(rec["unlock"]["weapon"], json({"lil_knife", "short_sword"}));
 }
