@@ -65,9 +65,10 @@ class MenusRun : public ::testing::Test {
         fs::remove_all(dir_ / "docs");
         fs::create_directories(dir_ / "docs");
         EXPECT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", script));
-        if (!record.is_null())
+        if (!record.is_null()) {
             EXPECT_TRUE(
                 engine::files::writeFileAtomic(dir_ / "docs" / "player_data.txt", record.dump()));
+        }
         std::vector<std::string> args = {QUILL_BINARY,
                                          "--headless",
                                          "--fixed-step",
