@@ -235,7 +235,11 @@ void ArmoryItemCell::init(const ArmoryRowData& d, ArmoryItemList* list) {
     myParent = list;
     data = d;
     key = d.key;
-    auto expanded = engine::newImage(this, "art/ui/Armory/WoodCells/cell_expanded.png");
+    // What only an open cell shows (the expanded background, the stats or the description) is
+    // hidden while it is collapsed, so that it never shows through the rows below.
+    details = engine::newGroup(this);
+    details->isVisible = false;
+    auto expanded = engine::newImage(details.get(), "art/ui/Armory/WoodCells/cell_expanded.png");
     expanded->y = expanded->height() / 2;
     expandedCellBG = expanded;
     auto collapsed = engine::newImage(this, "art/ui/Armory/WoodCells/cell.png");
@@ -308,8 +312,8 @@ void ArmoryItemCell::init(const ArmoryRowData& d, ArmoryItemList* list) {
 
     if (!d.desc.empty()) {
         const std::string once = translations::text("One use per level.");
-        desc = textBlock(this, english() ? d.desc + " One use per level." : once, 600, kStatInk, 0,
-                         collapsedCellHeight + 25);
+        desc = textBlock(details.get(), english() ? d.desc + " One use per level." : once, 600,
+                         kStatInk, 0, collapsedCellHeight + 25);
     } else {
         drawStats(left, right);
     }
@@ -328,17 +332,17 @@ void ArmoryItemCell::drawStats(double /*left*/, double right) {
     double trackRight = right - 80, trackLeft = trackRight - kTrackWidth;
     for (size_t n = 0; n < stats.size(); ++n) {
         double rowY = collapsedCellHeight + 25 + kRowGap * n;
-        label(this, translations::text(stats[n].label), 40, kStatInk, engine::TextAlign::Right,
-              trackLeft - 15, rowY);
+        label(details.get(), translations::text(stats[n].label), 40, kStatInk,
+              engine::TextAlign::Right, trackLeft - 15, rowY);
         double w = statBarWidth(stats[n].value, stats[n].max);
         if (w > 0) {
-            auto bar =
-                engine::newRect(this, trackLeft + kBarInset, rowY - kBarHeight / 2, w, kBarHeight);
+            auto bar = engine::newRect(details.get(), trackLeft + kBarInset, rowY - kBarHeight / 2,
+                                       w, kBarHeight);
             bar->setFillColor(kBarFill);
             statBars.push_back(bar);
         }
-        auto track =
-            engine::newRect(this, trackLeft, rowY - kTrackHeight / 2, kTrackWidth, kTrackHeight);
+        auto track = engine::newRect(details.get(), trackLeft, rowY - kTrackHeight / 2, kTrackWidth,
+                                     kTrackHeight);
         track->setFillColor(kBarFill);
         track->alpha = 128.0 / 255;
     }
@@ -349,6 +353,7 @@ void ArmoryItemCell::open() {
     if (list.isOpening) return;
     isOpen = true;
     collapsedCellBG->isVisible = false;
+    details->isVisible = true;
     double a = 0, b = 0, c = expandedCellHeight - collapsedCellHeight;
     // Measured at the tap: a cell scrolled out at the top slides down into view, one whose
     // expanded part would reach below the visible area slides up.
@@ -382,6 +387,7 @@ void ArmoryItemCell::close() {
     if (list.isOpening) return;
     isOpen = false;
     collapsedCellBG->isVisible = true;
+    details->isVisible = false;
     list.selectedIndex.reset();
     double grow = expandedCellHeight - collapsedCellHeight;
     for (size_t i = data.index; i < list.elements.size(); ++i) list.elements[i]->y -= grow;

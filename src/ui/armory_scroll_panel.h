@@ -93,6 +93,7 @@ class ArmoryItemCell : public ArmoryRow {
     std::string key;
     bool owned = false, equipped = false;
     engine::DisplayPtr collapsedCellBG, expandedCellBG;
+    engine::GroupPtr details;  // the expanded background with the stats or description
     engine::DisplayPtr iconBGLocked, iconBGAvailable, iconBGEquipped, icon;
     engine::DisplayPtr title, newBanner, equippedLabel, desc, scrim;
     engine::GroupPtr priceDisplay;
