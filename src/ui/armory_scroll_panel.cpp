@@ -14,6 +14,7 @@
 #include "engine/services/native.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "ui/level_progress.h"
 
 namespace ui {
 
@@ -138,15 +139,16 @@ std::vector<equipment::EquipmentItem> sortedItems(const equipment::Catalogue& ca
 }
 
 int armoryStars(const json& record) {
-    const json* progress = player_data::list(record, "progress");
-    if (!progress || progress->empty() || (*progress)[0].is_null()) return 0;
+    if (!record.is_object() || !record.contains("progress")) return 0;
+    const json& progress = record["progress"];
+    if (!savedListItem(progress, 1)) return 0;
     const auto& c = constants::get();
     auto each = [](const json& list, auto fn) {
         if (list.is_array() || list.is_object())
             for (const auto& v : list) fn(v);
     };
     int stars = 0;
-    each(*progress, [&](const json& tower) {
+    each(progress, [&](const json& tower) {
         each(tower, [&](const json& stage) {
             each(stage, [&](const json& entry) {
                 auto best = player_data::number(entry, "bestScore");
