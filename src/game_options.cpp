@@ -51,10 +51,12 @@ std::string checkStart(const std::string& value) {
 
 const std::vector<engine::OptionSpec>& list() {
     static const std::vector<engine::OptionSpec> options = {
-        {"start", "T:S:L", "skip the menus and start that level as the level select does", checkStart},
+        {"start", "T:S:L", "skip the menus and start that level as the level select does",
+         checkStart},
         {"bot", "", "the automatic player plays", {}},
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",
          engine::checkWritableFile},
+        {"diagnostics", "", "log texture memory to mem_profile.txt, show the debug overlays", {}},
     };
     return options;
 }
