@@ -347,3 +347,22 @@ TEST_F(ArmoryTest, DragsAndFlingsStayInsideTheListAndTapsOpenCells) {
     EXPECT_TRUE(sword->isOpen);
     EXPECT_EQ(list.selectedIndex, sword->data.index);
 }
+
+TEST_F(ArmoryTest, OffAnAppleDeviceTheShareOpensTheWebPostingAddress) {
+    std::vector<std::string> opened;
+    engine::native().setUrlOpener([&](const std::string& a) {
+        opened.push_back(a);
+        return true;
+    });
+    auto arm = openArmory(recordWith(0, 0));
+    ASSERT_TRUE(arm);
+    EXPECT_FALSE(arm->facebook_btn->isVisible);  // the desktop is no "iP" device
+    EXPECT_TRUE(arm->twitter_btn->isVisible);
+    tap(*arm->twitter_btn);
+    engine::native().setUrlOpener(engine::openWithDesktop);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("https://twitter.com/intent/tweet?hashtags=Quillmoor%2C&"));
+    EXPECT_NE(opened[0].find("&tw_p=tweetbutton&"), std::string::npos);
+    EXPECT_TRUE(logged("TWEET SENT", json::object()));
+    EXPECT_EQ(saved()["money"], 0);
+}
