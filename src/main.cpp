@@ -21,6 +21,7 @@
 #include "scenes/title_scene.h"
 #include "startup.h"
 #include "ui/defeat_panel.h"
+#include "ui/score_panel.h"
 
 int main(int argc, char** argv) {
     // Every console line is written at once.
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
 
     // The dragon's catch opens the defeat panel.
     ui::installDefeatPanel();
+    // The checkpoint shows its score panel.
+    ui::installScorePanel();
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };

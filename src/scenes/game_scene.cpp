@@ -1,6 +1,8 @@
 #include "scenes/game_scene.h"
 
 #include "common/ad_manager.h"
+#include "common/player_data.h"
+#include "common/shared_state.h"
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -89,6 +91,11 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     shared["level_num"] = level;
     // As from the level select: a level that opens with a cut-scene plays it first.
     shared.erase("returnState");
+    // Started past the menus: the saved record is read (or made) as the title would, so that
+    // the level's progress and coins are kept.
+    if (!shared.contains("player_data") || !shared["player_data"].is_object())
+        shared["player_data"] =
+            player_data::loadOrCreate(utils::str(shared, "version", shared_state::kVersion));
     registerScenes(rt.scenes());
     rt.scenes().gotoScene(kGameScene);
 }

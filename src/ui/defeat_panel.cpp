@@ -13,6 +13,7 @@
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
 #include "engine/services/game_network.h"
+#include "game/achievements.h"
 #include "game/behavior/dragon.h"
 #include "game/constants.h"
 #include "game/content.h"
@@ -46,19 +47,6 @@ void restoreMusicVolume() {
     audio::audioManager().updateMusicVolume();
 }
 
-void awardLifetimeDeaths() {
-    auto& queue = shared_state::get()["achievements"];
-    if (!queue.is_array()) queue = json::array();
-    queue.push_back("Rk4");
-    const json& table = content::load("data/game_data/achievements");
-    if (table.is_object() && table.contains("Rk4") && table["Rk4"].is_array() &&
-        !table["Rk4"].empty() && table["Rk4"][0].is_string()) {
-        engine::gameNetwork().unlockAchievement(table["Rk4"][0].get<std::string>(), true);
-    } else {
-        engine::console("the achievements table has no identifier for Rk4");
-    }
-}
-
 }  // namespace
 
 double completion(double levelStartY, std::optional<double> checkpointY, double squireY) {
@@ -84,6 +72,7 @@ void installDefeatPanel() {
         auto panel = newDefeatPanel();
         auto handle = std::make_shared<game::dragon::DefeatPanel>();
         handle->view = panel;
+        handle->replayBtn = panel->replay;
         handle->cleanUp = [panel] { panel->cleanUp(); };
         return handle;
     });
@@ -166,7 +155,7 @@ void DefeatPanel::countDeath() {
         json& record = *w.player_data;
         int deaths = player_data::countOneMore(record, "death");
         record["death"] = deaths;
-        if (deaths >= kDeathAchievementFrom) awardLifetimeDeaths();
+        if (deaths >= kDeathAchievementFrom) game::achievements::award("Rk4");
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The one way tests install the game's ports and hooks: physics, audio and translator ports, the
-// intros' squire hooks, the defeat panel maker and the suspension's pause. Whatever a test put in
-// through the guard, and whatever the game's own start-up put in meanwhile, goes back to the
-// game's defaults when the guard is restored or destroyed, so no test leaves one set.
+// intros' squire hooks, the defeat and score panel makers and the suspension's pause. Whatever a
+// test put in through the guard, and whatever the game's own start-up put in meanwhile, goes back
+// to the game's defaults when the guard is restored or destroyed, so no test leaves one set.
 #include <functional>
 #include <string>
 
 #include "app_events.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/scripts.h"
+#include "game/behavior/sensors.h"
 #include "game/ports.h"
 
 class PortsGuard {
@@ -38,6 +39,7 @@ class PortsGuard {
         game::setTranslator(nullptr);
         game::scripts::resetSquireHooks();
         game::dragon::setDefeatPanelMaker(nullptr);
+        game::sensors::setScorePanelMaker(nullptr);
         app_events::handler().pauseWorld = nullptr;
     }
 };

@@ -203,7 +203,7 @@ TEST(AchievementFold, AddsEachIdentifierOnceInTheOrderEarned) {
     }
 }
 
-TEST_F(ScenesTest, TheFoldReachesTheFileAndTheSharedRecordAndEmptiesTheQueue) {
+TEST_F(ScenesTest, TheFoldGoesIntoTheSharedRecordAndItsSaveAndOnlyThenEmptiesTheQueue) {
     // A resource folder of the test's own with an achievements table.
     fs::path res = docs_ / "res";
     fs::create_directories(res / "data/game_data");
@@ -213,11 +213,11 @@ TEST_F(ScenesTest, TheFoldReachesTheFileAndTheSharedRecordAndEmptiesTheQueue) {
     content::clear();
     auto& shared = shared_state::get();
 
-    // No saved file: nothing is written, and the queue is emptied all the same.
+    // No record anywhere: nothing is written, and the keys wait for the next title.
     shared["achievements"] = {"RHG"};
     scenes::recordEarnedAchievements();
     EXPECT_FALSE(fs::exists(docs_ / "player_data.txt"));
-    EXPECT_EQ(shared["achievements"], json::array());
+    EXPECT_EQ(shared["achievements"], json({"RHG"}));
 
     json rec = player_data::newRecord("v");
     ASSERT_TRUE(player_data::write(rec));

@@ -24,6 +24,7 @@ enum Mode { idle = 1, chomp = 2, hurt = 3 };
 // What the catch opens once the squire is swallowed; cleanUp closes it.
 struct DefeatPanel {
     engine::GroupPtr view;
+    engine::DisplayPtr replayBtn;
     std::function<void()> cleanUp;
 };
 // Makes the defeat panel (installed by the panel's module); none until then.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/sprite.h"
@@ -78,6 +79,8 @@ struct Squire {
 
     // Per-level counters.
     int webbed = 0, mana_collected = 0;
+    // The prisoner cages freed in this level, by id; the score panel empties it.
+    std::vector<std::string> cage_get;
 };
 
 // The squire's shared state, read from his record the first time it is asked for.
