@@ -5,15 +5,14 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/player_data.h"
-#include "common/shared_state.h"
 #include "common/translations.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
-#include "engine/services/game_network.h"
 #include "engine/services/native.h"
+#include "game/achievements.h"
 #include "game/constants.h"
-#include "game/content.h"
+#include "game/scoring.h"
 #include "ui/level_progress.h"
 
 namespace ui {
@@ -140,29 +139,8 @@ std::vector<equipment::EquipmentItem> sortedItems(const equipment::Catalogue& ca
 
 int armoryStars(const json& record) {
     if (!record.is_object() || !record.contains("progress")) return 0;
-    const json& progress = record["progress"];
-    if (!savedListItem(progress, 1)) return 0;
-    const auto& c = constants::get();
-    auto each = [](const json& list, auto fn) {
-        if (list.is_array() || list.is_object())
-            for (const auto& v : list) fn(v);
-    };
-    int stars = 0;
-    each(progress, [&](const json& tower) {
-        each(tower, [&](const json& stage) {
-            each(stage, [&](const json& entry) {
-                auto best = player_data::number(entry, "bestScore");
-                if (!best) return;
-                if (*best >= c.SCORE_STAR_3)
-                    stars += 3;
-                else if (*best >= c.SCORE_STAR_2)
-                    stars += 2;
-                else if (*best >= c.SCORE_STAR_1)
-                    stars += 1;
-            });
-        });
-    });
-    return stars;
+    if (!savedListItem(record["progress"], 1)) return 0;
+    return game::scoring::starTotal(record);
 }
 
 std::optional<int> tierRequirement(const std::string& category, int tier) {
@@ -628,19 +606,6 @@ void ArmoryItemList::enterFrame() {
         scroll_vel > 0 ? std::max(scroll_vel - slow, 0.0) : std::min(scroll_vel + slow, 0.0);
 }
 
-void ArmoryItemList::award(const std::string& achievement) {
-    json& queue = shared_state::get()["achievements"];
-    if (!queue.is_array()) queue = json::array();
-    queue.push_back(achievement);
-    const json& table = content::load("data/game_data/achievements");
-    const json* entry =
-        table.is_object() && table.contains(achievement) ? &table[achievement] : nullptr;
-    if (entry && entry->is_array() && !entry->empty() && (*entry)[0].is_string())
-        engine::gameNetwork().unlockAchievement((*entry)[0].get<std::string>(), true);
-    else
-        engine::console("the achievements table has no identifier for " + achievement);
-}
-
 void ArmoryItemList::updateCells() {
     if (!player) return;
     json& record = *player;
@@ -670,12 +635,12 @@ void ArmoryItemList::updateCells() {
             auto [field, achievement] = kTiers[tier - 1];
             int n = player_data::countOneMore(record, field);
             record[field] = n;
-            if (n >= thresholds[tier - 1]) award(achievement);
+            if (n >= thresholds[tier - 1]) game::achievements::award(achievement);
         }
         if (cell.data.type == "rune") {
             int n = player_data::countOneMore(record, "runeCount");
             record["runeCount"] = n;
-            if (n >= c.NUM_OF_RUNES) award("R0r");
+            if (n >= c.NUM_OF_RUNES) game::achievements::award("R0r");
         }
     }
 }

@@ -145,7 +145,6 @@ class ArmoryItemList : public engine::Group {
     engine::DisplayPtr activeImage;
 
   private:
-    void award(const std::string& achievement);
     bool touchBegan_ = false;
     double beganY_ = 0, beganX_ = 0;
     engine::ListenerId frameListener_ = 0, touchListener_ = 0;
