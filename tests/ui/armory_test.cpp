@@ -10,6 +10,7 @@
 #include "game/equipment.h"
 #include "scenes_fixture.h"
 #include "ui/armory_screen.h"
+#include "ui/levelSelect_screen.h"
 #include "ui/title_screen.h"
 
 using nlohmann::json;
@@ -365,4 +366,24 @@ TEST_F(ArmoryTest, OffAnAppleDeviceTheShareOpensTheWebPostingAddress) {
     EXPECT_NE(opened[0].find("&tw_p=tweetbutton&"), std::string::npos);
     EXPECT_TRUE(logged("TWEET SENT", json::object()));
     EXPECT_EQ(saved()["money"], 0);
+}
+
+TEST_F(ArmoryTest, FromTheLevelSelectItOpensAboveTheTitleAndClosesBackToIt) {
+    auto arm = openArmory(recordWith(0, 0));
+    ASSERT_TRUE(arm);
+    arm->onBack();
+    tap(*title->lvl_btn);
+    auto levels = title->levelSelect.lock();
+    ASSERT_TRUE(levels);
+    tap(*levels->Armory_btn);
+    arm = title->arm.lock();
+    ASSERT_TRUE(arm && arm->active());
+    EXPECT_EQ(arm->parent(), title->parent());
+    EXPECT_DOUBLE_EQ(arm->x, rt->contentCenterX());
+    EXPECT_EQ(open_screens::front(), "armory");
+    EXPECT_FALSE(open_screens::isOpen("level_select"));
+    tap(*arm->close_btn);
+    EXPECT_FALSE(arm->active());
+    EXPECT_TRUE(title->start_btn->isVisible && title->arm_btn->isVisible);
+    EXPECT_EQ(open_screens::list(), std::vector<std::string>{"title"});
 }

@@ -1,7 +1,7 @@
 // The game itself, run headless with scripted taps through the title's menus: the settings
 // (the music slider moved and saved), the credits opened and closed, the games wall with the
-// bundled list's rows, each named by the state dump, and a weapon bought in the armory that the
-// squire then takes into the next level.
+// bundled list's rows, the level select starting a level, each named by the state dump, and a
+// weapon bought in the armory that the squire then takes into the next level.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -56,15 +56,15 @@ class MenusRun : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("quill-menus-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "docs");
+        ASSERT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", kScript));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the game for that many frames with the script on a fresh documents folder (holding
-    // the record, when one is given); the state dump.
-    json run(int frames, const std::string& script = kScript, const json& record = nullptr) {
+    // Runs the game for that many frames on a fresh documents folder (holding the saved record
+    // when one is given); the state dump.
+    json run(int frames, const json& record = nullptr) {
         fs::remove_all(dir_ / "docs");
         fs::create_directories(dir_ / "docs");
-        EXPECT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", script));
         if (!record.is_null()) {
             EXPECT_TRUE(
                 engine::files::writeFileAtomic(dir_ / "docs" / "player_data.txt", record.dump()));
@@ -125,6 +125,45 @@ TEST_F(MenusRun, SettingsCreditsAndTheGamesWallThroughTheirTaps) {
     EXPECT_DOUBLE_EQ(saved()["music_volume"].get<double>(), 0.5);
 }
 
+// Levels, the stage 1 tab, then the row of level 1 (the tutorial's row above it).
+const char* kLevelsScript = R"(# title -> Levels
+60 touch began 1 545 680
+61 touch ended 1 545 680
+80 touch began 1 64 155
+81 touch ended 1 64 155
+100 touch began 1 320 410
+101 touch ended 1 320 410
+)";
+
+TEST_F(MenusRun, TheLevelSelectStartsTheLevelTappedOnItsStageList) {
+    ASSERT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", kLevelsScript));
+    json record = {{"build", "v1.0.4.1"},
+                   {"money", 120},
+                   {"progress", {{{{{"bestScore", 151}, {"cages", {1}}}}}}}};
+    json dump = run(50, record);
+    EXPECT_EQ(dump["screen"], "title");
+    // One title visit saves the totals and the day's start.
+    json rec = saved();
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(rec["stage" + std::to_string(s) + "points"], 0) << s;
+    EXPECT_EQ(rec["startCounter"], 1);
+    EXPECT_EQ(rec["lastPlayed"].get<std::string>().size(), 8u);
+
+    dump = run(90, record);
+    EXPECT_EQ(dump["screen"], "level_select");
+    const json& shown = dump["screenDetails"]["level_select"];
+    EXPECT_EQ(shown["stage"], 1);
+    EXPECT_EQ(shown["percent"], 5);
+    EXPECT_EQ(shown["rows"][0]["stars"], 3);
+    EXPECT_EQ(shown["rows"][1]["enabled"], true);
+    EXPECT_EQ(shown["rows"][2]["enabled"], false);
+
+    dump = run(400, record);
+    EXPECT_EQ(dump["scene"], "game_scene");
+    EXPECT_EQ(dump["level_id"], "01_01");
+    EXPECT_EQ(dump["cur_stage"], 1);
+    EXPECT_EQ(dump["cur_level"], 2);
+}
+
 // Where the taps land: the title's Armory button, Buy on the short sword (the second cell of the
 // weapons, under tier 1's separator), "Yes" in the confirmation, the armory's Close, then Play;
 // in the level the back key opens the pause overlay.
@@ -155,12 +194,13 @@ TEST_F(MenusRun, AWeaponBoughtInTheArmoryIsWhatTheSquireFliesWith) {
           {"armor", {"leather"}},
           {"ride", {"boss_shield"}},
           {"rune", json::array()}}}};
-    json dump = run(120, kArmoryScript, record);
+    ASSERT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", kArmoryScript));
+    json dump = run(120, record);
     EXPECT_EQ(dump["screen"], "armory");
     EXPECT_EQ(dump["screenDetails"]["armory"]["equipped"]["weapon"], "short_sword");
     EXPECT_EQ(dump["screenDetails"]["armory"]["wallet"], 1000 - 560);
 
-    dump = run(420, kArmoryScript, record);
+    dump = run(420, record);
     EXPECT_EQ(dump["scene"], "game_scene");
     EXPECT_EQ(dump["screen"], "pause");
     EXPECT_EQ(dump["screenDetails"]["pause"]["equipment"]["weapon"], "Short Sword");
