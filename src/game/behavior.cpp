@@ -8,6 +8,8 @@
 #include "game/behavior/equip.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
+#include "game/behavior/rune_pickup.h"
+#include "game/behavior/runes.h"
 #include "game/behavior/sensors.h"
 
 namespace game {
@@ -34,6 +36,8 @@ BehaviorTable registerModules() {
     dragon::registerEntries(t);
     equip::registerEntries(t);
     player::registerEntries(t);
+    runes::registerEntries(t);
+    obstacles::registerRunePickup(t);
     sensors::registerEntries(t);
     return t;
 }

@@ -11,6 +11,7 @@
 #include "game/behavior.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
+#include "game/behavior/player_hud.h"
 #include "game/behavior/sensors.h"
 #include "game/scoring.h"
 #include "game/world.h"
@@ -192,6 +193,8 @@ void Bot::frame() {
         rt_.input().queueTouch(engine::TouchPhase::Began, id, kWeaponX, kWeaponY);
         rt_.input().queueTouch(engine::TouchPhase::Ended, id, kWeaponX, kWeaponY);
     }
+    if (s.rune_ready && w_.dragon && dragon::getDistance(*w_.dragon) <= kRuneDistance)
+        press(player::hud(*squire).runep_ui);
     // The finger follows him every few frames, as a hand would.
     if (!holding_ || playing_ % 6 == 0) hold(sx + (kCentreX - sx) * kCentring, sy + kHoldBelow);
 }
