@@ -60,6 +60,12 @@ std::string checkLevels(const std::string& value) {
     return "";
 }
 
+std::string checkTogether(const engine::RuntimeOptions& opts) {
+    if (opts.option("levels") && !opts.option("bot"))
+        return "--levels counts the bot's levels: give --bot too";
+    return "";
+}
+
 const std::vector<engine::OptionSpec>& list() {
     static const std::vector<engine::OptionSpec> options = {
         {"start", "T:S:L", "skip the menus and start that level as the level select does",

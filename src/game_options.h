@@ -19,4 +19,8 @@ inline constexpr int kMaxLevels = 1000;
 // What is wrong with a --levels value ("" for a whole number from 1 to kMaxLevels).
 std::string checkLevels(const std::string& value);
 
+// What is wrong with the game's options taken together ("" when nothing): --levels without --bot
+// would be ignored.
+std::string checkTogether(const engine::RuntimeOptions& opts);
+
 }  // namespace game_options

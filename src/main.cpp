@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
                                                          : opts.resources);
     // Every value is checked before a window opens: a bad one ends the run here.
     if (opts.errors.empty()) engine::checkCommandLine(opts, gameOptions);
+    if (opts.errors.empty()) {
+        std::string together = game_options::checkTogether(opts);
+        if (!together.empty()) opts.errors.push_back(together);
+    }
     if (!opts.errors.empty()) {
         for (const auto& e : opts.errors) std::fprintf(stderr, "quillmoor: %s\n", e.c_str());
         std::fputs(engine::usage("quillmoor", gameOptions).c_str(), stderr);

@@ -123,7 +123,8 @@ void Bot::followLevel() {
         }
         // Done once the level has handed over to what comes next.
         if (reported_ && !st.cp_update && levels_ > 0 && finished_ >= levels_) {
-            engine::console("bot: " + std::to_string(finished_) + " levels finished");
+            engine::console("bot: " + std::to_string(finished_) +
+                            (finished_ == 1 ? " level finished" : " levels finished"));
             rt_.quit(0);
             return;
         }

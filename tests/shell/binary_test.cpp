@@ -154,6 +154,7 @@ TEST_F(BinaryTest, ABadCommandLineExitsTwoBeforeAnyWindow) {
         {{"--headless", "extra"}, "unexpected argument extra"},
         {{"--levels", "0"}, "--levels: wants a whole number of levels from 1"},
         {{"--levels", "3x"}, "--levels: wants a whole number of levels from 1"},
+        {{"--levels", "3"}, "--levels counts the bot's levels: give --bot too"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
