@@ -55,6 +55,11 @@ const std::vector<engine::OptionSpec>& list() {
         {"bot", "", "the automatic player plays", {}},
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",
          engine::checkWritableFile},
+        {"frame-stats",
+         "",
+         "print the mean, p99 and worst world and render time per frame at exit (headless "
+         "runs then draw every frame)",
+         {}},
     };
     return options;
 }

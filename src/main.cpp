@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
     }
     engine::Runtime rt(opts);
+    if (opts.option("frame-stats")) rt.collectFrameStats();
     // Writes cut short by a kill leave their temporary files behind; they are never read.
     engine::files::removeStaleTemporaries(engine::files::documentsDir());
     rnd::seedForRun(opts.headless);
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     startup::run(rt, hooks);
     auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
+    if (const auto* stats = rt.frameStats()) std::fputs(stats->report().c_str(), stdout);
     scenes::dumpStateIfAsked(rt);
     // The run's bodies and the loaded sounds go before the runtime and the mixer do.
     game::box2dPhysics().stop();
