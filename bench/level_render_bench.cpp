@@ -25,6 +25,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
     constexpr int kFrames = 900;
     using Clock = std::chrono::steady_clock;
     std::vector<double> frames;
+    double draws = 0;
     for (auto _ : state) {
         engine::Runtime rt(opts);
         game::useShellServices();
@@ -45,6 +46,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
             SDL_RenderReadPixels(rt.renderer()->sdl(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
             double wait = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             frames.push_back(rt.frameStats()->renderTimes().back() + wait);
+            draws += double(rt.renderer()->drawCalls());
         }
         state.PauseTiming();
         bot.reset();
@@ -57,6 +59,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
     state.counters["render_mean_ms"] = s.mean;
     state.counters["render_p99_ms"] = s.p99;
     state.counters["render_worst_ms"] = s.worst;
+    state.counters["draw_calls"] = draws / double(frames.size());
 }
 BENCHMARK(BM_LevelFrame250)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -58,11 +58,12 @@ bool ScrollBar::touch(const engine::TouchEvent& e) {
             double centre = vertical ? bg->y : bg->x;
             double half = std::abs(vertical ? bg->height() : bg->width()) / 2;
             double min = centre - half, max = centre + half;
-            double& knob = vertical ? slider->y : slider->x;
+            engine::Placed& knob = vertical ? slider->y : slider->x;
             knob = std::clamp(knob + delta, min, max);
+            double at = knob;
             prev_val = finger;
             // A bar of no length (an image that did not load) keeps its knob at 0.
-            double fraction = max > min ? std::clamp((knob - min) / (max - min), 0.0, 1.0) : 0.0;
+            double fraction = max > min ? std::clamp((at - min) / (max - min), 0.0, 1.0) : 0.0;
             if (object.has_value() && callback) {
                 auto cb = callback;
                 cb(std::any(object), fraction);
