@@ -543,8 +543,8 @@ ImageObject::ImageObject(std::string path, std::optional<double> w, std::optiona
     loaded_ = info.ok;
     if (!loaded_) console("display: missing image " + path_);
     if (loaded_)
-        memory_ = TextureUse(file_, size_t(info.width) * size_t(info.height) * 4,
-                             TextureKind::Image);
+        memory_ =
+            TextureUse(file_, size_t(info.width) * size_t(info.height) * 4, TextureKind::Image);
     width_ = w.value_or(info.width / divide);
     height_ = h.value_or(info.height / divide);
 }

@@ -360,7 +360,7 @@ void Renderer::drawRect(RectObject& o, const Affine& t, double alpha) {
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(r_, sdlBlend(o.blendMode));
         ++drawCalls_;
-    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+        SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
     } else if (o.fillColor().a > 0) {
         drawQuad(nullptr, nullptr, -w / 2, -h / 2, w / 2, h / 2, t, toSdl(o.fillColor(), alpha),
                  o.blendMode);

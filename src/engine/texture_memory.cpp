@@ -152,8 +152,7 @@ TextureUse::TextureUse(std::string key, size_t bytes, TextureKind kind)
     if (kind_ != TextureKind::Other) hold(fileOf(key_, kind_), kind_);
 }
 
-TextureUse::TextureUse(TextureUse&& o) noexcept
-    : key_(std::exchange(o.key_, {})), kind_(o.kind_) {}
+TextureUse::TextureUse(TextureUse&& o) noexcept : key_(std::exchange(o.key_, {})), kind_(o.kind_) {}
 
 TextureUse& TextureUse::operator=(TextureUse&& o) noexcept {
     if (this != &o) {
