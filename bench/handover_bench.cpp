@@ -1,12 +1,15 @@
 // The hand-over between two full levels (250 records each): from the finished level's unload to
-// the end of the next level's first frame, on the virtual clock with real Box2D. Run it pinned
-// to one core (taskset). Goal: within one 16.7 ms frame. The first load of a full level (tower,
-// stage and level records, then the first frame) is reported too.
+// the end of the next level's first frame, on the virtual clock with real Box2D, with a renderer
+// as in a window: pictures are decoded as they are made and every frame is drawn (the driver's
+// work waited for). Run it pinned (taskset; LP_NUM_THREADS=1 keeps the driver to one thread).
+// Goal: within one 16.7 ms frame. The first load of a full level (tower, stage and level
+// records, then the first frame) is reported too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
@@ -27,6 +30,8 @@ static void BM_Handover250(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::Runtime rt(opts);
+        rt.renderer();
+        rt.collectFrameStats();
         game::useShellServices();
         game::EnginePhysics physics(rt);
         game::setPhysics(&physics);
@@ -34,14 +39,21 @@ static void BM_Handover250(benchmark::State& state) {
         w.gameView = engine::newGroup(&rt.stage());
         rt.scenes().shared()["returnState"] = "cinematicComplete";
         state.ResumeTiming();
+        auto finish = [&rt] {
+            Uint32 pixel;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(rt.renderer()->sdl(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        };
         auto load = Clock::now();
         w.initTower(1, 1, 3);
         rt.step();
+        finish();
         worstLoad = std::max(worstLoad, msSince(load));
         for (int i = 0; i < 60; ++i) rt.step();
         auto t0 = Clock::now();
         w.startNextLevel();
         rt.step();
+        finish();
         double ms = msSince(t0);
         worst = std::max(worst, ms);
         total += ms;

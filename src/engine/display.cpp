@@ -513,33 +513,59 @@ bool Group::hitTest(double cx, double cy) const {
 
 // ---------------------------------------------------------------------------------------------
 
+ImageChoice chooseImage(const std::string& path, files::Base folder) {
+    ImageChoice c;
+    auto base = files::pathFor(path, folder);
+    if (!base) return c;
+    std::string full = base->string();
+    for (const auto& [suffix, scale] : g_imageSuffixes) {
+        if (contentScale() < scale) continue;
+        auto dot = full.rfind('.');
+        std::string hi = dot == std::string::npos ? full + suffix
+                                                  : full.substr(0, dot) + suffix + full.substr(dot);
+        ImageInfo hiInfo = imageInfo(hi);
+        if (hiInfo.ok) {
+            c.info = hiInfo;
+            c.file = hi;
+            c.scale = scale;
+            return c;
+        }
+    }
+    c.info = imageInfo(full);
+    c.file = full;
+    return c;
+}
+
+std::vector<TextureUse> holdPictures(const std::vector<std::string>& paths) {
+    std::vector<TextureUse> held;
+    auto hold = [&](const std::string& path) {
+        ImageChoice c = chooseImage(path, files::Base::Resource);
+        if (c.info.ok) held.push_back(holdImage(c.file));
+    };
+    for (const auto& path : paths) {
+        auto full = files::pathFor(path, files::Base::Resource);
+        std::error_code ec;
+        if (!full || !files::fs::is_directory(*full, ec)) {
+            hold(path);
+            continue;
+        }
+        for (const auto& name : files::listDir(*full)) {
+            bool variant =
+                std::any_of(g_imageSuffixes.begin(), g_imageSuffixes.end(),
+                            [&](const auto& s) { return name.find(s.first) != std::string::npos; });
+            if (name.ends_with(".png") && !variant) hold(path + "/" + name);
+        }
+    }
+    return held;
+}
+
 ImageObject::ImageObject(std::string path, std::optional<double> w, std::optional<double> h,
                          files::Base folder)
     : DisplayObject(Kind::Image), path_(std::move(path)) {
-    auto base = files::pathFor(path_, folder);
-    ImageInfo info;
-    double divide = 1;
-    if (base) {
-        std::string full = base->string();
-        for (const auto& [suffix, scale] : g_imageSuffixes) {
-            if (contentScale() < scale) continue;
-            auto dot = full.rfind('.');
-            std::string hi = dot == std::string::npos
-                                 ? full + suffix
-                                 : full.substr(0, dot) + suffix + full.substr(dot);
-            ImageInfo hiInfo = imageInfo(hi);
-            if (hiInfo.ok) {
-                info = hiInfo;
-                file_ = hi;
-                divide = scale;
-                break;
-            }
-        }
-        if (!info.ok) {
-            info = imageInfo(full);
-            file_ = full;
-        }
-    }
+    ImageChoice choice = chooseImage(path_, folder);
+    ImageInfo info = choice.info;
+    double divide = choice.scale;
+    file_ = choice.file;
     loaded_ = info.ok;
     if (!loaded_) console("display: missing image " + path_);
     if (loaded_)

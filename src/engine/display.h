@@ -434,6 +434,18 @@ struct ImageInfo {
     int width = 0, height = 0;  // pixels of the file
 };
 ImageInfo imageInfo(const std::string& file);
+// The file an image of path shows at the current content scale (its "@2x" variant when the scale
+// reaches it) and the scale its pixels are drawn at.
+struct ImageChoice {
+    std::string file;
+    ImageInfo info;
+    double scale = 1;
+};
+ImageChoice chooseImage(const std::string& path, files::Base base = files::Base::Resource);
+// Holders of the pictures a screen may show later, so they are decoded now: each path is an
+// image or a folder of them in the resource folder (every picture in it, as images would choose
+// their variants).
+std::vector<TextureUse> holdPictures(const std::vector<std::string>& paths);
 // The game's image suffixes per screen scale ({"@2x", 2}: "name@2x.png" replaces "name.png"
 // from scale 2 on). Set by the runtime from the game's content settings.
 void setImageSuffixes(std::vector<std::pair<std::string, double>> suffixes);

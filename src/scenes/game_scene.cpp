@@ -17,6 +17,11 @@ void GameScene::create(const nlohmann::json&) {
     auto index = [&](const char* key) { return static_cast<int>(utils::num(shared, key, 1)); };
     int tower = index("tower_num"), stage = index("stage_num"), level = index("level_num");
     game::audio().loadSoundGroup("gameplay");
+    // What the panels of a level draw is decoded with the level, never in the frame that opens
+    // one (the defeat panel opens in the frame the dragon catches the squire).
+    panelPictures_ =
+        engine::holdPictures({"art/ui/game_screens", "art/ui/generic",
+                              "art/ui/Armory/Wallet_Footer", "art/ui/Armory/WoodCells/wood.png"});
     game::World& w = game::world();
     w.setView(viewPtr());
     w.initTower(tower, stage, level);
@@ -40,6 +45,7 @@ void GameScene::listenToKeys() {
 
 void GameScene::destroy() {
     cleanUp();
+    panelPictures_.clear();
     game::world().cleanUp();
 }
 
