@@ -1,13 +1,15 @@
 // A headless run of level 01_01 with the automatic player, on the virtual clock and real Box2D:
 // frames simulated per second of wall time, and the mean and worst cost of one frame (the world's
-// update with its physics step, timers, tweens and sprites; nothing is drawn). The frame that
-// loads the level (the tower and level records, images and bodies, then its first update) is
-// reported apart. The world update of a frame must stay under 1 ms at its worst.
+// update with its physics step, timers, tweens and sprites; nothing is drawn). The frames that
+// load a level (the tower and level records, images and bodies, then the first update; and the
+// hand-over frame that loads the next level above a finished one) are reported apart. The world
+// update of a frame must stay under 1 ms at its worst.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "config.h"
 #include "engine/files.h"
@@ -45,9 +47,15 @@ static void BM_BotRun0101(benchmark::State& state) {
         worstLoad = std::max(worstLoad, msSince(load));
         simulated += kFrames;
         for (int i = 1; i < kFrames; ++i) {
+            std::string level = w.level_id;
             auto t0 = Clock::now();
             rt.step();
             double ms = msSince(t0);
+            // The frame that hands over to the next level loads it: a loading frame too.
+            if (w.level_id != level) {
+                worstLoad = std::max(worstLoad, ms);
+                continue;
+            }
             worst = std::max(worst, ms);
             total += ms;
             ++frames;

@@ -20,7 +20,7 @@ class Handler {
     void uninstall();
     void handle(const engine::SystemEvent& e);
 
-    // Asked on every suspension; the world sets it to pause itself when it holds a squire.
+    // Asked on every suspension; the start-up sets it to pause a level in play.
     std::function<void()> pauseWorld;
 
     // The clock at the last start or resume event.

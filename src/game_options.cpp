@@ -1,5 +1,7 @@
 #include "game_options.h"
 
+#include <cstdlib>
+
 #include "engine/files.h"
 #include "game/content.h"
 #include "startup.h"
@@ -49,12 +51,25 @@ std::string checkStart(const std::string& value) {
     return "";
 }
 
+std::string checkLevels(const std::string& value) {
+    char* end = nullptr;
+    long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != 0 || n < 1 || n > kMaxLevels)
+        return "wants a whole number of levels from 1 to " + std::to_string(kMaxLevels) +
+               ", not \"" + value + "\"";
+    return "";
+}
+
 const std::vector<engine::OptionSpec>& list() {
     static const std::vector<engine::OptionSpec> options = {
-        {"start", "T:S:L", "skip the menus and start that level as a replay would", checkStart},
+        {"start", "T:S:L", "skip the menus and start that level as the level select does",
+         checkStart},
         {"bot", "", "the automatic player plays", {}},
+        {"levels", "N", "with --bot: play N levels in a row from the start, then exit",
+         checkLevels},
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",
          engine::checkWritableFile},
+        {"diagnostics", "", "log texture memory to mem_profile.txt, show the debug overlays", {}},
         {"frame-stats",
          "",
          "print the mean, p99 and worst world and render time per frame at exit (headless "

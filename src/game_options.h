@@ -1,6 +1,7 @@
 #pragma once
-// The options the game adds to the runtime's command line (--start, --bot, --dump-state,
-// --frame-stats), each with its check, so that a bad value stops the run before any window opens.
+// The options the game adds to the runtime's command line (--start, --bot, --levels, --dump-state,
+// --diagnostics, --frame-stats), each with its check, so that a bad value stops the run before
+// any window opens.
 #include <string>
 #include <vector>
 
@@ -13,5 +14,10 @@ const std::vector<engine::OptionSpec>& list();
 // What is wrong with a --start value ("" when it names a level of the game's towers). Reads the
 // tower registry, so the resource folder must be set.
 std::string checkStart(const std::string& value);
+
+// The most levels one --levels run plays.
+inline constexpr int kMaxLevels = 1000;
+// What is wrong with a --levels value ("" for a whole number from 1 to kMaxLevels).
+std::string checkLevels(const std::string& value);
 
 }  // namespace game_options

@@ -2,7 +2,9 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/audio_manager.h"
+#include "common/diagnostics.h"
 #include "common/random.h"
+#include "common/telemetry.h"
 #include "config.h"
 #include "engine/app.h"
 #include "engine/audio.h"
@@ -19,6 +21,7 @@
 #include "scenes/title_scene.h"
 #include "startup.h"
 #include "ui/defeat_panel.h"
+#include "ui/score_panel.h"
 
 int main(int argc, char** argv) {
     // Every console line is written at once.
@@ -49,6 +52,10 @@ int main(int argc, char** argv) {
     if (opts.option("frame-stats")) rt.collectFrameStats();
     // Writes cut short by a kill leave their temporary files behind; they are never read.
     engine::files::removeStaleTemporaries(engine::files::documentsDir());
+    // The monitor goes in before anything is drawn, so that it sees every creation.
+    if (diagnostics::wanted(rt)) diagnostics::start(rt);
+    // The play-test recorder, when the settings switch it on, sees the first level start.
+    telemetry::wire(rt);
     rnd::seedForRun(opts.headless);
     game::useShellServices();
     // Alerts, ads and the game network's screens draw above every scene.
@@ -59,6 +66,8 @@ int main(int argc, char** argv) {
 
     // The dragon's catch opens the defeat panel.
     ui::installDefeatPanel();
+    // The checkpoint shows its score panel.
+    ui::installScorePanel();
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
@@ -69,6 +78,8 @@ int main(int argc, char** argv) {
     int code = rt.run();
     if (const auto* stats = rt.frameStats()) std::fputs(stats->report().c_str(), stdout);
     scenes::dumpStateIfAsked(rt);
+    telemetry::unwire();
+    diagnostics::finish();
     // The run's bodies and the loaded sounds go before the runtime and the mixer do.
     game::box2dPhysics().stop();
     audio::audioManager().setBackend(nullptr);

@@ -17,6 +17,7 @@
 #include "engine/services/http.h"
 #include "engine/services/native.h"
 #include "engine/test_card.h"
+#include "scenes/game_scene.h"
 
 namespace startup {
 
@@ -160,6 +161,7 @@ void run(engine::Runtime& rt, const Hooks& hooks) {
     ads::adManager().init();
     line("ads ready");
 
+    app_events::handler().pauseWorld = [&rt] { scenes::pauseForSuspend(rt); };
     app_events::handler().install(rt);
     rt.announceStart();
 

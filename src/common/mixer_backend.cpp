@@ -28,7 +28,11 @@ class MixerBackend : public Backend {
         if (it == sounds_.end()) return 0;
         engine::audio::PlayOptions opts;
         opts.loops = loops;
-        if (auto s = starts_.find(handle); s != starts_.end()) opts.startMs = s->second;
+        // A loop point's start serves the one play after the seek; a fresh play starts at 0.
+        if (auto s = starts_.find(handle); s != starts_.end()) {
+            opts.startMs = s->second;
+            starts_.erase(s);
+        }
         if (onComplete) {
             opts.onComplete = [handle,
                                fn = std::move(onComplete)](const engine::audio::Completion& c) {
@@ -44,7 +48,8 @@ class MixerBackend : public Backend {
     void fadeOut(int channel, int ms) override { engine::audio::fadeOut(ms, channel); }
     void pause(int channel) override { engine::audio::pause(channel); }
     void resume(int channel) override { engine::audio::resume(channel); }
-    // The next play of the sound starts there (the loop point of music that repeats).
+    // The next play of the sound, and only that one, starts there (the loop point of a sound
+    // that repeats).
     void seek(SoundHandle handle, double ms) override { starts_[handle] = ms; }
     void playEventSound(SoundHandle handle) override {
         if (auto it = sounds_.find(handle); it != sounds_.end()) {

@@ -15,6 +15,46 @@ json readJsonData(const json& decoded) {
     return copyTable(decoded);
 }
 
+void clearTable(json& t) {
+    if (!t.is_structured()) return;
+    json kept = t.is_object() ? json::object() : json::array();
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        if (!it->is_structured()) continue;
+        json inner = *it;
+        clearTable(inner);
+        if (t.is_object())
+            kept[it.key()] = std::move(inner);
+        else
+            kept.push_back(std::move(inner));
+    }
+    t = std::move(kept);
+}
+
+namespace {
+
+void writeEntries(std::ostream& out, const json& t, int depth) {
+    const std::string indent(2 * depth + 2, ' ');
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        std::string key = t.is_object() ? it.key() + " = " : "";
+        if (it->is_structured()) {
+            out << indent << key << "{\n";
+            writeEntries(out, *it, depth + 1);
+            out << indent << "},\n";
+        } else {
+            // dump() gives texts in double quotes with their specials escaped.
+            out << indent << key << it->dump() << ",\n";
+        }
+    }
+}
+
+}  // namespace
+
+void writeDataModuleFile(std::ostream& out, const std::string& name, const json& t, int depth) {
+    if (depth == 0) out << "local " << name << " = {\n";
+    if (t.is_structured()) writeEntries(out, t, depth);
+    if (depth == 0) out << "};\nreturn " << name << "\n";
+}
+
 bool has(const json& rec, const char* key) {
     return rec.is_object() && rec.contains(key) && !rec[key].is_null();
 }

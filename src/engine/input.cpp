@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text_field.h"
+
 namespace engine {
 
 namespace {
@@ -16,8 +18,18 @@ void Input::queueTouch(TouchPhase phase, int64_t id, double x, double y) {
     queue_.push_back({Queued::Type::Touch, phase, id, x, y, {}, {}});
 }
 
-void Input::queueKey(const std::string& keyName, const std::string& phase) {
-    queue_.push_back({Queued::Type::Key, TouchPhase::Began, 0, 0, 0, keyName, phase});
+void Input::queueKey(const std::string& keyName, const std::string& phase, int keycode, int mods,
+                     bool repeat) {
+    queue_.push_back(
+        {Queued::Type::Key, TouchPhase::Began, 0, 0, 0, keyName, phase, keycode, mods, repeat});
+}
+
+void Input::queueTextInput(const std::string& text) {
+    queue_.push_back({Queued::Type::Text, TouchPhase::Began, 0, 0, 0, text, {}});
+}
+
+void Input::queueComposition(const std::string& text) {
+    queue_.push_back({Queued::Type::Composition, TouchPhase::Began, 0, 0, 0, text, {}});
 }
 
 void Input::queueSystem(const std::string& type) {
@@ -37,8 +49,20 @@ void Input::deliver(uint64_t now) {
             case Queued::Type::Touch:
                 dispatchTouch(q.phase, q.id, q.x, q.y, now);
                 break;
-            case Queued::Type::Key:
+            case Queued::Type::Key: {
+                auto field = keyboardFocus();
+                if (field && q.b == "down" && q.keycode != 0 && field->editKey(q.keycode, q.mods))
+                    break;
+                // Repeats are for editing only.
+                if (q.repeat) break;
                 dispatchKey({q.a, q.b});
+                break;
+            }
+            case Queued::Type::Text:
+                if (auto field = keyboardFocus()) field->typeText(q.a);
+                break;
+            case Queued::Type::Composition:
+                if (auto field = keyboardFocus()) field->compose(q.a);
                 break;
             case Queued::Type::System:
                 dispatchSystem({q.a});
@@ -60,6 +84,21 @@ DisplayObject* Input::focus(int64_t touchId) const {
     if (it == focus_.end()) return nullptr;
     auto p = it->second.lock();
     return p && !p->removed() ? p.get() : nullptr;
+}
+
+void Input::setKeyboardFocus(const std::shared_ptr<TextField>& field) {
+    auto old = keyboardFocus_.lock();
+    if (field == old) return;
+    if (field && field->removed()) return;
+    keyboardFocus_ = field;
+    if (old) old->focusChanged(false);
+    // "ended" may have moved the focus on already.
+    if (field && keyboardFocus_.lock() == field) field->focusChanged(true);
+}
+
+std::shared_ptr<TextField> Input::keyboardFocus() const {
+    auto f = keyboardFocus_.lock();
+    return f && !f->removed() ? f : nullptr;
 }
 
 void Input::collectHits(DisplayObject& obj, double x, double y,

@@ -26,13 +26,21 @@ struct SystemEvent {
 };
 using SystemListener = std::function<void(const SystemEvent&)>;
 
+class TextField;
+
 class Input {
   public:
     explicit Input(Group& stage) : stage_(stage) {}
 
     // Queueing (from SDL events, scripted input and tests).
     void queueTouch(TouchPhase phase, int64_t id, double x, double y);
-    void queueKey(const std::string& keyName, const std::string& phase);
+    // keycode and mods are SDL's, for the text field that has the keyboard focus; a repeat
+    // reaches only that field.
+    void queueKey(const std::string& keyName, const std::string& phase, int keycode = 0,
+                  int mods = 0, bool repeat = false);
+    // Committed text and the IME's composition, for the text field with the keyboard focus.
+    void queueTextInput(const std::string& text);
+    void queueComposition(const std::string& text);
     void queueSystem(const std::string& type);
     // Every finger that is down gets "cancelled" (focus loss).
     void cancelAllTouches();
@@ -43,6 +51,10 @@ class Input {
     // Touch focus: every later event of that touch goes to obj until released (obj null).
     void setFocus(DisplayObject* obj, int64_t touchId);
     DisplayObject* focus(int64_t touchId) const;
+    // Keyboard focus: the text field that takes typed text (null: none). The field that loses it
+    // hears "ended", then the one that gains it "began".
+    void setKeyboardFocus(const std::shared_ptr<TextField>& field);
+    std::shared_ptr<TextField> keyboardFocus() const;
     void setMultitouch(bool on) { multitouch_ = on; }
     bool multitouch() const { return multitouch_; }
 
@@ -62,11 +74,13 @@ class Input {
 
   private:
     struct Queued {
-        enum class Type { Touch, Key, System } type;
+        enum class Type { Touch, Key, System, Text, Composition } type;
         TouchPhase phase = TouchPhase::Began;
         int64_t id = 0;
         double x = 0, y = 0;
         std::string a, b;
+        int keycode = 0, mods = 0;
+        bool repeat = false;
     };
     void collectHits(DisplayObject& obj, double x, double y,
                      std::vector<std::shared_ptr<DisplayObject>>& out);
@@ -87,6 +101,7 @@ class Input {
     };
     std::map<int64_t, Active> active_;
     std::map<int64_t, std::weak_ptr<DisplayObject>> focus_;
+    std::weak_ptr<TextField> keyboardFocus_;
     std::vector<Entry<TouchListener>> touchListeners_;
     std::vector<Entry<KeyListener>> keyListeners_;
     std::vector<Entry<SystemListener>> systemListeners_;

@@ -137,6 +137,8 @@ bool Runtime::ensureVideo() {
         console(std::string("runtime: cannot start video: ") + SDL_GetError());
         return false;
     }
+    // Text input runs only while a text field has the keyboard focus.
+    SDL_StopTextInput();
     int w = opts_.content.width, h = opts_.content.height;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts_.headless) {
@@ -205,11 +207,27 @@ double Runtime::fitScale(int w, int h) const {
     return std::min(w / double(opts_.content.width), h / double(opts_.content.height));
 }
 
+Point Runtime::contentToWindowPoint(Point p) const {
+    Point px = contentToWindow().apply(p);
+    if (!window_ || !sdlRenderer_ || opts_.headless) return px;
+    int ww, wh, pw, ph;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    if (pw > 0 && ph > 0) px = {px.x * ww / pw, px.y * wh / ph};
+    return px;
+}
+
 double Runtime::screenOriginX() const {
     return -(actualContentWidth() - opts_.content.width) / 2;
 }
 double Runtime::screenOriginY() const {
     return -(actualContentHeight() - opts_.content.height) / 2;
+}
+
+int Runtime::pixelHeight() const {
+    int w, h;
+    windowSize(w, h);
+    return h;
 }
 
 double Runtime::actualContentWidth() const {
@@ -352,9 +370,20 @@ void Runtime::pollEvents() {
                 input_->queueTouch(phase, static_cast<int64_t>(ev.tfinger.fingerId) + 1, p.x, p.y);
                 break;
             }
+            case SDL_TEXTINPUT:
+                input_->queueTextInput(ev.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                input_->queueComposition(ev.edit.text);
+                break;
+            case SDL_TEXTEDITING_EXT:
+                if (ev.editExt.text) {
+                    input_->queueComposition(ev.editExt.text);
+                    SDL_free(ev.editExt.text);
+                }
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (ev.key.repeat) break;
                 SDL_Keycode k = ev.key.keysym.sym;
                 std::string name;
                 if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
@@ -364,7 +393,8 @@ void Runtime::pollEvents() {
                     std::transform(name.begin(), name.end(), name.begin(),
                                    [](unsigned char c) { return std::tolower(c); });
                 }
-                input_->queueKey(name, ev.type == SDL_KEYDOWN ? "down" : "up");
+                input_->queueKey(name, ev.type == SDL_KEYDOWN ? "down" : "up", k, ev.key.keysym.mod,
+                                 ev.key.repeat != 0);
                 break;
             }
             default:

@@ -79,6 +79,8 @@ class Runtime {
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
     Renderer* renderer();  // made on first use when headless; null when it cannot be made
+    // Starts SDL's video and events with the window (hidden when headless); false when it cannot.
+    bool ensureWindow() { return ensureVideo(); }
 
     // Letterbox metrics of the game's content area in the current window.
     const ContentSettings& content() const { return opts_.content; }
@@ -88,6 +90,10 @@ class Runtime {
     double screenOriginY() const;
     double actualContentWidth() const;
     double actualContentHeight() const;
+    // The window's height in device pixels (the content's own when headless).
+    int pixelHeight() const;
+    // A content point in the window's own coordinates (points, as SDL's window calls take).
+    Point contentToWindowPoint(Point p) const;
     double contentCenterX() const { return contentWidth() / 2; }
     double contentCenterY() const { return contentHeight() / 2; }
 

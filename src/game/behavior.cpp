@@ -8,6 +8,7 @@
 #include "game/behavior/equip.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
+#include "game/behavior/sensors.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ BehaviorTable registerModules() {
     dragon::registerEntries(t);
     equip::registerEntries(t);
     player::registerEntries(t);
+    sensors::registerEntries(t);
     return t;
 }
 }  // namespace

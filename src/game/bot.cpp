@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "config.h"
@@ -10,6 +11,8 @@
 #include "game/behavior.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
+#include "game/behavior/sensors.h"
+#include "game/scoring.h"
 #include "game/world.h"
 
 namespace game {
@@ -24,6 +27,8 @@ constexpr double kHoldBelow = 140, kCentreX = 320, kCentring = 0.6;
 }  // namespace
 
 Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
+    // The command line has checked it: a whole number from 1.
+    if (auto n = rt_.options().option("levels")) levels_ = std::max(std::atoi(n->c_str()), 0);
     listener_ = rt_.addEnterFrame([this](const engine::FrameEvent&) { frame(); });
     engine::console("bot: playing");
 }
@@ -66,9 +71,82 @@ std::string Bot::report() const {
     return line.str();
 }
 
+std::string Bot::finishedLine(const std::string& level, int distance, int coins, double seconds) {
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(1);
+    line << "bot: level " << level << " finished: distance " << distance << " m, stars "
+         << scoring::starsFor(distance) << ", coins " << coins << ", time " << seconds << " s";
+    return line.str();
+}
+
+std::string Bot::caughtLine(const std::string& level, double metres) {
+    return "bot: level " + level + " caught at " + std::to_string(std::lround(metres)) + " m";
+}
+
+void Bot::press(const engine::DisplayPtr& button) {
+    if (!button || !button->isVisible) return;
+    engine::Bounds b = button->contentBounds();
+    if (b.empty) return;
+    double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+    int64_t id = nextId_++;
+    rt_.input().queueTouch(engine::TouchPhase::Began, id, x, y);
+    rt_.input().queueTouch(engine::TouchPhase::Ended, id, x, y);
+}
+
+void Bot::followLevel() {
+    if (!w_.running()) return;
+    if (w_.level_id != levelId_) {
+        levelId_ = w_.level_id;
+        tries_ = 0;
+    }
+    // A new sensor is a new level, or the same one again after a replay.
+    auto sensor = w_.findObject("cpSensor");
+    if (sensor && sensor != sensor_.lock()) {
+        sensor_ = sensor;
+        levelStart_ = 0;  // the clock starts when he is first in play
+        reported_ = continued_ = false;
+    }
+    if (sensor) {
+        auto& st = sensor->state<sensors::SensorState>();
+        if (st.cp_collide == 1 && !reported_) {
+            reported_ = true;
+            ++finished_;
+            engine::console(finishedLine(levelId_, st.cp_dist_val, st.coins,
+                                         static_cast<double>(frames_ - levelStart_) / 60));
+        }
+        if (reported_ && st.scoreDisplay && st.state == "FADEOUT" && st.cume > kReadPanelMs &&
+            st.cume <= 4000 && !continued_) {
+            continued_ = true;
+            press(st.scoreDisplay->continueBtn);
+        }
+        // Done once the level has handed over to what comes next.
+        if (reported_ && !st.cp_update && levels_ > 0 && finished_ >= levels_) {
+            engine::console("bot: " + std::to_string(finished_) + " levels finished");
+            rt_.quit(0);
+            return;
+        }
+    }
+    auto panel = w_.dragon ? dragon::state(*w_.dragon).def_panel : nullptr;
+    if (panel && panel.get() != defeatSeen_) {
+        defeatSeen_ = panel.get();
+        auto squire = w_.player;
+        double metres = squire ? (w_.level_start_y - squire->y()) / player::PIXELS_PER_METER : 0;
+        engine::console(caughtLine(levelId_, metres));
+        if (++tries_ >= kTries && levels_ > 0) {
+            engine::console("bot: level " + levelId_ + " not finished in " +
+                            std::to_string(kTries) + " tries");
+            rt_.quit(1);
+            return;
+        }
+    }
+    if (panel) press(panel->replayBtn);
+}
+
 void Bot::frame() {
     ++frames_;
     if (frames_ % 60 == 0 && w_.running()) engine::console(report());
+    followLevel();
     auto squire = w_.player;
     bool playable =
         w_.running() && squire && !w_.game_paused && !w_.pause_soon && !squire->running_script;
@@ -78,6 +156,7 @@ void Bot::frame() {
         return;
     }
     ++playing_;
+    if (!levelStart_) levelStart_ = frames_;
     double sx = squire->x() - w_.world_x, sy = squire->y() - w_.world_y;
 
     if (swipeStep_ >= 0) {

@@ -2,8 +2,12 @@
 // The automatic player (--bot): it flies the squire from the run's start with a finger held
 // below him and an upward swipe whenever the mana allows, taps the weapon holder when the dragon
 // comes close and the squire has a weapon, and prints each second the squire's height, the
-// dragon's distance and the mana. It only counts frames, so a headless run on the virtual clock
-// plays the same every time.
+// dragon's distance and the mana. At the level's end it waits for the score panel and presses
+// Continue as a player would; when the dragon wins it presses Replay on the defeat panel, at most
+// three tries a level. After each level it prints one line (finished, with distance, stars,
+// coins and time, or caught, with the height reached). With --levels N it plays N levels in a
+// row and exits 0, or 1 when a level is never finished. It only counts frames, so a headless run
+// on the virtual clock plays the same every time.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@ class Runtime;
 namespace game {
 
 class World;
+class GameObject;
 
 class Bot {
   public:
@@ -29,14 +34,25 @@ class Bot {
     void frame();
     // The line printed each second.
     std::string report() const;
+    // The lines printed when a level ends.
+    static std::string finishedLine(const std::string& level, int distance, int coins,
+                                    double seconds);
+    static std::string caughtLine(const std::string& level, double metres);
 
     // Frames between swipes, and the mana a swipe needs (a fifth of it goes).
     static constexpr int kSwipeEvery = 150;
     static constexpr double kSwipeMana = 40;
     // Metres at which the weapon is used.
     static constexpr int kStrikeDistance = 6;
+    // Tries a level gets before the bot gives up.
+    static constexpr int kTries = 3;
+    // How long the bot reads the score panel before pressing Continue.
+    static constexpr double kReadPanelMs = 1200;
 
   private:
+    // The level's end and the panels; true while they keep the squire out of play.
+    void followLevel();
+    void press(const engine::DisplayPtr& button);
     void hold(double x, double y);
     void release();
     void touch(engine::TouchPhase phase, double x, double y);
@@ -50,6 +66,14 @@ class Bot {
     int swipeStep_ = -1;  // the frame of a swipe under way, -1 when none
     double swipeX_ = 0, swipeY_ = 0;
     uint64_t lastStrike_ = 0;
+
+    int levels_ = 0;  // levels to play, 0 for no end
+    int finished_ = 0, tries_ = 0;
+    std::string levelId_;
+    std::weak_ptr<GameObject> sensor_;
+    uint64_t levelStart_ = 0;  // the frame he was first in play on this try
+    bool reported_ = false, continued_ = false;
+    const void* defeatSeen_ = nullptr;
 };
 
 // The bot when the command line asks for it (--bot), else null.

@@ -123,6 +123,7 @@ void EnginePhysics::relay(const std::weak_ptr<GameObject>& self, const phys::Col
     if (e.contact) {
         phys::Contact* c = e.contact;
         pe.setContactEnabled = [c](bool on) { c->setEnabled(on); };
+        pe.setBounce = [c](double b) { c->setBounce(b); };
     }
     obj->dispatchPhysicsEvent(pe);
 }

@@ -114,14 +114,14 @@ void GameObject::buildObject() {
             engine::console("image " + img + " of object " + name + " could not be loaded");
         }
     }
-    if (utils::has(data, "mask"))
-        engine::console("masks on game objects are not drawn yet (" + name + ")");
     if (!disp && utils::has(data, "shape")) disp = shapes::makeShape(data["shape"]);
     if (disp) {
         disp->x = disp->y = 0;
         disp->blendMode = blendFrom(data);
         group->insert(disp);
     }
+    // Mask over the whole group.
+    if (utils::has(data, "mask")) group->mask = engine::newMask(utils::str(data, "mask"));
     // Body: body parameters go to the physics world, every other key onto the object.
     if (utils::has(data, "physics") && data["physics"].is_object()) {
         const json physicsRec = data["physics"];

@@ -31,6 +31,8 @@ struct PhysicsEvent {
     GameObject* other = nullptr;
     // Enables or disables the contact (pre-collision).
     std::function<void(bool)> setContactEnabled;
+    // Changes the contact's bounce for this step (pre-collision).
+    std::function<void(double)> setBounce;
 };
 using PhysicsHandler = std::function<void(GameObject&, const PhysicsEvent&)>;
 using HandlerId = uint64_t;

@@ -1,5 +1,6 @@
 #include "game/state_dump.h"
 
+#include "common/open_screens.h"
 #include "engine/files.h"
 #include "game/world.h"
 
@@ -27,6 +28,10 @@ nlohmann::json stateSummary(const World& w) {
 bool writeStateDump(const World& w, const std::string& path, const std::string& scene) {
     nlohmann::json summary = stateSummary(w);
     if (!scene.empty()) summary["scene"] = scene;
+    // The front-most screen or panel, and every one open beneath it in the order they opened.
+    summary["screen"] = open_screens::front();
+    summary["screens"] = open_screens::list();
+    summary["screenDetails"] = open_screens::details();
     return engine::files::writeFileAtomic(path, summary.dump(2) + "\n");
 }
 

@@ -4,6 +4,7 @@
 // object events and the deferred kills, and runs the frame loop over them.
 #include <nlohmann/json.hpp>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <optional>
@@ -88,15 +89,15 @@ class World {
     std::function<void(World&)> onScriptComplete;
     bool init_load = false;
     PhysicsPort* physics = nullptr;
+    // Told when a level starts being played (its objects loaded and started) and when it stops
+    // (the next level takes over, a replay, a return to the title); the play-test recorder's.
+    std::function<void(World&)> levelStarted, levelEnded;
     // The animator's per-frame update, installed by the animator.
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;
 
-    // The running world script's own fields (one script runs at a time).
-    std::string es_state, ls_state, current_state;  // empty when no state
-    double es_time = 2500, catchup_cume = 0, vel_y = -0.1;
-    bool dragon_chomp = false;
-    ObjectPtr player_obj, dragon_obj;
+    // What the world scripts keep for themselves; the world only holds it.
+    std::any script_state;
 
     // Running a level.
     void setView(const engine::GroupPtr& view);

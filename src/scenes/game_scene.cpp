@@ -1,6 +1,8 @@
 #include "scenes/game_scene.h"
 
 #include "common/ad_manager.h"
+#include "common/player_data.h"
+#include "common/shared_state.h"
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -17,14 +19,19 @@ void GameScene::create(const nlohmann::json&) {
     auto index = [&](const char* key) { return static_cast<int>(utils::num(shared, key, 1)); };
     int tower = index("tower_num"), stage = index("stage_num"), level = index("level_num");
     game::audio().loadSoundGroup("gameplay");
-    // What the panels of a level draw is decoded with the level, never in the frame that opens
-    // one (the defeat panel opens in the frame the dragon catches the squire).
-    panelPictures_ =
-        engine::holdPictures({"art/ui/game_screens", "art/ui/generic",
-                              "art/ui/Armory/Wallet_Footer", "art/ui/Armory/WoodCells/wood.png"});
     game::World& w = game::world();
     w.setView(viewPtr());
     w.initTower(tower, stage, level);
+    // What the panels of a level draw (the pause screen shows the equipped items' icons) is
+    // decoded with the level, never in the frame that opens one: the defeat panel opens in the
+    // frame the dragon catches the squire.
+    std::vector<std::string> pictures = {"art/ui/game_screens", "art/ui/generic",
+                                         "art/ui/Armory/Wallet_Footer",
+                                         "art/ui/Armory/WoodCells/wood.png"};
+    if (w.player_data)
+        for (const auto& row : ui::equipmentRows(*w.player_data))
+            if (!row.icon.empty()) pictures.push_back(row.icon);
+    panelPictures_ = engine::holdPictures(pictures);
 }
 
 void GameScene::enter(const nlohmann::json&) {
@@ -95,8 +102,20 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     shared["level_num"] = level;
     // As from the level select: a level that opens with a cut-scene plays it first.
     shared.erase("returnState");
+    // Started past the menus: the saved record is read (or made) as the title would, so that
+    // the level's progress and coins are kept.
+    if (!shared.contains("player_data") || !shared["player_data"].is_object())
+        shared["player_data"] =
+            player_data::loadOrCreate(utils::str(shared, "version", shared_state::kVersion));
     registerScenes(rt.scenes());
     rt.scenes().gotoScene(kGameScene);
+}
+
+void pauseForSuspend(engine::Runtime& rt) {
+    if (auto* scene = currentGameScene(rt))
+        scene->onPause();
+    else
+        game::world().pause();
 }
 
 GameScene* currentGameScene(engine::Runtime& rt) {

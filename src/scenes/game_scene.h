@@ -49,8 +49,11 @@ void registerGameScene(engine::SceneManager& scenes);
 // Starts a level through the game scene as the level select does: the tutorial and the first
 // level of a stage play their cut-scene first (the start-up's hook for --start T:S:L).
 void startLevel(engine::Runtime& rt, int tower, int stage, int level);
-// The game scene when it is on screen, else null.
+// The game scene when it is on screen (or fading in), else null.
 GameScene* currentGameScene(engine::Runtime& rt);
+// What a suspension does to a level: the game scene, also while it fades in, opens its pause
+// screen and pauses the world; a world in play without its scene is paused alone.
+void pauseForSuspend(engine::Runtime& rt);
 // "--dump-state FILE": writes the world's summary as JSON, with the scene on screen.
 void dumpStateIfAsked(engine::Runtime& rt);
 

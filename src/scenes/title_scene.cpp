@@ -33,29 +33,34 @@ void foldAchievements(json& record, const json& queue, const json& table) {
 
 void recordEarnedAchievements() {
     auto& shared = shared_state::get();
-    if (shared.contains("achievements") && shared["achievements"].is_array()) {
-        const json queue = shared["achievements"];
-        const json& table = content::load("data/game_data/achievements");
-        if (auto saved = player_data::read()) {
-            foldAchievements(*saved, queue, table);
-            player_data::write(*saved);
-        }
-        // The record on the shared state is what the next screen writes whole: it must carry
-        // the same list, or that write would drop what was just recorded.
-        if (shared.contains("player_data")) foldAchievements(shared["player_data"], queue, table);
+    if (!shared.contains("achievements") || !shared["achievements"].is_array()) {
+        shared["achievements"] = json::array();
+        return;
     }
-    shared["achievements"] = json::array();
+    const json queue = shared["achievements"];
+    if (queue.empty()) return;
+    const json& table = content::load("data/game_data/achievements");
+    // The fold goes into the shared record, which every later save writes whole; a fresh copy
+    // of the file would be overwritten by the next of those saves.
+    bool recorded = false;
+    if (shared.contains("player_data") && shared["player_data"].is_object()) {
+        foldAchievements(shared["player_data"], queue, table);
+        recorded = player_data::write(shared["player_data"]);
+    } else if (auto saved = player_data::read()) {
+        foldAchievements(*saved, queue, table);
+        recorded = player_data::write(*saved);
+    }
+    // Keys wait in the queue until they are in the saved record.
+    if (recorded) shared["achievements"] = json::array();
 }
 
 void TitleScene::create(const json&) {
     audio::audioManager().loadSoundGroup("frontEnd");
     bool credits = utils::str(shared_state::get(), "returnState") == "endGameComplete";
-    titleScreen = credits ? ui::newTitleScreen("credits") : ui::newTitleScreen();
+    std::optional<std::string> mode;
+    if (credits) mode = "credits";
+    titleScreen = ui::newTitleScreen(mode, &view());
     recordEarnedAchievements();
-    auto* rt = engine::Runtime::current();
-    titleScreen->x = rt->contentCenterX();
-    titleScreen->y = rt->contentCenterY();
-    view().insert(titleScreen);
 }
 
 void TitleScene::enter(const json&) {

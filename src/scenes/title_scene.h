@@ -34,7 +34,8 @@ class TitleScene : public engine::Scene {
 // table lacks are skipped.
 void foldAchievements(nlohmann::json& record, const nlohmann::json& queue,
                       const nlohmann::json& table);
-// Records the shared queue in the saved file and in the shared record, then empties it.
+// Records the shared queue in the shared record (or, without one, the saved file's) and saves
+// it; the queue is emptied once that write has been made.
 void recordEarnedAchievements();
 
 // Registers the title, game and cut-scene scenes.

@@ -5,6 +5,7 @@
 
 #include "common/ad_manager.h"
 #include "common/audio_manager.h"
+#include "common/open_screens.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
 #include "common/translations.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
 #include "engine/services/game_network.h"
+#include "game/achievements.h"
 #include "game/behavior/dragon.h"
 #include "game/constants.h"
 #include "game/content.h"
@@ -45,19 +47,6 @@ void restoreMusicVolume() {
     audio::audioManager().updateMusicVolume();
 }
 
-void awardLifetimeDeaths() {
-    auto& queue = shared_state::get()["achievements"];
-    if (!queue.is_array()) queue = json::array();
-    queue.push_back("Rk4");
-    const json& table = content::load("data/game_data/achievements");
-    if (table.is_object() && table.contains("Rk4") && table["Rk4"].is_array() &&
-        !table["Rk4"].empty() && table["Rk4"][0].is_string()) {
-        engine::gameNetwork().unlockAchievement(table["Rk4"][0].get<std::string>(), true);
-    } else {
-        engine::console("the achievements table has no identifier for Rk4");
-    }
-}
-
 }  // namespace
 
 double completion(double levelStartY, std::optional<double> checkpointY, double squireY) {
@@ -83,6 +72,7 @@ void installDefeatPanel() {
         auto panel = newDefeatPanel();
         auto handle = std::make_shared<game::dragon::DefeatPanel>();
         handle->view = panel;
+        handle->replayBtn = panel->replay;
         handle->cleanUp = [panel] { panel->cleanUp(); };
         return handle;
     });
@@ -96,6 +86,7 @@ std::function<void()> DefeatPanel::call(void (DefeatPanel::*fn)()) {
 }
 
 void DefeatPanel::init() {
+    open_screens::opened("defeat");
     build();
     countDeath();
     game::World& w = game::world();
@@ -164,7 +155,7 @@ void DefeatPanel::countDeath() {
         json& record = *w.player_data;
         int deaths = player_data::countOneMore(record, "death");
         record["death"] = deaths;
-        if (deaths >= kDeathAchievementFrom) awardLifetimeDeaths();
+        if (deaths >= kDeathAchievementFrom) game::achievements::award("Rk4");
     }
 }
 
@@ -184,6 +175,8 @@ void DefeatPanel::onReplay() {
                                  {{"location", std::string("Defeat Panel Restart")}});
     shared_state::get()["returnState"] = "cinematicComplete";
     restoreMusicVolume();
+    // A death's full-screen ad never shows over the level played again.
+    ads::adManager().hideAd();
     cleanUp();
     game::world().reset();
 }
@@ -198,6 +191,7 @@ void DefeatPanel::onClose() {
 void DefeatPanel::cleanUp() {
     if (cleanedUp_) return;
     cleanedUp_ = true;
+    open_screens::closed("defeat");
     for (auto& b : {replay, menu})
         if (b) b->cleanUp();
     if (frameListener_)

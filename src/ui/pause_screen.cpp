@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/open_screens.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
 #include "common/translations.h"
@@ -86,6 +87,7 @@ std::string PauseScreen::levelAddress() const {
 }
 
 void PauseScreen::init() {
+    open_screens::opened("pause");
     pause_menu = engine::newGroup(this);
     touchBlocker(pause_menu.get(), {0, 0, 0, 0});
     double below = buildBacking();
@@ -242,6 +244,7 @@ void PauseScreen::onQuit() {
 void PauseScreen::cleanUp() {
     if (cleanedUp_) return;
     cleanedUp_ = true;
+    open_screens::closed("pause");
     for (auto& b :
          {pause_replay_btn, pause_resume_btn, pause_mm_btn, exit_confirm_btn, exit_deny_btn})
         if (b) b->cleanUp();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/ad_manager.h"
+#include "common/open_screens.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
 #include "common/translations.h"
@@ -17,6 +18,8 @@
 #include "engine/sprite_descriptor.h"
 #include "game/content.h"
 #include "scenes/game_scene.h"
+#include "ui/games_list.h"
+#include "ui/options_screen.h"
 
 namespace ui {
 
@@ -55,8 +58,14 @@ std::string towerOverlayImage(int stage, bool gameCompleted) {
     return "art/ui/mainMenu/QM_Main Screen_lvl_" + std::to_string(stage) + ".png";
 }
 
-std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode) {
+std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode,
+                                            engine::Group* parent) {
     auto t = std::make_shared<TitleScreen>();
+    if (parent) {
+        t->x = rt().contentCenterX();
+        t->y = rt().contentCenterY();
+        parent->insert(t);
+    }
     t->init(mode);
     return t;
 }
@@ -67,6 +76,7 @@ json& TitleScreen::record() {
 
 void TitleScreen::init(const std::optional<std::string>& mode) {
     screenMargin = 20, buttonGap = 10, menuIsVisible = false;
+    open_screens::opened("title");
     writeIconFile();
     writeDeviceInfoFile();
     engine::analytics().logEvent("TITLE SCREEN ENTERED");
@@ -74,9 +84,11 @@ void TitleScreen::init(const std::optional<std::string>& mode) {
     drawTower();
     ads::adManager().showAd("banner");
     drawControls();
-    // The games wall is built here once it exists.
-    // Tall screens (the desktop has no separate pixel height to ask for).
-    if (rt().actualContentHeight() > 1000) {
+    std::weak_ptr<TitleScreen> weak = std::static_pointer_cast<TitleScreen>(shared_from_this());
+    gamesWall = newGamesWall(above(), gamesList(), [weak] {
+        if (auto t = weak.lock(); t && t->bkwall_btn) t->bkwall_btn->isVisible = true;
+    });
+    if (isTallScreen(rt().actualContentHeight(), rt().pixelHeight())) {
         titleImage->y -= 90;
         vnum->y -= 90;
     }
@@ -209,7 +221,10 @@ void TitleScreen::drawControls() {
         return newButton(this, img, pressedLook(img), call(fn));
     };
 
-    loadingText = label(this, translations::text("Loading..."), 15, {255, 255, 255});
+    auto loading =
+        engine::newText(this, translations::text("Loading..."), 0, 0, engine::kSystemFontBold, 15);
+    loading->setTextColor({255, 255, 255});
+    loadingText = loading;
     start_btn = button("art/ui/generic/btn_play.png", &TitleScreen::onStartResume);
     double playY = kH / 2 + oy - start_btn->height() / 2 - 20;
     if (ads.isActive) playY -= ads.bannerHeight;
@@ -255,14 +270,13 @@ void TitleScreen::drawControls() {
         badge->x = arm_btn->x + arm_btn->width() / 2 - 18;
         badge->y = arm_btn->y - arm_btn->height() / 2 + 18;
         newItemIcon = badge;
-        newAlertText =
-            label(this, "!", 40, {255, 255, 255}, engine::TextAlign::Center, badge->x, badge->y);
+        newAlertText = bitmapLabel(this, "!", 40, {255, 255, 255}, engine::TextAlign::Center,
+                                   badge->x, badge->y);
     }
 
-    auto version = std::make_shared<engine::TextObject>(
-        utils::str(shared_state::get(), "version", shared_state::kVersion), engine::kSystemFont,
-        12);
-    insert(version);
+    auto version =
+        engine::newText(this, utils::str(shared_state::get(), "version", shared_state::kVersion), 0,
+                        0, engine::kSystemFont, 12);
     version->setReferencePoint(engine::ReferencePoint::TopRight);
     version->x = title->x + title->width() / 2 - version->width();
     version->y = title->y + title->height() / 2 - 2 * version->height();
@@ -317,6 +331,10 @@ void TitleScreen::onStartResume() {
     });
 }
 
+bool isTallScreen(double actualContentHeight, int pixelHeight) {
+    return actualContentHeight > 1000 && pixelHeight > 1100;
+}
+
 void TitleScreen::onLoadGame(int tower, int stage, int level) {
     auto& shared = shared_state::get();
     shared["tower_num"] = tower;
@@ -358,9 +376,30 @@ void TitleScreen::onLevelSelect() {
 void TitleScreen::onArmory() {
     notYet("armory");
 }
+engine::Group* TitleScreen::above() {
+    return parent() ? parent() : &rt().stage();
+}
+
+void TitleScreen::closeMenu() {
+    if (menuIsVisible) onToggleMenu();
+}
+
 void TitleScreen::onOptions() {
-    notYet(triggerCredits ? "credits roll" : "settings screen");
+    if (auto open = options.lock(); open && open->active()) return;
+    hide();
+    closeMenu();
+    std::optional<std::string> mode;
+    if (triggerCredits) mode = "credits";
     triggerCredits = false;
+    // Made before it is shown, so its own events (the credits') come first.
+    auto screen = std::make_shared<OptionsScreen>();
+    screen->x = rt().contentCenterX();
+    screen->y = rt().contentCenterY();
+    above()->insert(screen);
+    screen->myParent = this;
+    options = screen;
+    screen->init(record(), mode);
+    engine::analytics().logEvent("OPTIONS SCREEN ENTERED");
 }
 void TitleScreen::onAchievements() {
     notYet("achievements view");
@@ -372,7 +411,10 @@ void TitleScreen::onRateMe() {
     notYet("rating request");
 }
 void TitleScreen::onGamesWall() {
-    notYet("games wall");
+    if (!gamesWall) return;
+    engine::analytics().logEvent("APP WALL VIEWED");
+    closeMenu();
+    gamesWall->open();
 }
 
 void TitleScreen::cleanUp() {
@@ -383,6 +425,10 @@ void TitleScreen::cleanUp() {
     for (auto& b : allButtons())
         if (b) b->cleanUp();
     if (loadingText) loadingText->removeSelf();
+    if (gamesWall) gamesWall->cleanUp();
+    gamesWall.reset();
+    if (auto open = options.lock()) open->cleanUp();
+    open_screens::closed("title");
     removeSelf();
     smokeSprite = nullptr;
     smokeFactory_.reset();

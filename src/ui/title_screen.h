@@ -12,10 +12,13 @@
 #include "engine/display.h"
 #include "engine/sprite_descriptor.h"
 #include "engine/timer.h"
+#include "ui/games_wall.h"
 #include "ui/level_progress.h"
 #include "ui/widgets.h"
 
 namespace ui {
+
+class OptionsScreen;
 
 // Where the drawing of the tower puts the progress marker: y in title coordinates of its
 // left-centre point. Each stage takes 87 points of the tower, shared by its level entries.
@@ -54,6 +57,10 @@ class TitleScreen : public engine::Group {
     std::shared_ptr<MenuButton> achievements_btn, leaderboard_btn, opt_btn, rateMe_btn, bkwall_btn;
     std::vector<double> targetY;  // of the five menu buttons, in order
     engine::DisplayPtr newItemIcon, newAlertText;
+    // The games wall, built closed above the title.
+    std::shared_ptr<GamesWall> gamesWall;
+    // The settings screen while it is open.
+    std::weak_ptr<OptionsScreen> options;
 
   private:
     nlohmann::json& record();
@@ -65,6 +72,9 @@ class TitleScreen : public engine::Group {
     std::vector<std::shared_ptr<MenuButton>> allButtons() const;
     std::vector<std::shared_ptr<MenuButton>> menuButtons() const;
     void notYet(const std::string& screen);
+    // Where the screens that open above the title go: the title's parent, or the stage.
+    engine::Group* above();
+    void closeMenu();
 
     std::unique_ptr<engine::SpriteFactory> smokeFactory_;
     engine::TimerId indicatorTimer_ = 0, playTimer_ = 0;
@@ -72,7 +82,14 @@ class TitleScreen : public engine::Group {
     bool started_ = false;
 };
 
-// Makes the title screen; mode "credits" opens the settings on the credits roll at once.
-std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode = {});
+// Makes the title screen; mode "credits" opens the settings on the credits roll at once. Given
+// a parent, the title is put into it at the content centre before it is built, so that the
+// screens it opens at once (the games wall, the settings in credits mode) go above it.
+std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode = {},
+                                            engine::Group* parent = nullptr);
+
+// A tall screen moves the title image and the version label up: more than 1000 points of content
+// height on more than 1100 device pixels.
+bool isTallScreen(double actualContentHeight, int pixelHeight);
 
 }  // namespace ui

@@ -46,30 +46,32 @@ class BitmapLabel : public engine::Group {
 
 }  // namespace
 
+engine::DisplayPtr bitmapLabel(engine::Group* parent, const std::string& text, int size,
+                               engine::Color color, engine::TextAlign align, double x, double y) {
+    int fontSize = fontSizeFor(size);
+    bitmap_text::TextOptions opts;
+    opts.textFont = "booter_" + std::to_string(fontSize);
+    opts.textColor = color;
+    auto l = std::make_shared<BitmapLabel>();
+    l->align = align;
+    l->text = bitmap_text::fontMaker().newText(text, opts);
+    l->insert(l->text);
+    l->xScale = l->yScale = double(size) / fontSize;
+    l->place();
+    l->x = x;
+    l->y = y;
+    if (parent) parent->insert(l);
+    return l;
+}
+
 engine::DisplayPtr label(engine::Group* parent, const std::string& text, int size,
                          engine::Color color, engine::TextAlign align, double x, double y) {
-    bool english = translations::table().language() == "en";
-    if (english) {
-        // English is drawn with the bitmap font "booter_<size>".
-        int fontSize = fontSizeFor(size);
-        bitmap_text::TextOptions opts;
-        opts.textFont = "booter_" + std::to_string(fontSize);
-        opts.textColor = color;
-        auto l = std::make_shared<BitmapLabel>();
-        l->align = align;
-        l->text = bitmap_text::fontMaker().newText(text, opts);
-        l->insert(l->text);
-        l->xScale = l->yScale = double(size) / fontSize;
-        l->place();
-        l->x = x;
-        l->y = y;
-        if (parent) parent->insert(l);
-        return l;
-    }
+    // English is drawn with the bitmap font "booter_<size>".
+    if (translations::table().language() == "en")
+        return bitmapLabel(parent, text, size, color, align, x, y);
     // Other languages use the system font "Booter-FiveFive".
-    auto t = std::make_shared<engine::TextObject>(text, "Booter-FiveFive", size, 0, align);
+    auto t = engine::newText(parent, text, 0, 0, "Booter-FiveFive", size, 0, align);
     t->setTextColor(color);
-    if (parent) parent->insert(t);
     if (align == engine::TextAlign::Left) t->setReferencePoint(engine::ReferencePoint::CenterLeft);
     if (align == engine::TextAlign::Right)
         t->setReferencePoint(engine::ReferencePoint::CenterRight);

@@ -21,6 +21,12 @@ inline constexpr engine::Color kGold{227, 167, 73};
 engine::DisplayPtr label(engine::Group* parent, const std::string& text, int size,
                          engine::Color color, engine::TextAlign align = engine::TextAlign::Center,
                          double x = 0, double y = 0);
+// A text in the bitmap font "booter_" followed by size (the nearest size, scaled), whatever the
+// language; placed as label() places it.
+engine::DisplayPtr bitmapLabel(engine::Group* parent, const std::string& text, int size,
+                               engine::Color color,
+                               engine::TextAlign align = engine::TextAlign::Center, double x = 0,
+                               double y = 0);
 // Replaces the words of a label made by label().
 void setLabel(const engine::DisplayPtr& label, const std::string& text);
 // The words a label shows (for tests and the state dump).

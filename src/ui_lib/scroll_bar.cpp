@@ -13,28 +13,48 @@ std::shared_ptr<ScrollBar> newScrollBar(const ScrollBarOptions& options) {
     return s;
 }
 
-void ScrollBar::init(const ScrollBarOptions& o) {
+void makeBarAndKnob(engine::Group& parent, const BarLooks& o, engine::DisplayPtr& bar,
+                    engine::DisplayPtr& knob) {
     if (o.bg) {
-        bg = engine::newImage(this, *o.bg);
+        bar = engine::newImage(&parent, *o.bg);
     } else {
-        bg = engine::newRect(this, -o.width / 2, -o.height / 2, o.width, o.height);
-        bg->setFillColor(o.bg_color);
+        bar = engine::newRect(&parent, -o.width / 2, -o.height / 2, o.width, o.height);
+        bar->setFillColor(o.bg_color);
     }
     if (o.slider) {
-        slider = engine::newImage(this, *o.slider);
+        knob = engine::newImage(&parent, *o.slider);
     } else {
-        slider = engine::newCircle(this, 0, 0, o.radius);
-        slider->setFillColor(o.slider_color);
+        knob = engine::newCircle(&parent, 0, 0, o.radius);
+        knob->setFillColor(o.slider_color);
     }
-    bg->x = bg->y = 0;
-    slider->x = slider->y = 0;
+    bar->x = bar->y = 0;
+    knob->x = knob->y = 0;
+}
+
+void placeKnob(const engine::DisplayObject& bar, engine::DisplayObject& knob, bool vertical,
+               double fraction) {
+    if (vertical)
+        knob.y = bar.y - bar.height() / 2 + bar.height() * fraction;
+    else
+        knob.x = bar.x - bar.width() / 2 + bar.width() * fraction;
+}
+
+double moveKnob(const engine::DisplayObject& bar, engine::DisplayObject& knob, bool vertical,
+                double delta) {
+    double centre = vertical ? bar.y : bar.x;
+    double half = std::abs(vertical ? bar.height() : bar.width()) / 2;
+    double min = centre - half, max = centre + half;
+    engine::Placed& place = vertical ? knob.y : knob.x;
+    place = std::clamp(place + delta, min, max);
+    double at = place;
+    // A bar of no length (an image that did not load) keeps its knob at 0.
+    return max > min ? std::clamp((at - min) / (max - min), 0.0, 1.0) : 0.0;
+}
+
+void ScrollBar::init(const ScrollBarOptions& o) {
+    makeBarAndKnob(*this, o, bg, slider);
     vertical = o.vertical;
-    if (o.default_val) {
-        if (vertical)
-            slider->y = bg->y - bg->height() / 2 + bg->height() * *o.default_val;
-        else
-            slider->x = bg->x - bg->width() / 2 + bg->width() * *o.default_val;
-    }
+    if (o.default_val) placeKnob(*bg, *slider, vertical, *o.default_val);
     object = o.object;
     callback = o.callback;
     std::weak_ptr<ScrollBar> self = std::static_pointer_cast<ScrollBar>(shared_from_this());
@@ -54,16 +74,8 @@ bool ScrollBar::touch(const engine::TouchEvent& e) {
             break;
         case engine::TouchPhase::Moved: {
             if (!prev_val) break;
-            double delta = finger - *prev_val;
-            double centre = vertical ? bg->y : bg->x;
-            double half = std::abs(vertical ? bg->height() : bg->width()) / 2;
-            double min = centre - half, max = centre + half;
-            engine::Placed& knob = vertical ? slider->y : slider->x;
-            knob = std::clamp(knob + delta, min, max);
-            double at = knob;
+            double fraction = moveKnob(*bg, *slider, vertical, finger - *prev_val);
             prev_val = finger;
-            // A bar of no length (an image that did not load) keeps its knob at 0.
-            double fraction = max > min ? std::clamp((at - min) / (max - min), 0.0, 1.0) : 0.0;
             if (object.has_value() && callback) {
                 auto cb = callback;
                 cb(std::any(object), fraction);

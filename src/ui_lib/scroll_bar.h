@@ -14,7 +14,8 @@ namespace ui_lib {
 
 using ScrollBarCallback = std::function<void(const std::any& object, double fraction)>;
 
-struct ScrollBarOptions {
+// The bar and its knob, as every knob slider takes them.
+struct BarLooks {
     // The bar: an image, or a rectangle of width x height.
     std::optional<std::string> bg;
     double width = 0, height = 0;
@@ -24,6 +25,9 @@ struct ScrollBarOptions {
     double radius = 0;
     engine::Color slider_color{255, 255, 255};
     bool vertical = false;
+};
+
+struct ScrollBarOptions : BarLooks {
     // The knob's start as a fraction of the bar (not clamped); absent: the middle.
     std::optional<double> default_val;
     // Both must be set for anything to be reported.
@@ -48,5 +52,17 @@ class ScrollBar : public engine::Group {
 };
 
 std::shared_ptr<ScrollBar> newScrollBar(const ScrollBarOptions& options);
+
+// What the knob sliders share. The bar (centred on the parent's origin) and the knob in front of
+// it, from the options' looks, the knob in the middle.
+void makeBarAndKnob(engine::Group& parent, const BarLooks& o, engine::DisplayPtr& bar,
+                    engine::DisplayPtr& knob);
+// Puts the knob at the fraction of the bar (not clamped).
+void placeKnob(const engine::DisplayObject& bar, engine::DisplayObject& knob, bool vertical,
+               double fraction);
+// Moves the knob by the finger's movement, held within the bar; returns where it is as a
+// fraction of the bar (0 for a bar of no length).
+double moveKnob(const engine::DisplayObject& bar, engine::DisplayObject& knob, bool vertical,
+                double delta);
 
 }  // namespace ui_lib

@@ -98,9 +98,12 @@ TEST(ResourcePaths, EveryAssetNamedByDataExists) {
     std::set<std::string> named;
     fs::path data = resources() / "data";
     if (fs::is_directory(data))
-        for (const auto& f : fs::recursive_directory_iterator(data))
+        for (const auto& f : fs::recursive_directory_iterator(data)) {
+            // The level editor's own tables name its images; the game never loads them.
+            if (fs::relative(f.path(), data).begin()->string() == "common") continue;
             if (f.path().extension() == ".json")
                 collectStrings(quill_test::readJson(f.path()), named);
+        }
     for (const auto& name : named) EXPECT_TRUE(existsInResources(name)) << name;
 }
 

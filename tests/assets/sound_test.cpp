@@ -1,8 +1,10 @@
-// The generated sounds decode, effects are short, and music and ambience last a few seconds.
-#include <gtest/gtest.h>
-
+// The generated sounds decode, effects are short, and music and ambience last a few seconds
+// and loop without a click.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "assets/asset_files.h"
 
@@ -22,10 +24,16 @@ TEST(Sounds, EveryCatalogueSoundDecodesWithItsKindsLength) {
         double seconds = chunk->alen / double(freq * channels * SDL_AUDIO_BITSIZE(format) / 8);
         if (s["kind"] == "effect") {
             EXPECT_GT(seconds, 0.1) << rel;
-            EXPECT_LT(seconds, 0.8) << rel;
+            EXPECT_LT(seconds, 2.0) << rel;  // the fanfare and the roar take longest
         } else {
             EXPECT_GT(seconds, 2.0) << rel;
-            EXPECT_LT(seconds, 8.0) << rel;
+            EXPECT_LT(seconds, 12.0) << rel;  // a short tune of a few bars
+            // A loop runs from its last sample into its first without a jump (a click).
+            const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+            size_t n = chunk->alen / sizeof(Sint16);
+            if (format == AUDIO_S16SYS && channels == 1 && n > 1) {
+                EXPECT_LT(std::abs(pcm[n - 1] - pcm[0]), 0.05 * 32768) << rel;
+            }
         }
         Mix_FreeChunk(chunk);
     }

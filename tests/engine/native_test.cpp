@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/files.h"
 #include "engine/main_thread.h"
 #include "engine/services/native.h"
+#include "engine/services/web_address.h"
 
 namespace {
 
@@ -103,25 +109,69 @@ TEST_F(Native, PopupsOpenAStoreOrShareAddressOrReportUnavailable) {
     engine::PopupOptions tweet;
     tweet.message = "#Quillmoor - Dragons & more?";
     EXPECT_TRUE(native.showPopup("twitter", tweet));
+    engine::PopupOptions badMail;
+    badMail.to = {"support@example.com?cc=someone@example.org"};
+    EXPECT_FALSE(native.showPopup("mail", badMail, listen));
+    EXPECT_FALSE(native.showPopup("sms", {}));
+    // A mail goes to the desktop's mail client as a checked address, small text attachments in
+    // its body.
+    auto note = std::filesystem::temp_directory_path() /
+                ("quill-native-" + std::to_string(::getpid()) + "-note.txt");
+    ASSERT_TRUE(engine::files::writeFileAtomic(note, R"({"model": "Desktop"})"));
     engine::PopupOptions mail;
     mail.to = {"support@example.com"};
-    EXPECT_FALSE(native.showPopup("mail", mail, listen));
-    EXPECT_FALSE(native.showPopup("sms", {}));
+    mail.subject = "Quillmoor Feedback";
+    mail.attachments = {note.string()};
+    EXPECT_TRUE(native.showPopup("mail", mail, listen));
+    std::filesystem::remove(note);
 
     EXPECT_EQ(
         opened,
         (std::vector<std::string>{
             "https://play.google.com/store/apps/details?id=com.example.games.quillmoor",
             "https://apps.apple.com/app/id123456789",
-            "https://twitter.com/intent/tweet?text=%23Quillmoor%20-%20Dragons%20%26%20more%3F"}));
+            "https://twitter.com/intent/tweet?text=%23Quillmoor%20-%20Dragons%20%26%20more%3F",
+            "mailto:support@example.com?subject=Quillmoor%20Feedback&body=" +
+                engine::percentEncode(note.filename().string()) +
+                "%3A%0A%7B%22model%22%3A%20%22Desktop%22%7D"}));
     EXPECT_TRUE(events.empty());
     engine::mainThread().drain();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].action, "opened");
     EXPECT_EQ(events[1].name, "mail");
     EXPECT_EQ(events[1].action, "unavailable");
-    ASSERT_EQ(native.popups().size(), 6u);
+    EXPECT_EQ(events[2].action, "opened");
+    ASSERT_EQ(native.popups().size(), 7u);
     EXPECT_FALSE(native.popups()[4].opened);
+}
+
+TEST(MailAddress, OnlyPlainRecipientsAndEncodedFieldsPass) {
+    const std::pair<const char*, bool> addresses[] = {
+        {"support@brisklake.example", true},
+        {"first.last+games@mail.example.org", true},
+        {"no-at-sign.example", false},
+        {"@example.com", false},
+        {"a@localhost", false},
+        {"a b@example.com", false},
+        {"a@example.com?cc=b@example.com", false},
+        {"-oProxyCommand=x@example.com\n", false},
+        {"a@-example.com", false},
+    };
+    for (const auto& [address, ok] : addresses) {
+        EXPECT_EQ(engine::isMailAddress(address), ok) << address;
+        std::string url = engine::mailtoAddress({address}, "Hi & bye?\n", "a=b&c");
+        EXPECT_EQ(!url.empty(), ok) << address;
+        if (ok) {
+            EXPECT_TRUE(engine::isMailtoAddress(url)) << url;
+        }
+    }
+    EXPECT_FALSE(engine::isMailtoAddress("mailto:a@example.com?subject=x y"));
+    EXPECT_FALSE(engine::isMailtoAddress("mailto:a@example.com?subject=%4"));
+    EXPECT_FALSE(engine::isMailtoAddress("https://example.com"));
+    // A long body is cut short, never in the middle of an escape.
+    std::string url = engine::mailtoAddress({"a@example.com"}, "s", std::string(3000, '{'));
+    EXPECT_LE(url.size(), 2048u);
+    EXPECT_TRUE(engine::isMailtoAddress(url));
 }
 
 TEST_F(Native, DesktopFacilitiesAreRemembered) {

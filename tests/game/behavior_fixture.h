@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/break_value.h"
+#include "game/behavior/player.h"
 #include "game/engine_physics.h"
 #include "world_fixture.h"
 
@@ -19,13 +19,12 @@ class BehaviorWorldTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         port = std::make_unique<game::EnginePhysics>(*rt);
-        game::setPhysics(port.get());
-        game::setAudio(&sounds);
+        ports.physics(port.get());
+        ports.audio(&sounds);
     }
     void TearDown() override {
         world->cleanUp();
-        game::setPhysics(nullptr);
-        game::setAudio(nullptr);
+        ports.restore();
         port.reset();
         WorldTest::TearDown();
     }
@@ -36,16 +35,26 @@ class BehaviorWorldTest : public WorldTest {
         port->setGravity(0, 0);
     }
     static constexpr double kSide = 3000;
-    // The tower's squire, still, undamped, at (kSide + x, y) with the given break value.
-    game::ObjectPtr squire(double x, double y, std::optional<double> breakVal) {
+    // The tower's squire, still, undamped, at (kSide + x, y), breaking what the given break
+    // value breaks: 1 is a real upward swipe through the wind controls, 2 the break-boost runes'
+    // boost, 0 plain flight.
+    game::ObjectPtr squire(double x, double y, double breakVal) {
         auto p = world->player;
+        if (breakVal == 1) swipeUp();
+        if (breakVal == 2) game::player::startBoosting(*p, 2);
         p->setX(kSide + x);
         p->setY(y);
         auto& body = bodyOf(p);
         body.setLinearDamping(0);
         body.setLinearVelocity(0, 0);
-        p->state<game::BreakValue>().break_val = breakVal;
         return p;
+    }
+    // A quick upward swipe of a finger on the screen, over two frames.
+    void swipeUp() {
+        rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 800);
+        frames(1);
+        rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 400);
+        frames(1);
     }
     // A wooden plank or iron bar as the levels have them.
     static nlohmann::json barrier(const std::string& name, double x, double y, double mat,

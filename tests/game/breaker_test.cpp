@@ -15,22 +15,16 @@ class BreakerTest : public BehaviorWorldTest {};
 
 TEST_F(BreakerTest, BreakValueAgainstMaterialDecidesWithRealBodies) {
     struct Case {
-        std::optional<double> breakVal;
+        double breakVal;
         double mat;
         bool breaks;
     };
     const Case cases[] = {
-        {0, 1, false},
-        {1, 1, true},
-        {2, 1, true},
-        {0, 3, false},
-        {1, 3, false},
-        {2, 3, false},
-        {std::nullopt, 1, false},
+        {0, 1, false}, {1, 1, true}, {2, 1, true}, {0, 3, false}, {1, 3, false}, {2, 3, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("break value " + (c.breakVal ? std::to_string(*c.breakVal) : "none") +
-                     " against material " + std::to_string(c.mat));
+        SCOPED_TRACE("break value " + std::to_string(c.breakVal) + " against material " +
+                     std::to_string(c.mat));
         physicsRun();
         auto player = squire(320, 700, c.breakVal);
         auto plank = world->dynamicLoadObject(barrier("plank", 320, 500, c.mat));
@@ -71,6 +65,26 @@ TEST_F(BreakerTest, BrokenBarrierDecidesOnceAndLaterContactsStand) {
     EXPECT_GT(player->y(), 500 - 20 - 32);
 }
 
+// The boost rune's handler, which the squire's general init installs: while it listens to his
+// pre-collisions he meets an iron bar without bouncing; once taken off, he bounces again.
+TEST_F(BreakerTest, SquiresPreCollisionTakesTheBounceOut) {
+    physicsRun();
+    auto player = squire(320, 700, 0);
+    auto& handler = game::player::squire(*player).preCollision;
+    ASSERT_TRUE(handler);
+    world->dynamicLoadObject(barrier("bar", 320, 500, 3));
+    auto id = player->addObjectEventListener("preCollision", handler);
+    bodyOf(player).setLinearVelocity(0, kClimb);
+    frames(30);
+    EXPECT_NEAR(bodyOf(player).linearVelocity().y, 0, 1);
+    EXPECT_GT(player->y(), 500);
+    player->removeObjectEventListener("preCollision", id);
+    squire(320, 700, 0);
+    bodyOf(player).setLinearVelocity(0, kClimb);
+    frames(30);
+    EXPECT_GT(bodyOf(player).linearVelocity().y, 100);
+}
+
 TEST_F(BreakerTest, BarrierWithoutABreakerIsAPlainBody) {
     physicsRun();
     auto player = squire(320, 700, 2);
@@ -105,13 +119,13 @@ TEST_F(BreakerTest, SensorFormBreaksOnBeganOnly) {
                  web->state<game::physics_bhvr::BreakerState>().con_break_collide);
 }
 
-// The whole road on a real level: a body with break value 1 climbs through the planks of 01_01,
-// which burst into chunks that fade and go.
+// The whole road on a real level: after an upward swipe the squire climbs through the planks
+// of 01_01, which burst into chunks that fade and go.
 TEST_F(BreakerTest, ClimbThroughThePlanksOf0101) {
     startLevel(1, 2);
     ASSERT_TRUE(world->player);
     auto player = world->player;
-    player->state<game::BreakValue>().break_val = 1;
+    swipeUp();
     std::vector<game::ObjectPtr> planks;
     for (const auto& o : world->objects)
         if (o->name.rfind("wood_", 0) == 0) planks.push_back(o);

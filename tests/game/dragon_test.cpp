@@ -18,7 +18,7 @@ class DragonTest : public PhysicsWorldTest {
     void SetUp() override {
         PhysicsWorldTest::SetUp();
         panels = 0;
-        dragon::setDefeatPanelMaker([this] {
+        ports.defeatPanel([this] {
             ++panels;
             auto p = std::make_shared<dragon::DefeatPanel>();
             p->view = engine::newGroup();
@@ -28,10 +28,6 @@ class DragonTest : public PhysicsWorldTest {
         startLevel(1, 2);
         d = world->dragon;
         ASSERT_TRUE(d && d->body);
-    }
-    void TearDown() override {
-        PhysicsWorldTest::TearDown();
-        dragon::setDefeatPanelMaker(nullptr);
     }
     dragon::Dragon& st() { return dragon::state(*d); }
     game::ObjectPtr d;

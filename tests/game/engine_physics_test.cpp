@@ -13,11 +13,11 @@ class WorldPhysicsTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         port = std::make_unique<game::EnginePhysics>(*rt);
-        game::setPhysics(port.get());
+        ports.physics(port.get());
     }
     void TearDown() override {
         world->cleanUp();
-        game::setPhysics(nullptr);
+        ports.restore();
         port.reset();
         WorldTest::TearDown();
     }

@@ -12,6 +12,7 @@
 #include "game/content.h"
 #include "game/equipment.h"
 #include "game/ports.h"
+#include "support/ports_guard.h"
 
 namespace {
 
@@ -26,18 +27,19 @@ class CatalogueTest : public ::testing::Test {
         equipment::clear();
     }
     void TearDown() override {
-        game::setTranslator(nullptr);
+        ports.restore();
         engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
         content::clear();
         equipment::clear();
     }
-    static void useLanguage(const std::string& language) {
+    void useLanguage(const std::string& language) {
         static translations::Table table;
         table.load();
         table.setLanguage(language);
-        game::setTranslator([](const std::string& key) { return table.text(key); });
+        ports.translator([](const std::string& key) { return table.text(key); });
         equipment::clear();
     }
+    PortsGuard ports;
 };
 
 TEST_F(CatalogueTest, ShippedCataloguesKeepTheirRules) {

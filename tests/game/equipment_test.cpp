@@ -194,6 +194,38 @@ TEST_F(EquipTest, StrikeStopsTheDragonAndKnocksItBack550MsLater) {
     EXPECT_DOUBLE_EQ(pd["knock"].get<double>(), knockBefore + 50);
 }
 
+// A down-swipe during a strike strikes again, but the attack rig plays on from its frame and
+// the strike ends when the first would have.
+TEST_F(EquipTest, AStrikeDuringAStrikePlaysOnFromTheRigsFrame) {
+    run("lil_knife");
+    holdStill();
+    auto& attack = *game::player::rig(*squire).playerAttackSprite;
+    auto strikeFrames = [&](int secondAt) {
+        dragonAt(100);
+        equip::startSwipe(*squire);
+        int n = 0, before = 0;
+        for (; n < 200; ++n) {
+            if (n == secondAt) {
+                before = attack.frame;
+                equip::weapon.globalTouch(*squire, swipe(TouchPhase::Began, 0));
+                equip::weapon.globalTouch(*squire, swipe(TouchPhase::Ended, 300));
+            }
+            frames(1);
+            if (n == secondAt) {
+                EXPECT_GE(attack.frame, before);
+            }
+            if (n > 0 && !attack.group->isVisible) break;
+        }
+        return n;
+    };
+    int alone = strikeFrames(-1);
+    EXPECT_EQ(attack.frame, 1);
+    EXPECT_EQ(ws().uses, 2);
+    EXPECT_NEAR(strikeFrames(10), alone, 1);  // the frame clock's phase may differ by one
+    EXPECT_EQ(ws().uses, 0);
+    EXPECT_EQ(attack.frame, 1);
+}
+
 TEST_F(EquipTest, StrikeWaitsWhileTheDragonEats) {
     run("lil_knife");
     holdStill();

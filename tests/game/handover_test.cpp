@@ -80,7 +80,11 @@ TEST_F(HandOverTest, NextLevelStandsAboveTheSquireAndTheFinishedOneIsGone) {
     EXPECT_EQ(listed(squire), squireListed);
 
     const json& rec = content::load("data/tower1/levels/01_06");
+    // The level's own objects, besides the pieces its checkpoint builds.
     auto next = ofGroup("01_06");
+    std::erase_if(next, [](const game::ObjectPtr& o) {
+        return o->name.rfind("cp", 0) == 0 || o->name.rfind("checkpointShard", 0) == 0;
+    });
     EXPECT_EQ(next.size(), rec["objects"].size());
     for (const json& r : rec["objects"]) {
         std::string name =

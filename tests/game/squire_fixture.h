@@ -45,15 +45,11 @@ class SquireTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        game::setPhysics(&recording);
+        ports.physics(&recording);
         startLevel(1, 2);
         squire = world->player;
         ASSERT_TRUE(squire);
         body = std::static_pointer_cast<RecordingBody>(squire->body);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        game::setPhysics(nullptr);
     }
     game::player::Squire& s() { return game::player::squire(*squire); }
     game::controls::WindState& wind() { return squire->state<game::controls::WindState>(); }

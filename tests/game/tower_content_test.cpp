@@ -161,3 +161,26 @@ TEST_F(TowerContentTest, EveryLevelFileKeepsTheRules) {
     }
     EXPECT_EQ(checked, 40);
 }
+
+// The earlier tower record and the editor tables stay readable as content.
+TEST_F(TowerContentTest, EarlierTowerRecordAndEditorTables) {
+    const json& early = content::load("data/tower1/towerData_proximity");
+    EXPECT_EQ(early["id"], "Tower 1a");
+    EXPECT_EQ(early["tower_min_x"], tower()["tower_min_x"]);
+    ASSERT_EQ(early["stages"].size(), 2u);
+    EXPECT_EQ(early["stages"][1]["levels"][1]["src"], "data.tower1.levels.lvl_1-2-2");
+    EXPECT_EQ(early["objects"][0]["weapon_name"], "claymore");
+    EXPECT_EQ(early["objects"][1]["physics"]["bodyType"], "static");
+
+    const json& art = content::load("data/common/art_assets");
+    ASSERT_EQ(art.size(), 6u);
+    EXPECT_EQ(art[5], json({{"dir", "art/backgrounds/"},
+                            {"file", "bg_4.png"},
+                            {"width", 1024},
+                            {"height", 1024}}));
+    const json& classes = content::load("data/common/classes");
+    ASSERT_EQ(classes.size(), 5u);
+    EXPECT_EQ(classes[4]["name"], "Water Droplet");
+    EXPECT_EQ(content::load("data/common/scenes")["resource_data"], json({"level_data"}));
+    EXPECT_EQ(content::load("data/game_config")["bhvr"]["types"].size(), 5u);
+}

@@ -2,6 +2,7 @@
 // cancelled touches, the speed cap and the boost clock.
 #include <gtest/gtest.h>
 
+#include "game/break_value.h"
 #include "squire_fixture.h"
 
 using engine::TouchPhase;
@@ -126,7 +127,7 @@ TEST_F(WindTest, SwipeBoostsOnlyWithinEveryLimit) {
             ASSERT_EQ(body->impulses.size(), 1u);
             EXPECT_NEAR(length(body->impulses[0]), 4000, 1e-6);
             EXPECT_NEAR(s().wind_mana, c.mana - 20, 1e-9);
-            EXPECT_EQ(s().break_val, 1);
+            EXPECT_EQ(squire->state<game::BreakValue>().break_val, 1);
         } else {
             EXPECT_TRUE(body->impulses.empty());
         }

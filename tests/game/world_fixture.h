@@ -8,6 +8,7 @@
 #include "game/content.h"
 #include "game/engine_physics.h"
 #include "game/world.h"
+#include "support/ports_guard.h"
 
 // What the test behaviours saw.
 struct BehaviorLog {
@@ -57,6 +58,7 @@ class WorldTest : public RuntimeTest {
     game::ObjectPtr named(const std::string& name) { return world->findObject(name); }
 
     std::unique_ptr<game::World> world;
+    PortsGuard ports;
 };
 
 // A world on the game's own physics: a fresh Box2D world for each run.
@@ -64,10 +66,6 @@ class PhysicsWorldTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        game::setPhysics(&game::box2dPhysics());
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        game::setPhysics(nullptr);
+        ports.physics(&game::box2dPhysics());
     }
 };

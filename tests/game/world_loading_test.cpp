@@ -2,6 +2,8 @@
 // pass, and how objects are built from their records.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include "engine/log.h"
 #include "game/behavior/basic.h"
 #include "world_fixture.h"
@@ -142,6 +144,40 @@ TEST_F(WorldTest, ImageWinsOverShapeAndShapeStandsInForAMissingImage) {
     EXPECT_EQ(missing->disp->kind(), engine::Kind::Rect);
     auto nothing = GameObject::create({{"img", "art/no_such.png"}});
     EXPECT_FALSE(nothing->disp);
+}
+
+// A record's mask is drawn over the whole object: here the left half of a white square shows
+// and the right half is hidden.
+TEST_F(WorldTest, AMaskOnAnObjectIsDrawn) {
+    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_TRUE(m);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Uint8* p = static_cast<Uint8*>(m->pixels) + y * m->pitch + x * 3;
+            p[0] = p[1] = p[2] = x < 50 ? 255 : 0;
+        }
+    ASSERT_EQ(IMG_SavePNG(m, (docs_ / "half.png").string().c_str()), 0);
+    SDL_FreeSurface(m);
+    engine::files::setResourceDir(docs_);  // the mask is read as content
+    json square = {
+        {"type", "rect"}, {"width", 100}, {"height", 100}, {"fill_color", {255, 255, 255}}};
+    auto masked = GameObject::create(
+        {{"shape", square}, {"mask", "half.png"}, {"start_x", 320}, {"start_y", 480}});
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    ASSERT_TRUE(masked->group->mask && masked->group->mask->ok);
+    rt->stage().insert(masked->group);
+    SDL_Surface* shot = rt->captureContent();
+    ASSERT_TRUE(shot);
+    auto red = [&](int x, int y) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x], shot->format, &r,
+                    &g, &b, &a);
+        return int(r);
+    };
+    EXPECT_GT(red(300, 480), 200);  // under the white half
+    EXPECT_LT(red(340, 480), 50);   // under the black half
+    SDL_FreeSurface(shot);
+    masked->group->removeSelf();
 }
 
 TEST_F(WorldTest, StartAndPlainPositions) {

@@ -7,6 +7,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
+#include "game/behavior/player_rig.h"
 #include "game/behavior/scripts.h"
 #include "game/engine_physics.h"
 #include "world_fixture.h"
@@ -19,20 +20,15 @@ class WorldScriptTest : public PhysicsWorldTest {
   protected:
     void SetUp() override {
         PhysicsWorldTest::SetUp();
-        dragon::setDefeatPanelMaker([this] {
+        ports.defeatPanel([this] {
             ++panels;
             return std::make_shared<dragon::DefeatPanel>();
         });
-        game::scripts::setSquireHooks({
+        ports.squireHooks({
             .hudOffScreen = [this](game::GameObject&) { hud.push_back("off"); },
             .hudSlideIn = [this](game::GameObject&) { hud.push_back("in"); },
             .refill = [this](game::GameObject&) { hud.push_back("refill"); },
         });
-    }
-    void TearDown() override {
-        PhysicsWorldTest::TearDown();
-        game::scripts::resetSquireHooks();
-        dragon::setDefeatPanelMaker(nullptr);
     }
     // Runs frames until the state changes; returns the ms since t0 at which it did.
     uint64_t untilStateLeaves(const std::string& state, std::string& field, uint64_t t0) {
@@ -40,17 +36,45 @@ class WorldScriptTest : public PhysicsWorldTest {
         return rt->now() - t0;
     }
     int distance() { return dragon::getDistance(*world->dragon); }
+    game::scripts::ScriptState& st() { return game::scripts::state(*world); }
 
     int panels = 0;
     std::vector<std::string> hud;
 };
+
+// A rune's colours stay on the aura and the push indicator after its effect; the opening puts
+// them back at rest as it hands control back.
+TEST_F(WorldScriptTest, TheOpeningPutsTheAuraAndThePushIndicatorBackAtRest) {
+    world->setView(engine::newGroup(&rt->stage()));
+    startLevel(1, 2, true);
+    auto squire = world->player;
+    auto& aura = game::player::rig(*squire).playerAuraSprite;
+    auto& push = squire->state<game::controls::WindState>().push;
+    ASSERT_TRUE(aura && push);
+    auto pushColor = [&] {
+        const engine::DisplayObject* o = push.get();
+        while (o->kind() == engine::Kind::Group)
+            o = static_cast<const engine::Group*>(o)->children().front().get();
+        return o->fillColor();
+    };
+    const auto rune = engine::Color::rgb(10, 20, 30);
+    frames(1);
+    game::player::startRuneTrigger(*squire, rune);
+    until(rt->now() + 1200);
+    ASSERT_TRUE(world->cur_script);
+    EXPECT_EQ(aura->fillColor(), rune);
+    EXPECT_EQ(pushColor(), rune);
+    while (world->cur_script) frames(1);
+    EXPECT_EQ(aura->fillColor(), engine::Color::rgb(102, 255, 204));
+    EXPECT_EQ(pushColor(), engine::Color::rgb(255, 255, 255));
+}
 
 TEST_F(WorldScriptTest, RunOpensWithTheDragonsSwoopAndHandsControlBack) {
     startLevel(1, 2, true);
     auto squire = world->player, d = world->dragon;
     frames(1);
     uint64_t t0 = rt->now();  // the approach starts on the next frame
-    EXPECT_EQ(world->es_state, "CATCHUP");
+    EXPECT_EQ(st().es_state, "CATCHUP");
     EXPECT_EQ(hud, std::vector<std::string>{"off"});
     EXPECT_TRUE(squire->running_script && d->running_script);
     EXPECT_FALSE(squire->body->isBodyActive() || d->body->isBodyActive());
@@ -63,26 +87,26 @@ TEST_F(WorldScriptTest, RunOpensWithTheDragonsSwoopAndHandsControlBack) {
     frames(1);
     EXPECT_EQ(squire->state<game::controls::WindState>().taps, 0);
 
-    while (!world->dragon_chomp) frames(1);
+    while (!st().dragon_chomp) frames(1);
     EXPECT_NEAR(static_cast<double>(rt->now() - t0), 123, 20);
     EXPECT_EQ(dragon::state(*d).curMode, dragon::chomp);
-    uint64_t retreat = untilStateLeaves("CATCHUP", world->es_state, t0);
-    EXPECT_EQ(world->es_state, "RETREAT");
+    uint64_t retreat = untilStateLeaves("CATCHUP", st().es_state, t0);
+    EXPECT_EQ(st().es_state, "RETREAT");
     EXPECT_NEAR(static_cast<double>(retreat), 936, 20);
     int closest = 99;
-    while (world->es_state == "RETREAT") {
+    while (st().es_state == "RETREAT") {
         closest = std::min(closest, distance());
         frames(1);
     }
     EXPECT_EQ(closest, 2);
-    EXPECT_GE(world->catchup_cume, 2500);
-    EXPECT_EQ(world->es_state, "CLEANUP");
+    EXPECT_GE(st().catchup_cume, 2500);
+    EXPECT_EQ(st().es_state, "CLEANUP");
     EXPECT_EQ(distance(), 15);
     double climbed = 672 - squire->y();
     EXPECT_NEAR(climbed, 250, 5);
 
     frames(1);
-    EXPECT_EQ(world->es_state, "");
+    EXPECT_EQ(st().es_state, "");
     EXPECT_EQ(world->cur_script, nullptr);
     EXPECT_FALSE(world->onScriptComplete);
     EXPECT_EQ(hud, (std::vector<std::string>{"off", "in"}));
@@ -103,27 +127,27 @@ TEST_F(WorldScriptTest, PauseFreezesTheCurveAndTheResumeContinuesIt) {
     until(rt->now() + 500);
     world->pause();
     frames(2);  // the zero-step frame, then the first paused one
-    ASSERT_EQ(world->es_state, "PAUSED");
-    EXPECT_EQ(world->current_state, "CATCHUP");
-    double cume = world->catchup_cume, dragonY = world->dragon->y();
+    ASSERT_EQ(st().es_state, "PAUSED");
+    EXPECT_EQ(st().current_state, "CATCHUP");
+    double cume = st().catchup_cume, dragonY = world->dragon->y();
     frames(120);
-    EXPECT_EQ(world->catchup_cume, cume);
+    EXPECT_EQ(st().catchup_cume, cume);
     EXPECT_EQ(world->dragon->y(), dragonY);
     world->unpause();
     frames(1);
-    EXPECT_EQ(world->es_state, "CATCHUP");
+    EXPECT_EQ(st().es_state, "CATCHUP");
     EXPECT_EQ(world->game_unpaused, false);
     frames(1);
-    EXPECT_NEAR(world->catchup_cume, cume + 17, 1.5);
+    EXPECT_NEAR(st().catchup_cume, cume + 17, 1.5);
 }
 
 TEST_F(WorldScriptTest, LongFrameCarriesTheCurvePastItsEndAndStaysInCatchUp) {
     startLevel(1, 2, true);
     frames(1);
     world->cur_script->update(*world, 3000);
-    EXPECT_EQ(world->es_state, "CATCHUP");
+    EXPECT_EQ(st().es_state, "CATCHUP");
     world->cur_script->update(*world, 1000);  // 4000 ms: the sine is still negative
-    EXPECT_EQ(world->es_state, "CATCHUP");
+    EXPECT_EQ(st().es_state, "CATCHUP");
     EXPECT_GT(distance(), 15);
 }
 
@@ -143,21 +167,21 @@ TEST_F(WorldScriptTest, HandOverIntroRefillsTheSquireAndLeavesTheDragonAt15Metre
     uint64_t t0 = rt->now();
     double worldY = world->world_y;
     frames(1);
-    EXPECT_EQ(world->ls_state, "DRAGON_ATTACK");
+    EXPECT_EQ(st().ls_state, "DRAGON_ATTACK");
     EXPECT_EQ(s.wind_mana, 100);
     // From 200 points below the screen, then its first step up at 400 points/s.
     EXPECT_NEAR(d->y(), worldY + 960 + 200, 400.0 * 17 / 1000 + 1e-6);
-    untilStateLeaves("DRAGON_ATTACK", world->ls_state, t0);
-    EXPECT_EQ(world->ls_state, "DRAGON_RETREAT");
+    untilStateLeaves("DRAGON_ATTACK", st().ls_state, t0);
+    EXPECT_EQ(st().ls_state, "DRAGON_RETREAT");
     EXPECT_LE(distance(), 3);
     uint64_t retreatStart = rt->now();
-    untilStateLeaves("DRAGON_RETREAT", world->ls_state, t0);
+    untilStateLeaves("DRAGON_RETREAT", st().ls_state, t0);
     EXPECT_NEAR(static_cast<double>(rt->now() - retreatStart), 1600, 120);
     EXPECT_EQ(distance(), 15);
     frames(1);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(world->cur_script, nullptr);
-    EXPECT_FALSE(world->player_obj || world->dragon_obj);
+    EXPECT_FALSE(st().player_obj || st().dragon_obj);
     EXPECT_EQ(hud, (std::vector<std::string>{"in", "refill"}));
     EXPECT_FALSE(squire->running_script || d->running_script);
     EXPECT_EQ(s.mana_collected, 0);

@@ -13,10 +13,10 @@ class AppEventsTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        app_events::handler().pauseWorld = [this] {
+        ports.pauseWorld([this] {
             ++pauses;
             suspendedAt = rt->now();
-        };
+        });
     }
     void send(const char* type) {
         rt->input().queueSystem(type);

@@ -119,9 +119,9 @@ TEST_F(BinaryTest, HelpListsEveryOptionOnALineAndExitsZero) {
     EXPECT_EQ(run.wait(), 0);
     std::string out = run.output();
     EXPECT_EQ(out.rfind("usage: quillmoor", 0), 0u) << out;
-    for (const char* line :
-         {"\n  --headless ", "\n  --frames N ", "\n  --start T:S:L ", "\n  --bot ",
-          "\n  --dump-state FILE ", "\n  --input FILE ", "\n  --screenshot FILE ", "\n  --help "})
+    for (const char* line : {"\n  --headless ", "\n  --frames N ", "\n  --start T:S:L ",
+                             "\n  --bot ", "\n  --levels N ", "\n  --dump-state FILE ",
+                             "\n  --input FILE ", "\n  --screenshot FILE ", "\n  --help "})
         EXPECT_NE(out.find(line), std::string::npos) << line;
     EXPECT_EQ(out.find("start-up:"), std::string::npos) << "nothing is started";
 }
@@ -152,6 +152,8 @@ TEST_F(BinaryTest, ABadCommandLineExitsTwoBeforeAnyWindow) {
         {{"--screenshot", "/proc/shot.png"}, "cannot be written"},
         {{"--screenshot", path("folder")}, "is a folder"},
         {{"--headless", "extra"}, "unexpected argument extra"},
+        {{"--levels", "0"}, "--levels: wants a whole number of levels from 1"},
+        {{"--levels", "3x"}, "--levels: wants a whole number of levels from 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -193,6 +195,38 @@ TEST_F(BinaryTest, FrameStatsReportWorldAndRenderTimeAtExit) {
     for (const char* line : {"frame-stats: world ms over 30 frames: mean ",
                              "frame-stats: render ms over 30 frames: mean "})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+TEST_F(BinaryTest, TheBotFinishesThreeLevelsInARowAndTheirProgressIsSaved) {
+    std::string documents = docs();
+    GameRun run({"--headless", "--fixed-step", "--start", "1:1:2", "--bot", "--levels", "3",
+                 "--documents", documents},
+                dir_ / "out.txt");
+    ASSERT_EQ(run.wait(std::chrono::seconds(240)), 0) << run.output();
+    std::string out = run.output();
+    int finished = 0;
+    for (size_t at = out.find(" finished: "); at != std::string::npos;
+         at = out.find(" finished: ", at + 1))
+        ++finished;
+    EXPECT_EQ(finished, 3) << out;
+    for (const char* level : {"01_01", "01_02", "01_03"}) {
+        std::string head = std::string("bot: level ") + level + " finished: distance ";
+        auto at = out.find(head);
+        ASSERT_NE(at, std::string::npos) << level << "\n" << out;
+        std::string line = out.substr(at, out.find('\n', at) - at);
+        EXPECT_NE(line.find(" m, stars "), std::string::npos) << line;
+        EXPECT_NE(line.find(", coins "), std::string::npos) << line;
+        EXPECT_EQ(line.substr(line.size() - 2), " s") << line;
+    }
+    auto record =
+        nlohmann::json::parse(slurp(fs::path(documents) / "player_data.txt"), nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    const auto& stage = record["progress"][0][0];
+    for (int entry : {2, 3, 4}) {
+        ASSERT_TRUE(stage[entry - 1].is_object()) << entry;
+        EXPECT_GT(stage[entry - 1]["bestScore"].get<int>(), 0) << entry;
+    }
+    EXPECT_GT(record["money"].get<double>(), 0);
 }
 
 TEST_F(BinaryTest, TheTitleScreenshotIsTheWholeContentArea) {

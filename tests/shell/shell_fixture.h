@@ -13,6 +13,7 @@
 #include "engine/main_thread.h"
 #include "engine/runtime_fixture.h"
 #include "engine/services/settings.h"
+#include "support/ports_guard.h"
 
 // Every call the audio manager makes, as "op handle-or-channel value".
 class RecordingAudio : public audio::Backend {
@@ -78,6 +79,7 @@ class ShellTest : public RuntimeTest {
     void TearDown() override {
         app_events::handler().uninstall();
         app_events::handler() = {};
+        ports.restore();
         audio::audioManager().setBackend(nullptr);
         engine::mainThread().drain();
         engine::settings().clearOverrides();
@@ -99,6 +101,7 @@ class ShellTest : public RuntimeTest {
         return it == soundFiles->end() ? 0 : it->second;
     }
 
+    PortsGuard ports;
     RecordingAudio* recorder = nullptr;
     std::shared_ptr<std::vector<RecordingAudio::Call>> calls;
     std::shared_ptr<std::map<std::string, int>> soundFiles;

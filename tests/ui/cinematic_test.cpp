@@ -10,6 +10,8 @@
 #include "scenes/game_scene.h"
 #include "scenes_fixture.h"
 #include "ui/cinematic.h"
+#include "ui/options_screen.h"
+#include "ui/title_screen.h"
 
 namespace {
 
@@ -135,7 +137,10 @@ TEST_F(CinematicTest, TheOutroEndsOnTheTitleAskingForTheCredits) {
     EXPECT_EQ(shared_state::get()["returnState"], "endGameComplete");
     // The title reads it and opens on the credits.
     auto* title = dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene));
-    EXPECT_TRUE(title && title->titleScreen);
+    ASSERT_TRUE(title && title->titleScreen);
+    auto settings = title->titleScreen->options.lock();
+    EXPECT_TRUE(settings && settings->showCredits && settings->closeToMainMenu);
+    EXPECT_EQ(open_screens::front(), "credits");
 }
 
 TEST_F(CinematicTest, AnUnknownCutSceneGoesOnAtOnceAndLeavesNothingBehind) {

@@ -3,6 +3,9 @@
 // writes, and Replay and Close.
 #include <gtest/gtest.h>
 
+#include "common/ad_manager.h"
+#include "engine/services/ads.h"
+#include "engine/services/desktop_overlay.h"
 #include "game/behavior/dragon.h"
 #include "scenes/game_scene.h"
 #include "scenes_fixture.h"
@@ -52,7 +55,6 @@ class DefeatPanelTest : public ScenesTest {
     }
     void TearDown() override {
         if (panel) panel->cleanUp();
-        game::dragon::setDefeatPanelMaker(nullptr);
         ScenesTest::TearDown();
     }
     // One death: a panel opened and, unless kept, closed again without leaving the level.
@@ -119,6 +121,44 @@ TEST_F(DefeatPanelTest, EveryFourthDeathOfTheRunHoldsTheButtonsBehindTheHint) {
     panel->cleanUp();
     until(rt->now() + 4000);
     EXPECT_EQ(savedDeaths(), 8);
+}
+
+// The fourth death's full-screen ad is drawn above the panel for the whole hold (the panel keeps
+// itself in front of the scenes only); a tap closes it, and the replay starts without it.
+TEST_F(DefeatPanelTest, TheFourthDeathsAdShowsAboveThePanelAndIsGoneForTheReplay) {
+    engine::DesktopOverlay overlay(*rt);
+    ads::adManager().init();
+    ads::adManager().enableAds();  // on a device
+    auto& stage = rt->stage();
+    auto card = [&]() -> const engine::DisplayObject* {
+        for (auto& top : stage.children())
+            if (top->name == "servicesOverlay")
+                for (auto& layer : static_cast<engine::Group&>(*top).children())
+                    for (auto& c : static_cast<engine::Group&>(*layer).children())
+                        if (c->name == "adCard") return c.get();
+        return nullptr;
+    };
+    die();
+    die();
+    die();
+    panel = die(true);
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        ASSERT_TRUE(card());
+        EXPECT_EQ(stage.children().back()->name, "servicesOverlay");
+        EXPECT_LT(stage.indexOf(panel.get()), stage.numChildren() - 1);
+    }
+    until(rt->now() + 3600);
+    ASSERT_TRUE(panel->replay->isVisible);
+    tap(*panel->replay);  // the card takes the first tap
+    EXPECT_FALSE(card());
+    EXPECT_TRUE(panel->active());
+    tap(*panel->replay);
+    EXPECT_FALSE(panel->active());
+    frames(3);
+    EXPECT_FALSE(card());
+    EXPECT_FALSE(engine::ads().interstitialVisible());
+    ads::adManager().disableAds();
 }
 
 TEST_F(DefeatPanelTest, LifetimeDeathsAreSavedAndEarnTheAchievementFromTheThirtieth) {

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "../shell/shell_fixture.h"
+#include "common/open_screens.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
 #include "engine/services/analytics.h"
 #include "game/world.h"
 #include "scenes/title_scene.h"
+#include "ui/games_list.h"
 
 class ScenesTest : public ShellTest {
   protected:
@@ -19,6 +21,9 @@ class ScenesTest : public ShellTest {
         ShellTest::SetUp();
         engine::analytics().init("test-key");
         shared_state::get()["version"] = shared_state::kVersion;
+        // Each test is a new run: no screen open, the games list read afresh.
+        open_screens::clear();
+        ui::forgetGamesList();
     }
     void TearDown() override {
         game::World& w = game::world();

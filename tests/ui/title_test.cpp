@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "bitmap_text/font_maker.h"
+#include "common/translations.h"
 #include "engine/files.h"
 #include "engine/services/device.h"
 #include "engine/services/native.h"
@@ -16,6 +18,7 @@
 #include "scenes_fixture.h"
 #include "ui/level_progress.h"
 #include "ui/title_screen.h"
+#include "ui/widgets.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -167,6 +170,36 @@ TEST_F(ScenesTest, AFilledRecordKeepsItsValuesAndGetsTheMissingVolumes) {
     title->cleanUp();
 }
 
+// "Loading..." is the bold system font at 15 in every language; the badge's "!" is always the
+// bitmap font booter_40, also where the menus write in the system font.
+TEST_F(ScenesTest, LoadingAndTheBadgeKeepTheirFontsInEveryLanguage) {
+    bitmap_text::fontMaker().init();
+    json rec = recordWithProgress({3});
+    rec["newArmorySwag"] = json::array({{{"category", "weapon"}, {"tier", 1}}});
+    ASSERT_TRUE(player_data::write(rec));
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        translations::table().setLanguage(language);
+        auto title = ui::newTitleScreen();
+        auto* loading = dynamic_cast<engine::TextObject*>(title->loadingText.get());
+        ASSERT_TRUE(loading);
+        EXPECT_EQ(loading->font(), engine::kSystemFontBold);
+        EXPECT_EQ(loading->fontSize(), 15);
+        EXPECT_EQ(ui::labelText(title->newAlertText), "!");
+        EXPECT_FALSE(dynamic_cast<engine::TextObject*>(title->newAlertText.get()));
+        title->cleanUp();
+    }
+    translations::table().setLanguage("en");
+}
+
+TEST(TallScreen, NeedsBothTheContentHeightAndTheDevicePixels) {
+    EXPECT_TRUE(ui::isTallScreen(1136, 1136));
+    EXPECT_FALSE(ui::isTallScreen(1136, 568));  // a small phone of the same shape
+    EXPECT_FALSE(ui::isTallScreen(1000, 2048));
+    EXPECT_FALSE(ui::isTallScreen(1001, 1100));
+    EXPECT_TRUE(ui::isTallScreen(1001, 1101));
+}
+
 TEST(AchievementFold, AddsEachIdentifierOnceInTheOrderEarned) {
     const json table = {{"RHG", {"ID_RHG"}}, {"RH4", {"ID_RH4"}}, {"Rk3", {"ID_Rk3"}}};
     struct Case {
@@ -194,7 +227,7 @@ TEST(AchievementFold, AddsEachIdentifierOnceInTheOrderEarned) {
     }
 }
 
-TEST_F(ScenesTest, TheFoldReachesTheFileAndTheSharedRecordAndEmptiesTheQueue) {
+TEST_F(ScenesTest, TheFoldGoesIntoTheSharedRecordAndItsSaveAndOnlyThenEmptiesTheQueue) {
     // A resource folder of the test's own with an achievements table.
     fs::path res = docs_ / "res";
     fs::create_directories(res / "data/game_data");
@@ -204,11 +237,11 @@ TEST_F(ScenesTest, TheFoldReachesTheFileAndTheSharedRecordAndEmptiesTheQueue) {
     content::clear();
     auto& shared = shared_state::get();
 
-    // No saved file: nothing is written, and the queue is emptied all the same.
+    // No record anywhere: nothing is written, and the keys wait for the next title.
     shared["achievements"] = {"RHG"};
     scenes::recordEarnedAchievements();
     EXPECT_FALSE(fs::exists(docs_ / "player_data.txt"));
-    EXPECT_EQ(shared["achievements"], json::array());
+    EXPECT_EQ(shared["achievements"], json({"RHG"}));
 
     json rec = player_data::newRecord("v");
     ASSERT_TRUE(player_data::write(rec));

@@ -1,9 +1,7 @@
 // The start screen's toolkit sample, driven by scripted touches and looked at on screen.
 #include <gtest/gtest.h>
 
-#include "bitmap_text/font_maker.h"
-#include "engine/files.h"
-#include "engine/runtime_fixture.h"
+#include "ui_lib/fonts_fixture.h"
 #include "ui_lib/toolkit_sample.h"
 
 using engine::TouchPhase;
@@ -23,12 +21,10 @@ Rgb pixel(SDL_Surface* s, int x, int y) {
     return {r, g, b};
 }
 
-class ToolkitSampleTest : public RuntimeTest {
+class ToolkitSampleTest : public FontsTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
-        bitmap_text::fontMaker().init();
+        FontsTest::SetUp();
         sample = ui_lib::showToolkitSample(*rt);
     }
     Rgb at(int x, int y) {

@@ -1,5 +1,6 @@
-// assetgen: builds the game's placeholder art, sprite atlases, bitmap fonts and sounds from
-// art/manifest.json into the resource folder.
+// assetgen: builds the game's art, sprite atlases, bitmap fonts and sounds from
+// art/manifest.json into the resource folder. Pictures are drawn with cairo from one drawing in
+// points, giving the 1x and "@2x" files; sounds are synthesised.
 //
 // Sprite-sheet descriptors (art/**/<module>.json, committed beside their atlases) hold:
 //   "image"       atlas path in the resource folder
@@ -13,7 +14,8 @@
 //       "unscaledSpriteRect" {x, y, width, height}, "skip" }] in the order the sheet adds them
 // A held picture is stored once and listed for every frame showing it (same textureRect).
 // The atlas is drawn to hold every textureRect of the descriptors the manifest lists for it;
-// each picture shows the sheet positions of the frames that use it, so playback can be read.
+// each picture is its frame of the motion, drawn at the frame's source size and cut to its
+// trimmed rectangle.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -26,8 +28,10 @@ namespace assetgen {
 namespace fs = std::filesystem;
 
 struct Context {
-    fs::path source;  // the repository: manifest, descriptors, committed real assets
-    fs::path out;     // the resource folder
+    fs::path source;      // the repository: manifest, descriptors, committed real assets
+    fs::path out;         // the resource folder
+    bool labels = false;  // debugging: write each picture's file name over it
+    bool sheets = false;  // keep thumbnails for the contact sheets
 };
 
 // Each returns false after printing a console line when its asset could not be made.
@@ -36,7 +40,7 @@ bool makeAtlas(const Context& ctx, const nlohmann::json& entry);
 bool makeFont(const Context& ctx, const nlohmann::json& entry);
 bool makeSound(const Context& ctx, const nlohmann::json& entry);
 
-// A real file committed at the same path wins over the placeholder: true when it was copied.
+// A real file committed at the same path wins over the drawing: true when it was copied.
 bool copyRealAsset(const Context& ctx, const std::string& relPath);
 // Creates the parent folder of a resource file.
 fs::path prepareOutput(const Context& ctx, const std::string& relPath);

@@ -1,12 +1,13 @@
 // Sprite atlases drawn to hold the rectangles of their committed descriptors: each picture is
-// outlined and numbered with the sheet positions of the frames that show it.
+// its frame of the sequence, so that the sheet moves as its motion asks.
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <tuple>
 
+#include "art.h"
 #include "assetgen.h"
-#include "canvas.h"
+#include "contact.h"
 
 namespace assetgen {
 
@@ -14,19 +15,13 @@ namespace {
 
 using Rect = std::tuple<int, int, int, int>;
 
-std::string frameLabel(const std::vector<int>& positions) {
-    // Runs of consecutive positions read as "10-14".
-    std::string s;
-    for (size_t i = 0; i < positions.size();) {
-        size_t j = i;
-        while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
-        if (!s.empty()) s += ",";
-        s += std::to_string(positions[i]);
-        if (j > i) s += "-" + std::to_string(positions[j]);
-        i = j + 1;
-    }
-    return s;
-}
+// The first frame that shows a picture: its list, its place in the list and where the picture
+// sits within the frame's source size.
+struct FrameUse {
+    std::string list;
+    int index = 0, count = 0;
+    double offsetX = 0, offsetY = 0, sourceW = 0, sourceH = 0;
+};
 
 }  // namespace
 
@@ -39,7 +34,7 @@ bool makeAtlas(const Context& ctx, const nlohmann::json& e) {
     }
     if (copyRealAsset(ctx, rel)) return true;
 
-    std::map<Rect, std::vector<int>> pictures;  // picture -> sheet positions showing it
+    std::map<Rect, FrameUse> pictures;
     for (const auto& d : e.value("descriptors", nlohmann::json::array())) {
         std::ifstream in(ctx.source / d.get<std::string>());
         nlohmann::json desc = nlohmann::json::parse(in, nullptr, false);
@@ -48,31 +43,46 @@ bool makeAtlas(const Context& ctx, const nlohmann::json& e) {
                          d.get<std::string>().c_str(), rel.c_str());
             return false;
         }
-        int position = 0;
-        for (const auto& list : desc.value("frameLists", nlohmann::json::array()))
-            for (const auto& f : list.value("frames", nlohmann::json::array())) {
+        for (const auto& list : desc.value("frameLists", nlohmann::json::array())) {
+            const auto frames = list.value("frames", nlohmann::json::array());
+            int index = 0;
+            for (const auto& f : frames) {
                 const auto& r = f.at("textureRect");
-                pictures[{r.at("x"), r.at("y"), r.at("width"), r.at("height")}].push_back(
-                    ++position);
+                Rect rect{r.at("x"), r.at("y"), r.at("width"), r.at("height")};
+                if (!pictures.count(rect)) {
+                    const auto& src = f.at("spriteSourceSize");
+                    const auto& off = f.at("spriteColorRect");
+                    pictures[rect] = FrameUse{list.value("name", ""),
+                                              index,
+                                              int(frames.size()),
+                                              off.at("x").get<double>(),
+                                              off.at("y").get<double>(),
+                                              src.at("width").get<double>(),
+                                              src.at("height").get<double>()};
+                }
+                ++index;
             }
+        }
     }
-    // Clear between the pictures, as packed sheets are.
-    Canvas c(w, h, Rgba{0, 0, 0, 0});
-    uint32_t seed = hashName(rel);
-    for (const auto& [rect, positions] : pictures) {
+    Pic pic(w, h, 1);  // clear between the pictures, as packed sheets are
+    for (const auto& [rect, use] : pictures) {
         auto [x, y, rw, rh] = rect;
         if (x < 0 || y < 0 || x + rw > w || y + rh > h)
-            std::fprintf(stderr, "assetgen: frame %d of %s lies outside its %dx%d atlas\n",
-                         positions.front(), rel.c_str(), w, h);
-        Rgba fill = colourFromHash(seed + uint32_t(positions.front()) * 2654435761u);
-        // See-through, so that effects laid over the squire (aura, glow, flames) leave him visible.
-        fill.a = 120;
-        c.fillRect(x, y, rw, rh, fill);
-        c.outline(x, y, rw, rh, 1, shade(fill, 0.35f));
-        c.text(frameLabel(positions), x + rw / 2.0f, y + rh / 2.0f, rw - 2, std::max(6, rh / 2),
-               Rgba{255, 255, 255, 255});
+            std::fprintf(stderr, "assetgen: frame %d of %s in %s lies outside its %dx%d atlas\n",
+                         use.index + 1, use.list.c_str(), rel.c_str(), w, h);
+        cairo_save(pic.cr);
+        cairo_rectangle(pic.cr, x, y, rw, rh);
+        cairo_clip(pic.cr);
+        cairo_translate(pic.cr, x - use.offsetX, y - use.offsetY);
+        drawSheetFrame(pic.cr, use.list, use.index, use.count, use.sourceW, use.sourceH);
+        cairo_restore(pic.cr);
+        if (ctx.labels)
+            words(pic.cr, std::to_string(use.index + 1), x + rw / 2.0, y + rh / 2.0,
+                  std::max(6, rh / 3), rw, Colour{1, 1, 1, 1}, Colour{0, 0, 0, 1}, 1);
     }
-    return writePng(prepareOutput(ctx, rel).string(), c);
+    cairo_surface_flush(pic.surface());
+    if (ctx.sheets) keepThumbnail("atlas", rel, pic.surface());
+    return writePng(prepareOutput(ctx, rel).string(), pic.image());
 }
 
 }  // namespace assetgen

@@ -9,7 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "assetgen.h"
-#include "canvas.h"
+#include "paint.h"
 
 #ifndef ASSETGEN_FONT
 #define ASSETGEN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -88,12 +88,12 @@ bool makeFont(const Context& ctx, const nlohmann::json& e) {
     while (pack(glyphs, pageW) > pageW) pageW *= 2;
     int pageH = pageW;
 
-    Canvas page(pageW, pageH, Rgba{0, 0, 0, 0});  // glyphs are drawn over whatever is behind
+    // White glyphs on clear, so that they are drawn over whatever is behind and take a tint.
+    Image page{pageW, pageH, std::vector<Rgba>(size_t(pageW) * pageH, Rgba{255, 255, 255, 0})};
     for (const auto& g : glyphs)
         for (int r = 0; r < g.h; ++r)
             for (int q = 0; q < g.w; ++q)
-                if (uint8_t v = g.coverage[size_t(r) * g.w + q]; v)
-                    page.blend(g.x + q, g.y + r, Rgba{255, 255, 255, 255}, v / 255.0f);
+                page.px[size_t(g.y + r) * pageW + g.x + q].a = g.coverage[size_t(r) * g.w + q];
 
     std::vector<std::tuple<int, int, int>> kernings;
     if (FT_HAS_KERNING(face))

@@ -23,6 +23,8 @@ DesktopOverlay::DesktopOverlay(Runtime& rt)
       ads_(rt, *adsLayer_),
       network_(rt, *networkLayer_),
       alerts_(rt, *nativeLayer_) {
+    // Panels that bring themselves to the front every frame stay below it.
+    root_->staysOnTop = true;
     ads().setPresenter(&ads_);
     gameNetwork().setPresenter(&network_);
     native().setPresenter(&alerts_);

@@ -7,10 +7,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/services/device.h"
 #include "engine/services/web_address.h"
 
 extern char** environ;
@@ -19,7 +22,16 @@ namespace engine {
 
 namespace {
 
-bool isPackageName(const std::string& s) {
+// Text files larger than this are not put into a mail's body.
+constexpr uintmax_t kMailAttachmentBytes = 16 * 1024;
+
+bool allows(const std::vector<std::string>& stores, const std::string& store) {
+    return stores.empty() || std::find(stores.begin(), stores.end(), store) != stores.end();
+}
+
+}  // namespace
+
+bool isAndroidPackageName(const std::string& s) {
     if (s.empty() || s.size() > 200 || s.find('.') == std::string::npos) return false;
     bool wordStart = true;
     for (char ch : s) {
@@ -36,19 +48,13 @@ bool isPackageName(const std::string& s) {
     return !wordStart;
 }
 
-bool isDigits(const std::string& s) {
+bool isStoreNumber(const std::string& s) {
     return !s.empty() && s.size() <= 20 &&
            std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-bool allows(const std::vector<std::string>& stores, const std::string& store) {
-    return stores.empty() || std::find(stores.begin(), stores.end(), store) != stores.end();
-}
-
-}  // namespace
-
 bool openWithDesktop(const std::string& httpsUrl) {
-    if (!isHttpsAddress(httpsUrl)) return false;
+    if (!isHttpsAddress(httpsUrl) && !isMailtoAddress(httpsUrl)) return false;
     const char* video = std::getenv("SDL_VIDEODRIVER");
     bool headless =
         video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
@@ -132,10 +138,18 @@ bool Native::openUrl(const std::string& url) {
 std::optional<std::string> Native::popupAddress(const std::string& name,
                                                 const PopupOptions& o) const {
     if (name == "appStore" || name == "rateApp") {
-        if (isPackageName(o.androidAppPackageName) && allows(o.supportedAndroidStores, "google")) {
+        // The device's own store first: Apple's on Apple devices, the Nook store on Nooks.
+        std::string model = device::model();
+        if (model.starts_with("iP") && isStoreNumber(o.iOSAppId))
+            return "https://apps.apple.com/app/id" + o.iOSAppId;
+        if (model.starts_with("BN") && isStoreNumber(o.nookAppEAN) &&
+            allows(o.supportedAndroidStores, "nook"))
+            return "https://www.barnesandnoble.com/w/?ean=" + o.nookAppEAN;
+        if (isAndroidPackageName(o.androidAppPackageName) &&
+            allows(o.supportedAndroidStores, "google")) {
             return "https://play.google.com/store/apps/details?id=" + o.androidAppPackageName;
         }
-        if (isDigits(o.iOSAppId)) return "https://apps.apple.com/app/id" + o.iOSAppId;
+        if (isStoreNumber(o.iOSAppId)) return "https://apps.apple.com/app/id" + o.iOSAppId;
         return std::nullopt;
     }
     if (name == "social" && o.service == "facebook" && isHttpsAddress(o.url)) {
@@ -146,7 +160,31 @@ std::optional<std::string> Native::popupAddress(const std::string& name,
         if (isHttpsAddress(o.url)) address += "&url=" + percentEncode(o.url);
         return address;
     }
-    // The desktop has no mail or short-message composer to hand the message to.
+    if (name == "mail") {
+        // The desktop's mail client takes no attachments from an address: small text files go
+        // into the body instead.
+        std::string body = o.body;
+        for (const auto& file : o.attachments) {
+            std::error_code ec;
+            auto size = std::filesystem::file_size(file, ec);
+            if (ec || size > kMailAttachmentBytes) {
+                console("popup mail: attachment left out: " +
+                        std::filesystem::path(file).filename().string());
+                continue;
+            }
+            if (auto text = files::readFile(file)) {
+                if (!body.empty()) body += "\n\n";
+                body += std::filesystem::path(file).filename().string() + ":\n" + *text;
+            }
+        }
+        std::string address = mailtoAddress(o.to, o.subject, body);
+        if (address.empty()) {
+            console("popup mail: refused: no valid recipient");
+            return std::nullopt;
+        }
+        return address;
+    }
+    // The desktop has no short-message composer to hand the message to.
     return std::nullopt;
 }
 

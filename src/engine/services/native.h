@@ -2,7 +2,8 @@
 // The phone's native facilities as the desktop offers them: alerts (drawn in the game by a
 // presenter, answered on a later frame), the activity indicator, status bar and idle timer,
 // vibration, and the web, store, mail and share pop-ups, which open a checked https address in
-// the desktop's browser where one exists and otherwise report "unavailable".
+// the desktop's browser (or a checked "mailto:" address in its mail client) where one exists and
+// otherwise report "unavailable".
 // Everything here runs on the frame thread; every request is recorded for tests.
 #include <functional>
 #include <optional>
@@ -109,11 +110,17 @@ class Native {
     std::function<bool(const std::string&)> opener_;
 };
 
+// Store identifiers as the store pop-up takes them: an Android package name (dot-separated words
+// of letters, digits and underscores, each starting with a letter), and the numbers of Apple's
+// store and of the Nook store (1 to 20 digits).
+bool isAndroidPackageName(const std::string& s);
+bool isStoreNumber(const std::string& s);
+
 // The process's native facilities.
 Native& native();
 
-// Opens the address with xdg-open (spawned with an argument vector, no shell) when the session
-// has a desktop; false otherwise.
+// Opens a checked https or "mailto:" address with xdg-open (spawned with an argument vector, no
+// shell) when the session has a desktop; false otherwise.
 bool openWithDesktop(const std::string& httpsUrl);
 
 }  // namespace engine

@@ -51,6 +51,87 @@ bool isHttpsAddress(const std::string& url) {
     return true;
 }
 
+bool isMailAddress(const std::string& address) {
+    if (address.size() > 254) return false;
+    size_t at = address.find('@');
+    if (at == std::string::npos || at == 0 || at > 64) return false;
+    static const std::string localExtra = "._%+-";
+    for (size_t i = 0; i < at; ++i) {
+        unsigned char c = static_cast<unsigned char>(address[i]);
+        if (!std::isalnum(c) && localExtra.find(static_cast<char>(c)) == std::string::npos)
+            return false;
+    }
+    std::string domain = address.substr(at + 1);
+    int labels = 0;
+    size_t start = 0;
+    while (start <= domain.size()) {
+        size_t dot = domain.find('.', start);
+        std::string label =
+            domain.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        for (unsigned char c : label)
+            if (!std::isalnum(c) && c != '-') return false;
+        ++labels;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return labels >= 2;
+}
+
+std::string mailtoAddress(const std::vector<std::string>& to, const std::string& subject,
+                          const std::string& body) {
+    if (to.empty()) return "";
+    std::string address = "mailto:";
+    for (size_t i = 0; i < to.size(); ++i) {
+        if (!isMailAddress(to[i])) return "";
+        address += (i ? "," : "") + to[i];
+    }
+    address += "?subject=" + percentEncode(subject);
+    if (address.size() > 2048) return "";
+    if (!body.empty()) {
+        std::string encoded = percentEncode(body);
+        size_t room = 2048 - address.size();
+        if (room <= 6) return address;
+        encoded = encoded.substr(0, room - 6);
+        // Never cut an escape in half.
+        size_t pct = encoded.rfind('%');
+        if (pct != std::string::npos && pct + 3 > encoded.size()) encoded.resize(pct);
+        address += "&body=" + encoded;
+    }
+    return address;
+}
+
+bool isMailtoAddress(const std::string& url) {
+    static const std::string prefix = "mailto:";
+    if (url.size() > 2048 || url.compare(0, prefix.size(), prefix) != 0) return false;
+    size_t q = url.find('?');
+    std::string recipients =
+        url.substr(prefix.size(), q == std::string::npos ? std::string::npos : q - prefix.size());
+    size_t start = 0;
+    while (true) {
+        size_t comma = recipients.find(',', start);
+        if (!isMailAddress(recipients.substr(
+                start, comma == std::string::npos ? std::string::npos : comma - start)))
+            return false;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (q == std::string::npos) return true;
+    for (size_t i = q + 1; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c == '%') {
+            if (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(url[i + 2])))
+                return false;
+            i += 2;
+        } else if (!isUnreserved(c) && c != '=' && c != '&') {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string percentEncode(const std::string& text, const std::string& keep) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

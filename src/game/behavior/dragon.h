@@ -1,7 +1,7 @@
 #pragma once
-// The dragon: its look and head modes, the distance model that measures the chase in metres,
-// the catch that ends a run (general), and the ramped chase under the level's speed cap
-// (movement).
+// The dragon: its head modes (its look is in dragon_look), the distance model that measures the
+// chase in metres, the catch that ends a run (general), and the ramped chase under the level's
+// speed cap (movement).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +24,7 @@ enum Mode { idle = 1, chomp = 2, hurt = 3 };
 // What the catch opens once the squire is swallowed; cleanUp closes it.
 struct DefeatPanel {
     engine::GroupPtr view;
+    engine::DisplayPtr replayBtn;
     std::function<void()> cleanUp;
 };
 // Makes the defeat panel (installed by the panel's module); none until then.

@@ -72,7 +72,8 @@ bool playAttack(GameObject& obj) {
     s.playerAttackSprite->listener.onEnd = [weak](Animation&) {
         if (auto o = weak.lock(); o && !o->dead()) onAttackDone(*o);
     };
-    s.playerAttackSprite->reset();
+    // From the frame it stands on: frame 1 after a finished strike, and a strike asked for
+    // during one plays on rather than starting over.
     s.playerAttackSprite->play();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/player_hud.h"
 #include "game/behavior/player_rig.h"
+#include "game/break_value.h"
 #include "game/constants.h"
 #include "game/game_object.h"
 #include "game/world.h"
@@ -39,7 +40,7 @@ void generalInit(GameObject& obj) {
     s.face = "default";
     s.defaultMode = "normal";
     s.beingEaten = Eaten::No;
-    s.break_val = 0;
+    obj.state<BreakValue>().break_val = 0;
     s.wr_boosting = false;
     s.webbed = s.mana_collected = 0;
     buildWeaponHolder(obj);
@@ -50,6 +51,7 @@ void generalInit(GameObject& obj) {
             if (!pd.contains(key) || !pd[key].is_number()) pd[key] = 0;
     }
     updatePlayerImg(obj, "default");
+    s.preCollision = player::preCollision;
 }
 
 void generalUpdate(GameObject& obj, double dt) {
@@ -318,7 +320,7 @@ void startBoosting(GameObject& obj, std::optional<double> breakValue,
                    std::optional<double> durationMs) {
     Squire& s = squire(obj);
     s.wr_boosting = true;
-    s.break_val = breakValue.value_or(1);
+    obj.state<BreakValue>().break_val = breakValue.value_or(1);
     s.wr_boost_dt = 0;
     s.wr_boost_dur = durationMs.value_or(1000);
     vibrateIfOn();
@@ -338,10 +340,14 @@ void startBoosting(GameObject& obj, std::optional<double> breakValue,
 void stopBoosting(GameObject& obj) {
     Squire& s = squire(obj);
     s.wr_boosting = false;
-    s.break_val = 0;
+    obj.state<BreakValue>().break_val = 0;
     if (s.wind_tint) s.wind_tint->setFillColor(kTintRest);
     tintGlows(obj, kAuraRest, engine::Color::rgb(255, 255, 255));
     if (auto& glow = rig(obj).glow) glow->isVisible = false;
+}
+
+void preCollision(GameObject&, const PhysicsEvent& e) {
+    if (e.setBounce) e.setBounce(0);
 }
 
 const Behavior general{.init = generalInit, .update = generalUpdate, .cleanUp = generalCleanUp};

@@ -2,14 +2,18 @@
 // The squire's own behaviours: his look and faces and boost start and stop (general), his mana
 // and its bar (mana), and what hazards do to him with the speed cap that follows (obstacles).
 // Every behaviour the squire carries shares one state struct, Squire, on his object.
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/sprite.h"
 #include "game/animator.h"
 #include "game/behavior.h"
+#include "game/game_object.h"
 
 namespace game {
 class GameObject;
@@ -50,14 +54,21 @@ struct Squire {
 
     // Boost.
     bool wr_boosting = false;
+    // The boost rune's pre-collision handler (no bounce while it runs), installed by general's
+    // init; the rune adds it to the squire's listeners and takes it off again.
+    PhysicsHandler preCollision;
     double wr_boost_dt = 0, wr_boost_dur = 1000;
-    double break_val = 0;
+    // What he breaks through lives in his object's BreakValue, the one field barriers read;
+    // only startBoosting and stopBoosting write it.
 
     // Speed caps (points per second).
     double wind_max_speed = 800;
     std::optional<double> max_overdrive_speed;
 
     HazardEffectState hazards;
+
+    // The held rune: the record of its rune controller, absent while he holds none.
+    std::optional<nlohmann::json> held_rune;
 
     // Faces.
     std::string face = "default";        // the head shown: pain, default, fire, stare
@@ -68,6 +79,8 @@ struct Squire {
 
     // Per-level counters.
     int webbed = 0, mana_collected = 0;
+    // The prisoner cages freed in this level, by id; the score panel empties it.
+    std::vector<std::string> cage_get;
 };
 
 // The squire's shared state, read from his record the first time it is asked for.
@@ -77,6 +90,8 @@ Squire& squire(GameObject& obj);
 void startBoosting(GameObject& obj, std::optional<double> breakValue = {},
                    std::optional<double> durationMs = {});
 void stopBoosting(GameObject& obj);
+// Takes the bounce out of the squire's contact for this step.
+void preCollision(GameObject& obj, const PhysicsEvent& e);
 // The face selector: "pain", "default", "fire", "stare"; any other mode changes nothing.
 void updatePlayerImg(GameObject& obj, const std::string& mode = "default");
 // Clears every hazard effect but under_effect and takes the stuck bolt off.

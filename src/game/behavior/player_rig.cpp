@@ -328,6 +328,12 @@ void tintGlows(GameObject& obj, engine::Color c, std::optional<engine::Color> pu
     if (auto& p = obj.state<controls::WindState>().push) tintAll(*p, push.value_or(c));
 }
 
+void restTints(GameObject& obj) {
+    if (auto& aura = rig(obj).playerAuraSprite) aura->setFillColor(kAuraRest);
+    if (auto& p = obj.state<controls::WindState>().push)
+        tintAll(*p, engine::Color::rgb(255, 255, 255));
+}
+
 void pauseAura(GameObject& obj, bool paused) {
     auto& aura = rig(obj).playerAuraSprite;
     if (!aura) return;

@@ -60,6 +60,8 @@ void updateRig(GameObject& obj, double dt);
 void startRuneTrigger(GameObject& obj, engine::Color color);
 // Tints the aura and the glow, and the push indicator (in the same colour unless given one).
 void tintGlows(GameObject& obj, engine::Color c, std::optional<engine::Color> push = {});
+// The push indicator white and the aura in its resting colour, as every level begins.
+void restTints(GameObject& obj);
 // Pauses or plays the aura with the world.
 void pauseAura(GameObject& obj, bool paused);
 void cleanUpRig(GameObject& obj);

@@ -11,6 +11,7 @@
 #include "game/behavior/equip.h"
 #include "game/behavior/player.h"
 #include "game/behavior/player_hud.h"
+#include "game/behavior/player_rig.h"
 #include "game/game_object.h"
 
 namespace game::scripts {
@@ -27,6 +28,11 @@ SquireHooks gameHooks() {
         ws.uses = ws.uses_full;
     };
     return h;
+}
+
+ScriptState& stateOf(World& w) {
+    if (!std::any_cast<ScriptState>(&w.script_state)) w.script_state = ScriptState{};
+    return *std::any_cast<ScriptState>(&w.script_state);
 }
 
 SquireHooks& hooks() {
@@ -71,14 +77,17 @@ void handBack(GameObject& obj) {
 
 // The dragon snaps once per intro; the head goes back to idle by itself after one cycle.
 void snap(World& w, GameObject& dragon) {
-    w.dragon_chomp = true;
+    ScriptState& st = stateOf(w);
+    st.dragon_chomp = true;
     dragon::changeMode(dragon, dragon::chomp);
     dragon::listenToAttack(dragon);
 }
 
-// What both intros end with: the HUD back in and the per-level counters at 0.
+// What both intros end with: the HUD back in, the tints a rune left at rest and the per-level
+// counters at 0.
 void restoreSquire(GameObject& squire) {
     if (hooks().hudSlideIn) hooks().hudSlideIn(squire);
+    player::restTints(squire);
     auto& s = player::squire(squire);
     s.mana_collected = 0;
     s.webbed = 0;
@@ -87,12 +96,13 @@ void restoreSquire(GameObject& squire) {
 
 // The pause awareness of both scripts: a pause parks the state, the resume brings it back.
 void followPause(World& w, std::string& state) {
+    ScriptState& st = stateOf(w);
     if (w.game_paused && state != "PAUSED") {
-        w.current_state = state;
+        st.current_state = state;
         state = "PAUSED";
     }
     if (w.game_unpaused.value_or(false) && state == "PAUSED") {
-        state = w.current_state;
+        state = st.current_state;
         w.game_unpaused = false;
     }
 }
@@ -100,42 +110,45 @@ void followPause(World& w, std::string& state) {
 // --- game_start_script ---
 
 // The dragon's distance in metres along the approach-and-retreat curve.
-double approach(const World& w) {
-    return 15 - 13 * std::sin(std::numbers::pi * w.catchup_cume / w.es_time);
+double approach(World& w) {
+    ScriptState& st = stateOf(w);
+    return 15 - 13 * std::sin(std::numbers::pi * st.catchup_cume / st.es_time);
 }
 
 void gameStartInit(World& w) {
-    w.es_state = "BEGIN";
-    w.es_time = 2500;
+    ScriptState& st = stateOf(w);
+    st.es_state = "BEGIN";
+    st.es_time = 2500;
 }
 
 void gameStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
-    std::string& state = w.es_state;
+    ScriptState& st = stateOf(w);
+    std::string& state = st.es_state;
     if (state == "BEGIN") {
         if (hooks().hudOffScreen) hooks().hudOffScreen(squire);
         takeOver(squire);
         takeOver(dragon);
-        w.dragon_chomp = false;
+        st.dragon_chomp = false;
         squire.setX(contentWidth() / 2);
         squire.setY(contentHeight() * 0.7);
-        w.vel_y = -0.1;
+        st.vel_y = -0.1;
         dragon::setDistance(dragon, 15);
         state = "CATCHUP";
-        w.catchup_cume = 0;
+        st.catchup_cume = 0;
     } else if (state == "CATCHUP") {
-        w.catchup_cume += dt;
-        squire.setY(squire.y() + w.vel_y * dt);
+        st.catchup_cume += dt;
+        squire.setY(squire.y() + st.vel_y * dt);
         dragon::setDistance(dragon, approach(w));
         int g = dragon::getDistance(dragon);
         if (g <= 2) {
             state = "RETREAT";
-            w.dragon_chomp = false;
-        } else if (g <= 12 && !w.dragon_chomp) {
+            st.dragon_chomp = false;
+        } else if (g <= 12 && !st.dragon_chomp) {
             snap(w, dragon);
         }
     } else if (state == "RETREAT") {
-        squire.setY(squire.y() + w.vel_y * dt);
-        w.catchup_cume += dt;
+        squire.setY(squire.y() + st.vel_y * dt);
+        st.catchup_cume += dt;
         dragon::setDistance(dragon, approach(w));
         if (dragon::getDistance(dragon) >= 15) {
             state = "CLEANUP";
@@ -154,6 +167,7 @@ void gameStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) 
 }
 
 void gameStartUpdate(World& w, double dt) {
+    ScriptState& st = stateOf(w);
     if (!w.dragon || !w.player) {
         complete(w);
         return;
@@ -161,7 +175,7 @@ void gameStartUpdate(World& w, double dt) {
     // Held for the step: a completion may start the next run's objects.
     ObjectPtr squire = w.player, dragon = w.dragon;
     gameStartStep(w, *squire, *dragon, dt);
-    followPause(w, w.es_state);
+    followPause(w, st.es_state);
 }
 
 // --- level_start_script ---
@@ -178,14 +192,16 @@ void glide(GameObject& obj, double seconds) {
 }
 
 void levelStartInit(World& w) {
-    w.ls_state = "BEGIN";
-    w.player_obj = w.player_id.empty() ? nullptr : w.findObject(w.player_id);
-    w.dragon_obj = w.dragon_id.empty() ? nullptr : w.findObject(w.dragon_id);
+    ScriptState& st = stateOf(w);
+    st.ls_state = "BEGIN";
+    st.player_obj = w.player_id.empty() ? nullptr : w.findObject(w.player_id);
+    st.dragon_obj = w.dragon_id.empty() ? nullptr : w.findObject(w.dragon_id);
 }
 
 void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) {
+    ScriptState& st = stateOf(w);
     double seconds = dt / 1000;
-    std::string& state = w.ls_state;
+    std::string& state = st.ls_state;
     if (state == "BEGIN") {
         auto& s = player::squire(squire);
         s.wind_mana = s.wind_mana_start;
@@ -206,8 +222,8 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
         if (g <= 3) {
             state = "DRAGON_RETREAT";
             motion(dragon).ls_vy = motion(squire).ls_vy.value_or(0) * -0.5;
-            w.dragon_chomp = false;
-        } else if (g <= 10 && !w.dragon_chomp) {
+            st.dragon_chomp = false;
+        } else if (g <= 10 && !st.dragon_chomp) {
             snap(w, dragon);
         }
     } else if (state == "DRAGON_RETREAT") {
@@ -232,8 +248,8 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
         handBack(dragon);
         motion(squire).ls_vy.reset();
         motion(dragon).ls_vy.reset();
-        w.dragon_obj = nullptr;
-        w.player_obj = nullptr;
+        st.dragon_obj = nullptr;
+        st.player_obj = nullptr;
         state.clear();
         w.cur_script = nullptr;
         if (hooks().refill) hooks().refill(squire);
@@ -242,16 +258,21 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
 }
 
 void levelStartUpdate(World& w, double dt) {
-    if (!w.player_obj || !w.dragon_obj) {
+    ScriptState& st = stateOf(w);
+    if (!st.player_obj || !st.dragon_obj) {
         complete(w);
         return;
     }
-    ObjectPtr squire = w.player_obj, dragon = w.dragon_obj;
+    ObjectPtr squire = st.player_obj, dragon = st.dragon_obj;
     levelStartStep(w, *squire, *dragon, dt);
-    followPause(w, w.ls_state);
+    followPause(w, st.ls_state);
 }
 
 }  // namespace
+
+ScriptState& state(World& w) {
+    return stateOf(w);
+}
 
 void setSquireHooks(SquireHooks h) {
     hooks() = std::move(h);

@@ -20,7 +20,7 @@ namespace game::scripts {
 struct SquireHooks {
     // The HUD off the screen at once, where its slide-out leaves it.
     std::function<void(GameObject& squire)> hudOffScreen;
-    // The HUD slid back in, and the push indicator's and aura's tints reset.
+    // The HUD slid back in.
     std::function<void(GameObject& squire)> hudSlideIn;
     // A held rune usable again and the weapon's charges full (between levels).
     std::function<void(GameObject& squire)> refill;
@@ -35,6 +35,15 @@ struct ScriptMotion {
     std::optional<double> ls_vy;
     std::optional<double> prevGravScale;
 };
+
+// The scripts' own fields, kept on the world they run in (one script runs at a time).
+struct ScriptState {
+    std::string es_state, ls_state, current_state;  // empty when no state
+    double es_time = 2500, catchup_cume = 0, vel_y = -0.1;
+    bool dragon_chomp = false;
+    ObjectPtr player_obj, dragon_obj;
+};
+ScriptState& state(World& w);
 
 extern const WorldScript game_start_script, level_start_script;
 

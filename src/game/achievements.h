@@ -1,0 +1,19 @@
+#pragma once
+// Achievements: the game names each by a three-character key; the table
+// (data/game_data/achievements.json) gives the game network's identifier of each. An award
+// queues the key on the shared state, where the title scene records it in the saved record,
+// and asks the game network to unlock the achievement with its completion banner.
+#include <optional>
+#include <string>
+
+namespace game::achievements {
+
+// The game network's identifier of a key: the deployment's setting "achievement_" + key when
+// there is one, else the table's; nothing for a key the table does not have.
+std::optional<std::string> identifier(const std::string& key);
+
+// Queues the key and asks for the unlock, whether or not it was earned before. A key without an
+// identifier is queued and gets one console line.
+void award(const std::string& key);
+
+}  // namespace game::achievements

@@ -1,0 +1,303 @@
+#include "ui/score_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/audio_manager.h"
+#include "common/shared_state.h"
+#include "common/translations.h"
+#include "engine/runtime.h"
+#include "engine/services/analytics.h"
+#include "game/behavior/player.h"
+#include "game/behavior/sensors.h"
+#include "game/behavior/world_of.h"
+#include "game/constants.h"
+#include "game/scoring.h"
+#include "game/world.h"
+#include "ui/pause_screen.h"
+
+namespace ui {
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr engine::Color kWhite{255, 255, 255};
+constexpr engine::Color kValueGold{255, 197, 21};
+constexpr double kPopMs = 450, kStarStagger = 550;
+
+engine::Runtime* rt() {
+    return engine::Runtime::current();
+}
+
+std::string format(const char* fmt, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+std::string format(const char* fmt, int v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+}  // namespace
+
+ScoreFigures scoreFigures(const json& summary) {
+    const auto& c = constants::get();
+    ScoreFigures f;
+    int distance = summary.value("distance", 0);
+    double multiplier = summary.value("multiplier", 1.0);
+    std::optional<int> netGain;
+    if (summary.contains("netGain") && summary["netGain"].is_number())
+        netGain = summary["netGain"].get<int>();
+    // This panel counts a star only above its threshold (75 m is one star).
+    for (double t : {c.SCORE_STAR_1, c.SCORE_STAR_2, c.SCORE_STAR_3})
+        if (distance > t) ++f.numStars;
+    f.previousBest = netGain ? distance - *netGain : 0;
+    f.netGainScore = netGain ? std::max(*netGain, 0) : distance;
+    f.extraText = translations::text(f.netGainScore * multiplier == 1 ? " Coin" : " Coins");
+    // What the checkpoint put into the wallet.
+    f.tallyTarget = game::scoring::coinsEarned(distance, netGain, multiplier);
+    return f;
+}
+
+std::function<void()> ScorePanel::call(void (ScorePanel::*fn)()) {
+    std::weak_ptr<ScorePanel> weak = std::static_pointer_cast<ScorePanel>(shared_from_this());
+    return [weak, fn] {
+        if (auto p = weak.lock(); p && p->active()) ((*p).*fn)();
+    };
+}
+
+void ScorePanel::init(const json& summary) {
+    scoreData = summary;
+    figures = scoreFigures(summary);
+    build();
+}
+
+void ScorePanel::build() {
+    const game::World& w = game::world();
+    background = engine::newImage(this, "art/ui/checkpoint/bkg_Score.png");
+    if (background->width() > 0) W = background->width(), H = background->height();
+    background->x = W / 2;
+    background->y = H / 2;
+    for (double x : {119.0, 320.0, 521.0}) {
+        auto slot = engine::newImage(this, "art/ui/checkpoint/icon_star_large_gray.png");
+        slot->x = x;
+        slot->y = 122;
+        starSlots.push_back(slot);
+    }
+    levelTitle = label(this, ui::levelTitle(w.cur_stage, w.cur_level), 40, kWhite,
+                       engine::TextAlign::Center, W / 2, 30);
+
+    // Rows 50 points apart from y 230; a label's top-left corner and a value's top-right
+    // corner stand on the row.
+    auto row = [&](int i) { return 230 + 50.0 * i + 20; };
+    auto title = [&](const char* key, int i) {
+        return label(this, translations::text(key), 40, kWhite, engine::TextAlign::Left, 60,
+                     row(i));
+    };
+    auto value = [&](const std::string& text, int i, engine::Color color) {
+        return label(this, text, 40, color, engine::TextAlign::Right, W - 60, row(i));
+    };
+    int distance = scoreData.value("distance", 0);
+    cageTitle = title("Cages Collected:", 0);
+    distanceTitle = title("Distance from Dragon:", 1);
+    distanceValue = value(format("%dm", distance), 1, kWhite);
+    prevBestTitle = title("Previous Best:", 2);
+    prevBestValue = value(format("%dm", figures.previousBest), 2, kWhite);
+    netGainTitle = title("Net Gain:", 3);
+    netGainValue = value(format("+%dm", figures.netGainScore), 3, kValueGold);
+    multTitle = title("Multiplier:", 4);
+    multValue = value(format("%.1fx", scoreData.value("multiplier", 1.0)), 4, kValueGold);
+
+    earnedValue = label(this, "0" + figures.extraText, 100, kValueGold, engine::TextAlign::Center,
+                        W / 2, 565);
+    coinImg = engine::newImage(this, "art/ui/checkpoint/icon_coin_Large.png");
+    placeCoin();
+
+    // Cage icons at the right end of row 0, the first rightmost.
+    const json* entry = w.levelEntry(w.cur_stage, w.cur_level);
+    int c = entry && entry->contains("cages") && (*entry)["cages"].is_number()
+                ? std::clamp((*entry)["cages"].get<int>(), 0, 3)
+                : 0;
+    int k = 0;
+    if (w.player) k = static_cast<int>(game::player::squire(*w.player).cage_get.size());
+    double right = W - 60;
+    for (int i = 0; i < c; ++i) {
+        auto icon = engine::newImage(this, i < std::min(k, c) ? "art/ui/checkpoint/cage_gold.png"
+                                                              : "art/ui/checkpoint/cage_gray.png");
+        double size = icon->height();
+        icon->x = right - icon->width() / 2 - i * size;
+        icon->y = 230 + size / 2;
+        cages.push_back(icon);
+    }
+
+    if (scoreData.contains("armoryUnlockCategory")) {
+        unlockGroup = engine::newGroup(this);
+        unlockGroup->x = 320;
+        unlockGroup->y = levelTitle->y + 100;
+        unlockBanner = engine::newImage(unlockGroup.get(), "art/ui/checkpoint/unlock_banner.png");
+        std::string text = translations::text(scoreData.value("armoryUnlockCategory", "")) +
+                           translations::text(" Level ") +
+                           std::to_string(scoreData.value("armoryUnlockTier", 0)) +
+                           translations::text(" Unlocked!");
+        unlockText = label(unlockGroup.get(), text, 40, kWhite);
+        unlockGroup->isVisible = false;
+    }
+
+    replayBtn = newButton(this, "art/ui/checkpoint/btn_replay.png",
+                          "art/ui/checkpoint/btn_replay_active.png", call(&ScorePanel::onReplay));
+    continueBtn =
+        newButton(this, "art/ui/checkpoint/btn_continue.png",
+                  "art/ui/checkpoint/btn_continue_active.png", call(&ScorePanel::onContinue));
+    for (auto& [b, side] : {std::pair{replayBtn, -1.0}, std::pair{continueBtn, 1.0}}) {
+        b->x = W / 2 + side * 105;
+        b->y = H - 50 - b->height() / 2;
+    }
+}
+
+void ScorePanel::placeCoin() {
+    // The panel is neither scaled nor turned while it counts: content widths are its own.
+    engine::Bounds b = earnedValue->contentBounds();
+    double halfWidth = b.empty ? 0 : b.width() / 2;
+    coinImg->x = earnedValue->x - halfWidth - 50;
+    coinImg->y = earnedValue->y - 10;
+}
+
+void ScorePanel::pop(const engine::DisplayPtr& obj, double delay) {
+    auto* r = rt();
+    if (!r) return;
+    obj->isVisible = true;
+    obj->alpha = 0;
+    obj->xScale = obj->yScale = 4;
+    allTransitions.push_back(r->transitionTo(
+        obj, {{engine::Prop::Alpha, 1}, {engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
+        {.time = kPopMs, .delay = delay, .easing = engine::Easing::OutBounce}));
+}
+
+void ScorePanel::animate(std::function<void()> cancel) {
+    if (cleanedUp_ || animated_) return;
+    animated_ = true;
+    if (cancel) onCancel = std::move(cancel);
+    for (int i = 0; i < figures.numStars; ++i) {
+        auto star = engine::newImage(this, "art/ui/checkpoint/icon_star_large_gold.png");
+        star->x = starSlots[i]->x;
+        star->y = starSlots[i]->y;
+        stars.push_back(star);
+        pop(star, i * kStarStagger);
+    }
+    for (auto& icon : cages) pop(icon, 0);
+    game::World& w = game::world();
+    if (w.player) game::player::squire(*w.player).cage_get.clear();
+    if (unlockGroup) {
+        pop(unlockGroup, figures.numStars * kStarStagger);
+        engine::analytics().logEvent("ARMORY LEVEL UNLOCKED " +
+                                     scoreData.value("armoryUnlockCategory", std::string()) + " " +
+                                     std::to_string(scoreData.value("armoryUnlockTier", 0)));
+    }
+    tallyTotal = 0;
+    tallyIncrement = figures.tallyTarget / 60.0;
+    tallying = true;
+    if (auto* r = rt())
+        frameListener_ = r->addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
+}
+
+void ScorePanel::enterFrame() {
+    if (!tallying || cleanedUp_) return;
+    if (tallyTotal < figures.tallyTarget) {
+        tallyTotal = std::min<double>(figures.tallyTarget, tallyTotal + tallyIncrement);
+        setLabel(earnedValue,
+                 "+" + std::to_string(static_cast<long long>(tallyTotal)) + figures.extraText);
+        placeCoin();
+        return;
+    }
+    // The count has arrived: the total pulses once.
+    tallying = false;
+    if (auto* r = rt()) {
+        r->removeEnterFrame(frameListener_);
+        frameListener_ = 0;
+        r->transitionTo(earnedValue, {{engine::Prop::XScale, 1.5}, {engine::Prop::YScale, 1.5}},
+                        {.time = 150});
+        r->transitionTo(earnedValue, {{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
+                        {.time = 280, .delay = 300, .easing = engine::Easing::OutBounce});
+    }
+}
+
+void ScorePanel::onContinue() {
+    if (!animated_ || !onCancel) return;
+    auto* r = rt();
+    if (tallying) {
+        tallying = false;
+        if (r) r->removeEnterFrame(frameListener_);
+        frameListener_ = 0;
+    }
+    if (r)
+        for (auto id : allTransitions) r->tweens().cancel(id);
+    allTransitions.clear();
+    auto cancel = std::move(onCancel);
+    onCancel = nullptr;
+    cancel();
+}
+
+void ScorePanel::onReplay() {
+    game::World& w = game::world();
+    engine::analytics().logEvent("LEVEL STARTED " + game::levelTag(w),
+                                 {{"location", std::string("Score Panel Restart")}});
+    shared_state::get()["returnState"] = "cinematicComplete";
+    audio::audioManager().stopAll(false);
+    cleanUp();
+    w.reset();
+}
+
+void ScorePanel::cleanUp() {
+    if (cleanedUp_) return;
+    cleanedUp_ = true;
+    tallying = false;
+    onCancel = nullptr;
+    if (auto* r = rt()) {
+        if (frameListener_) r->removeEnterFrame(frameListener_);
+        for (auto id : allTransitions) r->tweens().cancel(id);
+    }
+    frameListener_ = 0;
+    allTransitions.clear();
+    for (auto& b : {replayBtn, continueBtn})
+        if (b) b->cleanUp();
+    // Removing them stops their tweens (the coin total's pulse too).
+    for (auto* list : {&stars, &cages, &starSlots})
+        for (auto& d : *list) d->removeSelf();
+    for (auto& d :
+         {levelTitle, cageTitle, distanceTitle, distanceValue, prevBestTitle, prevBestValue,
+          netGainTitle, netGainValue, multTitle, multValue, earnedValue, coinImg})
+        if (d) d->removeSelf();
+    if (unlockGroup) unlockGroup->removeSelf();
+}
+
+std::shared_ptr<ScorePanel> newScorePanel(const json& summary) {
+    auto p = std::make_shared<ScorePanel>();
+    p->init(summary);
+    return p;
+}
+
+void installScorePanel() {
+    game::sensors::setScorePanelMaker([](const json& summary) {
+        auto panel = newScorePanel(summary);
+        auto handle = std::make_shared<game::sensors::ScorePanel>();
+        handle->view = panel;
+        handle->width = panel->width();
+        handle->height = panel->height();
+        std::weak_ptr<ScorePanel> weak = panel;
+        handle->animate = [weak](std::function<void()> onCancel) {
+            if (auto p = weak.lock()) p->animate(std::move(onCancel));
+        };
+        handle->cleanUp = [weak] {
+            if (auto p = weak.lock()) p->cleanUp();
+        };
+        handle->continueBtn = panel->continueBtn;
+        handle->replayBtn = panel->replayBtn;
+        return handle;
+    });
+}
+
+}  // namespace ui

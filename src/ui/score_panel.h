@@ -1,0 +1,75 @@
+#pragma once
+// The score panel, the results card after the squire has flown into a level's checkpoint: the
+// stage and level, up to three stars for the distance kept from the dragon, the level's cages
+// with those freed in the run, the distance, the previous best, the net gain, the multiplier,
+// an animated tally of the coins earned and, when the run opened an armory tier, a banner
+// naming it. Replay plays the level again; Continue closes the panel at once. The checkpoint
+// has already scored and saved the run; the panel saves nothing.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/tween.h"
+#include "ui/widgets.h"
+
+namespace ui {
+
+// What the panel shows for a score summary (distance, netGain, multiplier).
+struct ScoreFigures {
+    int numStars = 0;  // one per threshold the distance strictly exceeds
+    int previousBest = 0;
+    int netGainScore = 0;
+    int tallyTarget = 0;    // the coins the wallet got
+    std::string extraText;  // " Coin" or " Coins", translated
+};
+ScoreFigures scoreFigures(const nlohmann::json& summary);
+
+class ScorePanel : public engine::Group {
+  public:
+    void init(const nlohmann::json& summary);
+    // Starts the pops and the tally; onCancel is called once when Continue is pressed.
+    void animate(std::function<void()> onCancel = {});
+    void enterFrame();
+    // Stops the tally and every tween, removes the texts, icons, banner and buttons; once.
+    void cleanUp();
+    void onReplay();
+    void onContinue();
+    bool active() const { return !cleanedUp_; }
+    double width() const { return W; }
+    double height() const { return H; }
+
+    nlohmann::json scoreData;
+    ScoreFigures figures;
+    double tallyTotal = 0, tallyIncrement = 0;
+    bool tallying = false;
+    std::function<void()> onCancel;
+    std::vector<engine::TweenId> allTransitions;
+
+    engine::DisplayPtr background, levelTitle, cageTitle, distanceTitle, distanceValue,
+        prevBestTitle, prevBestValue, netGainTitle, netGainValue, multTitle, multValue, earnedValue,
+        coinImg;
+    std::vector<engine::DisplayPtr> starSlots, stars, cages;
+    engine::GroupPtr unlockGroup;
+    engine::DisplayPtr unlockBanner, unlockText;
+    std::shared_ptr<MenuButton> replayBtn, continueBtn;
+
+  private:
+    void build();
+    void placeCoin();
+    void pop(const engine::DisplayPtr& obj, double delay);
+    std::function<void()> call(void (ScorePanel::*fn)());
+    double W = 640, H = 760;
+    bool animated_ = false, cleanedUp_ = false;
+    engine::ListenerId frameListener_ = 0;
+};
+
+std::shared_ptr<ScorePanel> newScorePanel(const nlohmann::json& summary);
+// Lets the checkpoint show this panel.
+void installScorePanel();
+
+}  // namespace ui

@@ -1,0 +1,120 @@
+// The game itself, run headless with scripted taps through the title's menus: the settings
+// (the music slider moved and saved), the credits opened and closed, and the games wall with
+// the bundled list's rows, each named by the state dump.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Where the taps land on the 640 x 960 screen (the placeholder banner ad keeps 90 points free
+// at the bottom): the title's More and its menu's settings and games-wall buttons, the music
+// knob at full volume, and the settings' Credits and Close buttons.
+const char* kScript = R"(# title -> More -> settings
+60 touch began 1 95 800
+61 touch ended 1 95 800
+90 touch began 1 95 500
+91 touch ended 1 95 500
+# the music knob from the right end half way
+110 touch began 1 570 250
+111 touch moved 1 500 250
+112 touch moved 1 400 250
+113 touch moved 1 320 250
+114 touch ended 1 320 250
+# Credits, then Close (the roll), then Close (the settings)
+140 touch began 1 95 825
+141 touch ended 1 95 825
+170 touch began 1 544 825
+171 touch ended 1 544 825
+190 touch began 1 544 825
+191 touch ended 1 544 825
+# More again (opening the settings closed the menu), then the games wall
+220 touch began 1 95 800
+221 touch ended 1 95 800
+250 touch began 1 95 300
+251 touch ended 1 95 300
+)";
+
+class MenusRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quill-menus-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "docs");
+        ASSERT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", kScript));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the game for that many frames on a fresh documents folder; the state dump.
+    json run(int frames) {
+        fs::remove_all(dir_ / "docs");
+        fs::create_directories(dir_ / "docs");
+        std::vector<std::string> args = {QUILL_BINARY,
+                                         "--headless",
+                                         "--fixed-step",
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--documents",
+                                         (dir_ / "docs").string(),
+                                         "--input",
+                                         (dir_ / "input.txt").string(),
+                                         "--dump-state",
+                                         (dir_ / "dump.json").string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, QUILL_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return {};
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return json::parse(engine::files::readFile(dir_ / "dump.json").value_or("{}"));
+    }
+    json saved() const {
+        return json::parse(
+            engine::files::readFile(dir_ / "docs" / "player_data.txt").value_or("{}"));
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(MenusRun, SettingsCreditsAndTheGamesWallThroughTheirTaps) {
+    json dump = run(130);
+    EXPECT_EQ(dump["scene"], "title_scene");
+    EXPECT_EQ(dump["screen"], "settings");
+    EXPECT_DOUBLE_EQ(saved()["music_volume"].get<double>(), 0.5);
+
+    dump = run(165);
+    EXPECT_EQ(dump["screen"], "credits");
+    EXPECT_EQ(dump["screens"], json({"title", "settings", "credits"}));
+
+    dump = run(185);
+    EXPECT_EQ(dump["screens"], json({"title", "settings"}));
+
+    dump = run(400);
+    EXPECT_EQ(dump["screens"], json({"title", "games_wall"}));
+    // The desktop takes the Android links: Tidewright has none, so its row is blank.
+    EXPECT_EQ(dump["screenDetails"]["games_wall"]["rows"],
+              json({"Cinder Orchard", "Lantern Ferry", "Mossback Derby", ""}));
+    EXPECT_DOUBLE_EQ(saved()["music_volume"].get<double>(), 0.5);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A level of the game started as from the menus on real physics, with the defeat and score
+// panels installed, and a player's hand: a finger held under the squire that follows him.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/behavior/dragon.h"
+#include "game/behavior/player.h"
+#include "game/behavior/sensors.h"
+#include "game/engine_physics.h"
+#include "scenes/game_scene.h"
+#include "scenes_fixture.h"
+#include "ui/defeat_panel.h"
+#include "ui/score_panel.h"
+
+class PlayTest : public ScenesTest {
+  protected:
+    void SetUp() override {
+        ScenesTest::SetUp();
+        auto record = player_data::newRecord(shared_state::kVersion);
+        ASSERT_TRUE(player_data::write(record));
+        shared_state::get()["player_data"] = record;
+        shared_state::get()["achievements"] = nlohmann::json::array();
+        game::world().playerDeathCount = 0;
+        ui::installDefeatPanel();
+        ui::installScorePanel();
+        ports.physics(&game::box2dPhysics());
+        scenes::startLevel(*rt, 1, 1, 2);
+    }
+    // Frames until the condition holds or the clock passes a limit; whether it held.
+    template <typename F>
+    bool waitFor(F done, uint64_t ms) {
+        uint64_t end = rt->now() + ms;
+        while (!done() && rt->now() < end) rt->step();
+        return done();
+    }
+    bool inPlay() {
+        auto& w = game::world();
+        return w.player && w.level_start_y != 0 && !w.onScriptComplete && !w.game_paused;
+    }
+    // A finger held under the squire for n frames (or until `until` holds), following him as a
+    // hand would; the height he gained, in metres.
+    double fly(int n, const std::function<bool()>& until = {}) {
+        auto& w = game::world();
+        auto squire = w.player;
+        double start = squire->y();
+        auto at = [&] {
+            return engine::Point{squire->x() - w.world_x, squire->y() - w.world_y + 140};
+        };
+        auto p = at();
+        rt->input().queueTouch(engine::TouchPhase::Began, 7, p.x, p.y);
+        for (int i = 1; i < n; ++i) {
+            rt->step();
+            if (until && until()) break;
+            if (i % 6 == 0) {
+                p = at();
+                rt->input().queueTouch(engine::TouchPhase::Moved, 7, p.x, p.y);
+            }
+        }
+        rt->input().queueTouch(engine::TouchPhase::Ended, 7, p.x, p.y);
+        rt->step();
+        return (start - squire->y()) / game::player::PIXELS_PER_METER;
+    }
+};
