@@ -405,6 +405,8 @@ void Runtime::pollEvents() {
 
 void Runtime::collectFrameStats() {
     if (!stats_) stats_ = std::make_unique<FrameStats>();
+    // Drawn frames need the renderer; made now, pictures are decoded as in a window.
+    ensureVideo();
 }
 
 void Runtime::step() {

@@ -22,11 +22,11 @@ void GameScene::create(const nlohmann::json&) {
     game::World& w = game::world();
     w.setView(viewPtr());
     w.initTower(tower, stage, level);
-    // What the panels of a level draw (the pause screen shows the equipped items' icons) is
-    // decoded with the level, never in the frame that opens one: the defeat panel opens in the
-    // frame the dragon catches the squire.
+    // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped
+    // items' icons) is decoded with the level, never in the frame that opens one: the defeat
+    // panel opens in the frame the dragon catches the squire.
     std::vector<std::string> pictures = {"art/ui/game_screens", "art/ui/generic",
-                                         "art/ui/Armory/Wallet_Footer",
+                                         "art/ui/checkpoint", "art/ui/Armory/Wallet_Footer",
                                          "art/ui/Armory/WoodCells/wood.png"};
     if (w.player_data)
         for (const auto& row : ui::equipmentRows(*w.player_data))
