@@ -76,6 +76,11 @@ const std::vector<engine::OptionSpec>& list() {
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",
          engine::checkWritableFile},
         {"diagnostics", "", "log texture memory to mem_profile.txt, show the debug overlays", {}},
+        {"frame-stats",
+         "",
+         "print the mean, p99 and worst world and render time per frame at exit (headless "
+         "runs then draw every frame)",
+         {}},
     };
     return options;
 }

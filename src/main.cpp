@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
     }
     engine::Runtime rt(opts);
+    if (opts.option("frame-stats")) rt.collectFrameStats();
     // Writes cut short by a kill leave their temporary files behind; they are never read.
     engine::files::removeStaleTemporaries(engine::files::documentsDir());
     // The monitor goes in before anything is drawn, so that it sees every creation.
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     startup::run(rt, hooks);
     auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
+    if (const auto* stats = rt.frameStats()) std::fputs(stats->report().c_str(), stdout);
     scenes::dumpStateIfAsked(rt);
     telemetry::unwire();
     diagnostics::finish();

@@ -9,7 +9,6 @@
 #include "common/translations.h"
 #include "common/utils.h"
 #include "engine/calendar.h"
-#include "engine/capture.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -40,6 +39,8 @@ constexpr double kBaseLine = 770 - kBackgroundH / 2;
 constexpr double kStageHeight = 87;
 constexpr const char* kSmokeSheet = "art/ui/mainMenu/dragon_smoke_sprite_sheet";
 constexpr double kPlayDelayMs = 500, kIndicatorMs = 4000, kMenuMoveMs = 200;
+constexpr const char* kIconPicture = "springboard_512x512.png";
+constexpr const char* kIconFile = "Icon.png";
 
 engine::Runtime& rt() {
     return *engine::Runtime::current();
@@ -127,12 +128,22 @@ void TitleScreen::countStart() {
 }
 
 void TitleScreen::writeIconFile() {
-    auto scratch = engine::newGroup(&rt().stage());
-    engine::newImage(scratch.get(), "springboard_512x512.png");
-    scratch->x = rt().contentCenterX();
-    scratch->y = rt().contentCenterY();
-    engine::saveDisplayObject(*scratch, "Icon.png");
-    scratch->removeSelf();
+    // The icon is the springboard picture drawn alone at its own size, which is the picture
+    // itself: it is written from the file when the saved one is missing or differs, so a visit
+    // to the title neither encodes a PNG nor starts a GL driver for it.
+    auto source = engine::files::pathFor(kIconPicture, engine::files::Base::Resource);
+    auto picture = source ? engine::files::readFile(*source) : std::nullopt;
+    if (!picture) {
+        engine::console(std::string("title: no icon picture ") + kIconPicture);
+        return;
+    }
+    auto target = engine::files::documentsDir() / kIconFile;
+    std::error_code ec;
+    if (engine::files::fs::file_size(target, ec) == picture->size() && !ec &&
+        engine::files::readFile(target) == picture)
+        return;
+    if (!engine::files::writeFileAtomic(target, *picture))
+        engine::console(std::string("title: cannot write ") + kIconFile);
 }
 
 void TitleScreen::writeDeviceInfoFile() {

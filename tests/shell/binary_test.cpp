@@ -186,6 +186,18 @@ TEST_F(BinaryTest, ABotRunDumpsTheSameStateEveryTime) {
     EXPECT_EQ(dumps[0], dumps[1]) << "two runs of one level differ";
 }
 
+// --frame-stats times every frame, drawn ones too when headless.
+TEST_F(BinaryTest, FrameStatsReportWorldAndRenderTimeAtExit) {
+    GameRun run({"--headless", "--fixed-step", "--frames", "30", "--frame-stats", "--start",
+                 "1:1:2", "--documents", docs()},
+                dir_ / "out.txt");
+    ASSERT_EQ(run.wait(), 0) << run.output();
+    std::string out = run.output();
+    for (const char* line : {"frame-stats: world ms over 30 frames: mean ",
+                             "frame-stats: render ms over 30 frames: mean "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
 TEST_F(BinaryTest, TheBotFinishesThreeLevelsInARowAndTheirProgressIsSaved) {
     std::string documents = docs();
     GameRun run({"--headless", "--fixed-step", "--start", "1:1:2", "--bot", "--levels", "3",
