@@ -195,6 +195,8 @@ TEST_F(HazardLevelTest, CageStopsTheDragonForASecondOfWorldTimeThenHurtsIt) {
 
 TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredOnce) {
     play("hazard_potion");
+    auto potion = world->findObject("magic_refill_0");
+    ASSERT_TRUE(potion);
     s().wind_mana = 90;
     rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
     for (int i = 0; i < 60 && s().mana_collected == 0; ++i) frames(1);
@@ -202,9 +204,20 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredOnce) {
     ASSERT_EQ(s().mana_collected, 1);
     EXPECT_LE(s().wind_mana, 100);
     EXPECT_GT(s().wind_mana, 95);
-    frames(100);  // faded out and removed
-    EXPECT_EQ(world->findObject("magic_refill_0"), nullptr);
+    // A finger above him brings him back down through the fading bottle: nothing more.
+    frames(1);
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 5);
+    bool back = false;
+    for (int i = 0; i < 55 && !back; ++i) {
+        frames(1);
+        back = squire->y() > potion->y() + 60;
+    }
+    rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 5);
+    EXPECT_TRUE(back);
     EXPECT_EQ(s().mana_collected, 1);
+    EXPECT_LT(potion->group->alpha, 1);  // the broken bottle fades on
+    frames(70);  // faded out and removed
+    EXPECT_EQ(world->findObject("magic_refill_0"), nullptr);
 }
 
 }  // namespace
