@@ -29,13 +29,18 @@ class HazardLevelTest : public BehaviorWorldTest {
     // The build's resources with the fixture level in place of 01_01, started without gravity
     // so that only the finger and the hazard move the squire.
     void play(const std::string& fixture) {
+        if (squire) {  // a second level in one test: a world of its own
+            world->cleanUp();
+            world = std::make_unique<game::World>();
+        }
         dir_ = fs::temp_directory_path() /
                ("quill-hazard-" + std::to_string(::getpid()) + "-" + fixture);
         fs::remove_all(dir_);
         fs::path res = dir_ / "resources", levels = res / "data/tower1/levels";
         fs::create_directories(levels);
         for (const auto& e : fs::directory_iterator(QUILL_DEFAULT_RESOURCES))
-            if (e.path().filename() != "data") fs::create_symlink(e.path(), res / e.path().filename());
+            if (e.path().filename() != "data")
+                fs::create_symlink(e.path(), res / e.path().filename());
         for (const auto& e : fs::directory_iterator(fs::path(QUILL_DEFAULT_RESOURCES) / "data"))
             if (e.path().filename() != "tower1")
                 fs::create_symlink(e.path(), res / "data" / e.path().filename());
@@ -50,6 +55,7 @@ class HazardLevelTest : public BehaviorWorldTest {
         fs::copy_file(fs::path(QUILL_TEST_FIXTURES) / "levels" / (fixture + ".json"),
                       levels / "01_01.json");
         engine::files::setResourceDir(res.string());
+        content::clear();
         startLevel(1, 2);
         port->setGravity(0, 0);
         squire = world->player;
@@ -67,6 +73,7 @@ class HazardLevelTest : public BehaviorWorldTest {
 
     fs::path dir_;
     game::ObjectPtr squire;
+    int frameNo_ = 0;
 };
 
 int countStartingWith(game::World& w, const std::string& prefix) {
@@ -216,8 +223,150 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredOnce) {
     EXPECT_TRUE(back);
     EXPECT_EQ(s().mana_collected, 1);
     EXPECT_LT(potion->group->alpha, 1);  // the broken bottle fades on
-    frames(70);  // faded out and removed
+    frames(70);                          // faded out and removed
     EXPECT_EQ(world->findObject("magic_refill_0"), nullptr);
+}
+
+// --- the rules' timings and directions, read off the same levels ---
+
+TEST_F(HazardLevelTest, GustPushesHardOnEntryThenEveryHundredMilliseconds) {
+    play("hazard_gust");
+    auto gust = world->findObject("gust_1");
+    auto& g = gust->state<game::obstacles::DirectionalState>();
+    EXPECT_NEAR(g.dir_x, 0.7, 1e-9);  // rotation 90: to the right
+    EXPECT_NEAR(g.dir_y, 0, 1e-9);
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
+    for (int i = 0; i < 60 && !g.dir_cume; ++i) frames(1);
+    rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
+    ASSERT_TRUE(g.dir_cume);
+    // His wind force makes even one push reach his speed cap: the push goes right at once.
+    frames(1);
+    EXPECT_GT(velocity().x, 100);
+    // The later pushes, seen as the gust's clock going back to 0.
+    std::vector<int> pushes;
+    double last = *g.dir_cume;
+    for (int f = 1; f <= 30 && g.dir_enabled; ++f) {
+        frames(1);
+        if (g.dir_cume && *g.dir_cume < last) pushes.push_back(f);
+        last = g.dir_cume.value_or(0);
+    }
+    // After more than 100 ms of 17/17/16 ms frames: every seventh frame.
+    ASSERT_GE(pushes.size(), 2u);
+    EXPECT_EQ(pushes[1] - pushes[0], 7);
+}
+
+TEST_F(HazardLevelTest, MagnetPushesAwayWhenNotPulling) {
+    play("hazard_magnet_push");
+    hold(30);
+    EXPECT_LT(velocity().x, -20);  // away from the magnet on his right
+}
+
+TEST_F(HazardLevelTest, MagnetPartsAreNumberedOnOneCounterAndRingsRunApart) {
+    play("hazard_magnet");
+    std::vector<std::string> rings;
+    std::string field;
+    for (const auto& o : world->objects) {
+        if (o->name.rfind("mag_field_ring", 0) == 0)
+            rings.push_back(o->name);
+        else if (o->name.rfind("mag_field", 0) == 0)
+            field = o->name;
+    }
+    ASSERT_EQ(rings.size(), 3u);
+    int n = std::stoi(field.substr(9));
+    EXPECT_EQ(rings[0], "mag_field_ring" + std::to_string(n + 1));
+    EXPECT_EQ(rings[2], "mag_field_ring" + std::to_string(n + 3));
+    EXPECT_NEAR(world->findObject(rings[1])->data.value("animationOffset", 0.0), 400, 0.01);
+    EXPECT_NEAR(world->findObject(rings[2])->data.value("animationOffset", 0.0), 800, 0.01);
+}
+
+TEST_F(HazardLevelTest, PendulumPartsStartOnTheirArcAndEqualEndsHangStill) {
+    play("hazard_axe");
+    auto pivot = world->findObject("axe_1");
+    game::ObjectPtr arm, head;
+    for (const auto& o : world->objects) {
+        if (o->name.rfind("axearm", 0) == 0) arm = o;
+        if (o->name.rfind("axehead", 0) == 0) head = o;
+    }
+    ASSERT_TRUE(arm && head);
+    // Straight down (-90 degrees), the arm halfway, the head at the arm's length.
+    EXPECT_NEAR(head->x(), pivot->x(), 1e-6);
+    EXPECT_NEAR(head->y(), pivot->y() + 150, 1e-6);
+    EXPECT_NEAR(arm->y(), pivot->y() + 75, 1e-6);
+    EXPECT_NEAR(arm->data["shape"].value("width", 0.0), 150, 1e-9);
+    EXPECT_NEAR(head->group->rotation, 90, 1e-6);  // rotating: -angle (offset from the update)
+    frames(30);
+    EXPECT_NEAR(head->group->rotation, 90 - head->state<game::obstacles::SwingState>().swing_angle,
+                1e-6);
+
+    play("hazard_axe_still");
+    for (const auto& o : world->objects)
+        if (o->name.rfind("axehead", 0) == 0) head = o;
+    double x = head->x(), y = head->y();
+    frames(60);
+    EXPECT_TRUE(std::isfinite(head->x()) && std::isfinite(head->y()));
+    EXPECT_NEAR(head->x(), x, 1e-6);
+    EXPECT_NEAR(head->y(), y, 1e-6);
+    EXPECT_NEAR(head->state<game::obstacles::SwingState>().swing_angle, -60, 1e-9);
+}
+
+TEST_F(HazardLevelTest, FlamethrowerChargesTwoSecondsThenBurnsTwo) {
+    play("hazard_fire");
+    game::ObjectPtr field;
+    for (const auto& o : world->objects)
+        if (o->name.rfind("firefield", 0) == 0) field = o;
+    ASSERT_TRUE(field);
+    auto shownAt = [&](int frame) {
+        frames(frame - frameNo_);
+        frameNo_ = frame;
+        return field->group->isVisible;
+    };
+    // 60 frames make 1000 ms.
+    EXPECT_FALSE(shownAt(115));
+    EXPECT_TRUE(shownAt(125));
+    EXPECT_TRUE(shownAt(235));
+    EXPECT_FALSE(shownAt(245));
+}
+
+TEST_F(HazardLevelTest, CannonShootsFromItsMuzzleAlongItsRotation) {
+    play("hazard_cannon");
+    auto cannon = world->findObject("cannon_1");
+    game::ObjectPtr ball;
+    for (const auto& o : world->objects)
+        if (o->name.rfind("cball", 0) == 0) ball = o;
+    ASSERT_TRUE(ball);
+    int f = 0;
+    while (!ball->group->isVisible && f < 200) frames(1), ++f;
+    // Rotation 180: straight down from 50 points below the centre, at 950 points a second.
+    EXPECT_NEAR(f, 121, 1);  // the first frame past 2000 ms
+    EXPECT_NEAR(ball->x(), cannon->x(), 1);
+    EXPECT_NEAR(ball->y(), cannon->y() + 50, 20);
+    EXPECT_NEAR(ball->body->linearVelocity().y, 950, 1);
+}
+
+TEST_F(HazardLevelTest, CrossbowBarrelsFireStaggeredAndBoltsLeaveTwoHundredMillisecondsLater) {
+    play("hazard_xbow");
+    auto xbow = world->findObject("xbow_1");
+    EXPECT_GT(xbow->group->yScale, 0);  // 90 exactly is not turned over
+    auto& st = xbow->state<game::obstacles::XbowState>();
+    int launched[3] = {0, 0, 0};
+    for (int f = 1; f <= 200; ++f) {
+        frames(1);
+        for (int i = 0; i < 3; ++i) {
+            auto bolt = st.arrow[i].lock();
+            if (bolt && !launched[i] && bolt->group->isVisible) launched[i] = f;
+        }
+    }
+    // Barrels past 2000, 2200 and 2400 ms, each bolt 200 ms after: 60 frames a second.
+    EXPECT_NEAR(launched[0], 133, 2);
+    EXPECT_NEAR(launched[1], 145, 2);
+    EXPECT_NEAR(launched[2], 157, 2);
+
+    play("hazard_xbow_turned");
+    xbow = world->findObject("xbow_1");
+    EXPECT_LT(xbow->group->yScale, 0);  // turned over past straight down
+    auto& turned = xbow->state<game::obstacles::XbowState>();
+    EXPECT_LT(turned.xbow_arrow_xvel, 0);  // down and to the left
+    EXPECT_GT(turned.xbow_arrow_yvel, 0);
 }
 
 }  // namespace
