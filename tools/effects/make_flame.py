@@ -16,8 +16,8 @@ FRAMES = 30
 TRAVEL = 112.0  # points a ball covers over its life
 
 # The recorded frames: (x, y, rotation) of the first five balls.
-FRAME_1 = {"fire_Ball": (0.0, 0.0), "fire_Ball_5": (0.3, -1.5), "fire_Ball_7": (0.15, 1.15),
-           "fire_Ball_9": (0.25, -0.6), "fire_Ball_12": (0.1, 0.5)}
+FRAME_1 = {"fire_Ball": (0.0, 0.0), "fire_Ball_5": (0.0, -1.5), "fire_Ball_7": (0.15, 1.15),
+           "fire_Ball_9": (0.3, -0.6), "fire_Ball_12": (0.1, 0.5)}
 FRAME_2 = {"fire_Ball": (-6.5, -0.8, -0.8), "fire_Ball_5": (-7.3, 2.2, 1.8),
            "fire_Ball_7": (-8.6, 0.4, 0.6), "fire_Ball_9": (-7.9, 1.3, -0.3),
            "fire_Ball_12": (-0.65, -1.8, 1.2)}
