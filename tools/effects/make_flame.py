@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the flamethrower's flame (art/obstacles/flame.json) frame by frame.
 
-The first two frames are the animators' recorded poses of the first five fire balls. From then
-on every ball is drawn from a few numbers: when it leaves the nozzle, how far it travels, how it
-wobbles. Each ball leaves from the origin, rushes off along negative x, slowing as it goes,
-swells and fades out; the thirteen balls leave one after another so that the jet stays full
+The first two frames are the animators' recorded poses of the first five fire balls (a puff that
+draws back a little before the jet). From then on every ball is drawn from a few numbers: when it
+leaves the nozzle, how it wobbles. Each ball rushes off along positive x (away from the
+flamethrower, across its fire field), slowing as it goes, swells about its own centre line and
+fades out; the thirteen balls leave one after another so that the jet stays full
 while the loop plays, and every ball is gone before the loop comes round again.
 Run from the repository root:
     python3 tools/effects/make_flame.py
@@ -13,7 +14,8 @@ import json
 import math
 
 FRAMES = 30
-TRAVEL = 112.0  # points a ball covers over its life
+TRAVEL = 72.0  # points a ball covers over its life
+BALL = 48.0  # the ball image's size
 
 # The recorded frames: (x, y, rotation) of the first five balls.
 FRAME_1 = {"fire_Ball": (0.0, 0.0), "fire_Ball_5": (0.0, -1.5), "fire_Ball_7": (0.15, 1.15),
@@ -62,10 +64,12 @@ def ease_out(t):
 
 def flight(name, t, wobble, phase, x0=0.0, y0=0.0, rot0=0.0, a0=1.0):
     """A ball t of the way (0..1) through its life."""
-    x = x0 + (-TRAVEL - x0) * ease_out(t)
-    y = y0 + wobble * t * math.sin(phase + t * 2 * math.pi)
+    scale = 1 + 0.7 * t
+    # Positions are top-left corners: as a ball swells, its corner moves so that its centre
+    # line stays on the jet's.
+    x = x0 + (TRAVEL - x0) * ease_out(t)
+    y = y0 - BALL / 2 * (scale - 1) + wobble * t * math.sin(phase + t * 2 * math.pi)
     rot = rot0 + 40 * t * math.sin(phase)
-    scale = 1 + 0.9 * t
     alpha = a0 * (1 - t ** 1.6)
     return pose(name, x, y, rot, alpha, scale)
 
