@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -181,22 +182,38 @@ TEST_F(HazardLevelTest, CrossbowVolleyStrikesTheSquire) {
 TEST_F(HazardLevelTest, CageStopsTheDragonForASecondOfWorldTimeThenHurtsIt) {
     play("hazard_cage");
     auto dragon = world->dragon;
+    auto cage = world->findObject("bonus_cage_1");
     rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
     for (int i = 0; i < 60 && s().cage_get.empty(); ++i) frames(1);
     rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
     ASSERT_EQ(s().cage_get, std::vector<std::string>{"1"});
     EXPECT_EQ(game::dragon::state(*dragon).max_speed, 0);
+    EXPECT_EQ(std::count(sounds.effects.begin(), sounds.effects.end(), "cageHit"), 1);
+    // Back down through the open cage while the dragon is held: the cage does nothing more.
+    frames(1);
+    int held = 2;
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 5);
+    bool back = false;
+    for (; held < 55 && !back; ++held) {
+        frames(1);
+        back = squire->y() > cage->y() + 60;
+    }
+    rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 5);
+    ASSERT_TRUE(back);
+    EXPECT_NE(game::dragon::state(*dragon).curMode, game::dragon::hurt);
     // A pause does not count toward the second.
     world->pause();
     frames(120);
     world->unpause();
-    frames(30);
-    EXPECT_EQ(game::dragon::state(*dragon).max_speed, 0);
-    EXPECT_NE(game::dragon::state(*dragon).curMode, game::dragon::hurt);
-    frames(40);
+    frames(1);  // the frame that ends a pause counts no time
+    int more = 0;
+    for (; more < 60 && game::dragon::state(*dragon).curMode != game::dragon::hurt; ++more)
+        frames(1);
+    EXPECT_NEAR(held + more, 60, 3);  // 1000 ms of world time: 60 frames
     EXPECT_EQ(game::dragon::state(*dragon).curMode, game::dragon::hurt);
     EXPECT_LT(game::dragon::state(*dragon).max_speed, 0);
-    EXPECT_TRUE(heard(sounds, "weaponUse"));
+    EXPECT_EQ(std::count(sounds.effects.begin(), sounds.effects.end(), "weaponUse"), 1);
+    EXPECT_EQ(std::count(sounds.effects.begin(), sounds.effects.end(), "cageHit"), 1);
     EXPECT_EQ(s().cage_get.size(), 1u);
 }
 
@@ -360,6 +377,22 @@ TEST_F(HazardLevelTest, CrossbowBarrelsFireStaggeredAndBoltsLeaveTwoHundredMilli
     EXPECT_NEAR(launched[0], 133, 2);
     EXPECT_NEAR(launched[1], 145, 2);
     EXPECT_NEAR(launched[2], 157, 2);
+
+    // A pause between a barrel's shot and its bolt holds the bolt back for as long.
+    for (int f = 201; f <= 400; ++f) {
+        frames(1);
+        if (st.xbow_cume[0] == 0) break;  // barrel 1 has just fired again
+    }
+    auto bolt = st.arrow[0].lock();
+    ASSERT_TRUE(bolt);
+    double x = bolt->x(), y = bolt->y();
+    world->pause();
+    frames(60);
+    EXPECT_EQ(bolt->x(), x);
+    EXPECT_EQ(bolt->y(), y);
+    world->unpause();
+    frames(20);
+    EXPECT_NE(bolt->y(), y);  // launched once the world runs again
 
     play("hazard_xbow_turned");
     xbow = world->findObject("xbow_1");
