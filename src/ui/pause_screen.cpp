@@ -100,6 +100,10 @@ void PauseScreen::init() {
 
     const json empty = json::object();
     const json& record = w.player_data ? *w.player_data : empty;
+    // What the squire flies with, as the rows show it, for whoever reads the state dump.
+    json equipped = json::object();
+    for (const auto& row : equipmentRows(record)) equipped[row.category] = row.name;
+    open_screens::describe("pause", {{"equipment", equipped}});
     auto purse = engine::newImage(pause_menu.get(), "art/ui/Armory/Wallet_Footer/Wallet.png");
     purse->y = 165;
     auto field = engine::newImage(pause_menu.get(), "art/ui/Armory/Wallet_Footer/coin_amount.png");

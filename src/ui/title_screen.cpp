@@ -21,6 +21,7 @@
 #include "engine/sprite_descriptor.h"
 #include "game/content.h"
 #include "scenes/game_scene.h"
+#include "ui/armory_screen.h"
 #include "ui/games_list.h"
 #include "ui/levelSelect_screen.h"
 #include "ui/options_screen.h"
@@ -387,10 +388,27 @@ void TitleScreen::onLevelSelect() {
     engine::analytics().logEvent("LEVEL SELECT SCREEN ENTERED");
 }
 void TitleScreen::onArmory() {
-    notYet("armory");
+    if (auto open = arm.lock(); open && open->active()) return;
+    hide();
+    closeMenu();
+    // Inside the title's own group at its origin: the title sits at the content centre.
+    makeArmory(*this);
+    engine::analytics().logEvent("ARMORY SCREEN ENTERED");
 }
 void TitleScreen::openArmory() {
-    notYet("armory");
+    if (auto open = arm.lock(); open && open->active()) return;
+    // From the level select: above everything, at the content centre.
+    auto screen = makeArmory(*above());
+    screen->x = rt().contentCenterX();
+    screen->y = rt().contentCenterY();
+}
+std::shared_ptr<ArmoryScreen> TitleScreen::makeArmory(engine::Group& into) {
+    auto screen = std::make_shared<ArmoryScreen>();
+    into.insert(screen);
+    screen->myParent = this;
+    arm = screen;
+    screen->init(record());
+    return screen;
 }
 engine::Group* TitleScreen::above() {
     return parent() ? parent() : &rt().stage();
@@ -476,6 +494,7 @@ void TitleScreen::cleanUp() {
     if (gamesWall) gamesWall->cleanUp();
     gamesWall.reset();
     if (auto open = options.lock()) open->cleanUp();
+    if (auto open = arm.lock()) open->cleanUp();
     if (auto open = levelSelect.lock()) open->cleanUp();
     open_screens::closed("title");
     removeSelf();
