@@ -6,6 +6,7 @@
 #include "game/behavior/destroyable.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/equip.h"
+#include "game/behavior/obstacles.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
 #include "game/behavior/rune_pickup.h"
@@ -39,6 +40,7 @@ BehaviorTable registerModules() {
     runes::registerEntries(t);
     obstacles::registerRunePickup(t);
     sensors::registerEntries(t);
+    obstacles::registerEntries(t);
     return t;
 }
 }  // namespace
