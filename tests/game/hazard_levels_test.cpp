@@ -10,9 +10,11 @@
 #include <fstream>
 
 #include "behavior_fixture.h"
+#include "common/player_data.h"
 #include "engine/services/native.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/obstacles.h"
+#include "game/behavior/player_hud.h"
 #include "game/constants.h"
 
 namespace fs = std::filesystem;
@@ -242,6 +244,42 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredOnce) {
     EXPECT_LT(potion->group->alpha, 1);  // the broken bottle fades on
     frames(70);                          // faded out and removed
     EXPECT_EQ(world->findObject("magic_refill_0"), nullptr);
+}
+
+// The slow-time rune, fired from the rune holder as a player would, runs while the squire takes
+// a cage and a potion: each earns its award.
+TEST_F(HazardLevelTest, ACageAndAPotionTakenInSlowTimeEarnTheirAwards) {
+    struct Case {
+        const char* fixture;
+        const char* award;
+    } cases[] = {{"hazard_cage", "Rki"}, {"hazard_potion", "Rkg"}};
+    for (const auto& c : cases) {
+        auto rec = player_data::newRecord("test");
+        rec["equip"]["rune"] = "slowmo";
+        rec["unlock"]["rune"] = json::array({"slowmo"});
+        rt->scenes().shared()["player_data"] = rec;
+        rt->scenes().shared()["achievements"] = json::array();
+        if (squire) {  // the second level in a world of its own
+            world->cleanUp();
+            world = std::make_unique<game::World>();
+            squire.reset();
+        }
+        world->gameView = engine::newGroup(&rt->stage());  // where touches find the HUD
+        play(c.fixture);
+        frames(1);  // the HUD readies the held rune
+        engine::Bounds b = game::player::hud(*squire).runep_ui->contentBounds();
+        rt->input().queueTouch(engine::TouchPhase::Began, 7, (b.xMin + b.xMax) / 2,
+                               (b.yMin + b.yMax) / 2);
+        rt->input().queueTouch(engine::TouchPhase::Ended, 7, (b.xMin + b.xMax) / 2,
+                               (b.yMin + b.yMax) / 2);
+        frames(1);
+        ASSERT_TRUE(s().isSlow) << c.fixture;
+        rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
+        for (int i = 0; i < 120 && s().cage_get.empty() && s().mana_collected == 0; ++i) frames(1);
+        rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
+        frames(1);
+        EXPECT_EQ(rt->scenes().shared()["achievements"], json::array({c.award})) << c.fixture;
+    }
 }
 
 // --- the rules' timings and directions, read off the same levels ---

@@ -5,6 +5,7 @@
 
 #include "common/utils.h"
 #include "engine/services/analytics.h"
+#include "game/achievements.h"
 #include "game/behavior/animation.h"
 #include "game/behavior/bodies.h"
 #include "game/behavior/dragon.h"
@@ -55,11 +56,14 @@ std::vector<std::string> savedCages(const World& w) {
 // --- cage ---
 
 void cageCollision(GameObject& obj, const PhysicsEvent& e) {
-    if (e.phase != "began" || !squireIn(obj, e)) return;
+    if (e.phase != "began") return;
+    GameObject* sq = squireIn(obj, e);
+    if (!sq) return;
     auto& s = obj.state<CageState>();
     // A cage is freed once; it falls away and later touches do nothing.
     if (s.bonus_hit || s.bonus_cume) return;
     s.bonus_hit = true;
+    if (player::squire(*sq).isSlow) achievements::award("Rki");
 }
 
 void cageInit(GameObject& obj) {
@@ -128,6 +132,7 @@ void potionCollision(GameObject& obj, const PhysicsEvent& e) {
     animation::hide(obj);
     ++p.mana_collected;
     if (s.mana_broken) s.mana_broken->isVisible = true;
+    if (p.isSlow) achievements::award("Rkg");
 }
 
 void potionInit(GameObject& obj) {
