@@ -18,6 +18,10 @@ const engine::ContentSettings& content();
 // Notification types the iPhone build registers for; the game sends and handles none.
 inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "alert"};
 
+// The developer diagnostics (texture-memory monitor, debug overlays) for a profiling build;
+// --diagnostics switches them on for one run.
+inline constexpr bool kDeveloperDiagnostics = false;
+
 // Gives the system-font names the game's texts use ("Booter-FiveFive") their faces, from
 // data/system_fonts.json. Run once the resource folder is set.
 void registerSystemFonts();

@@ -69,6 +69,7 @@ const std::vector<engine::OptionSpec>& list() {
          checkLevels},
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",
          engine::checkWritableFile},
+        {"diagnostics", "", "log texture memory to mem_profile.txt, show the debug overlays", {}},
     };
     return options;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The options the game adds to the runtime's command line (--start, --bot, --levels, --dump-state),
-// each with its check, so that a bad value stops the run before any window opens.
+// The options the game adds to the runtime's command line (--start, --bot, --levels, --dump-state,
+// --diagnostics), each with its check, so that a bad value stops the run before any window opens.
 #include <string>
 #include <vector>
 

@@ -2,7 +2,9 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/audio_manager.h"
+#include "common/diagnostics.h"
 #include "common/random.h"
+#include "common/telemetry.h"
 #include "config.h"
 #include "engine/app.h"
 #include "engine/audio.h"
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     engine::Runtime rt(opts);
     // Writes cut short by a kill leave their temporary files behind; they are never read.
     engine::files::removeStaleTemporaries(engine::files::documentsDir());
+    // The monitor goes in before anything is drawn, so that it sees every creation.
+    if (diagnostics::wanted(rt)) diagnostics::start(rt);
+    // The play-test recorder, when the settings switch it on, sees the first level start.
+    telemetry::wire(rt);
     rnd::seedForRun(opts.headless);
     game::useShellServices();
     // Alerts, ads and the game network's screens draw above every scene.
@@ -70,6 +76,8 @@ int main(int argc, char** argv) {
     auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
     scenes::dumpStateIfAsked(rt);
+    telemetry::unwire();
+    diagnostics::finish();
     // The run's bodies and the loaded sounds go before the runtime and the mixer do.
     game::box2dPhysics().stop();
     audio::audioManager().setBackend(nullptr);

@@ -56,7 +56,7 @@ void FontMaker::loadFont(const std::string& name, const std::string& path) {
 void makeSheets(BitmapFont& font) {
     // The page's image is named as its page line writes it, from the resource folder.
     for (auto& [id, page] : font.spritesheets)
-        page.sheet = std::make_shared<engine::SpriteSheet>(page.file, page.frames);
+        page.sheet = engine::newImageSheet(page.file, page.frames);
     for (auto& [c, glyph] : font.sprites)
         glyph.set = std::make_shared<engine::SpriteSet>(font.spritesheets.at(glyph.page).sheet,
                                                         glyph.frame, 1);

@@ -1,7 +1,8 @@
 #pragma once
 // The one clock of the game. Real in play; virtual in tests and headless runs, where every frame
 // advances by whole milliseconds that average 1000/fps (17, 17, 16 at 60 fps) so that thresholds
-// fall on the same frames every run. Nothing else reads the system time.
+// fall on the same frames every run. Nothing else reads the system time, except the calendar
+// (calendar.h) for dates.
 #include <cstdint>
 
 namespace engine {

@@ -94,6 +94,33 @@ double contentScale() {
     return g_contentScale;
 }
 
+namespace {
+struct CreationHookEntry {
+    uint64_t id;
+    Factory factory;
+    CreationHook hook;
+};
+std::vector<CreationHookEntry> g_creationHooks;
+uint64_t g_nextCreationHook = 1;
+}  // namespace
+
+uint64_t addCreationHook(Factory factory, CreationHook hook) {
+    g_creationHooks.push_back({g_nextCreationHook, factory, std::move(hook)});
+    return g_nextCreationHook++;
+}
+void removeCreationHook(uint64_t id) {
+    std::erase_if(g_creationHooks, [id](const auto& h) { return h.id == id; });
+}
+bool hasCreationHooks(Factory factory) {
+    return std::any_of(g_creationHooks.begin(), g_creationHooks.end(),
+                       [factory](const auto& h) { return h.factory == factory; });
+}
+void notifyCreation(const Creation& c) {
+    auto hooks = g_creationHooks;  // a hook may add or remove hooks
+    for (auto& h : hooks)
+        if (h.factory == c.factory) h.hook(c);
+}
+
 uint64_t addRemovalHook(RemovalHook hook) {
     g_removalHooks.emplace_back(g_nextHook, std::move(hook));
     return g_nextHook++;
@@ -551,6 +578,16 @@ std::shared_ptr<T> attach(Group* parent, std::shared_ptr<T> obj) {
     if (parent) parent->insert(obj);
     return obj;
 }
+
+// Makes the object with make(), inserts it and tells the factory's creation hooks.
+template <typename Make>
+auto made(Factory factory, Group* parent, const std::string& name, Make make) {
+    bool watched = hasCreationHooks(factory);
+    size_t before = watched ? textureMemoryUsed() : 0;
+    auto obj = attach(parent, make());
+    if (watched) notifyCreation({factory, obj.get(), nullptr, name, before});
+    return obj;
+}
 }  // namespace
 
 std::shared_ptr<Group> newGroup(Group* parent) {
@@ -558,12 +595,15 @@ std::shared_ptr<Group> newGroup(Group* parent) {
 }
 
 std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& path, files::Base base) {
-    return attach(parent, std::make_shared<ImageObject>(path, std::nullopt, std::nullopt, base));
+    return made(Factory::Image, parent, path, [&] {
+        return std::make_shared<ImageObject>(path, std::nullopt, std::nullopt, base);
+    });
 }
 
 std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& path, double w,
                                           double h, files::Base base) {
-    return attach(parent, std::make_shared<ImageObject>(path, w, h, base));
+    return made(Factory::ImageRect, parent, path,
+                [&] { return std::make_shared<ImageObject>(path, w, h, base); });
 }
 
 std::shared_ptr<RectObject> newRect(Group* parent, double left, double top, double w, double h) {
@@ -585,11 +625,14 @@ std::shared_ptr<LineObject> newLine(Group* parent, double x1, double y1, double 
 }
 
 std::shared_ptr<TextObject> newText(Group* parent, const std::string& text, double x, double y,
-                                    const std::string& font, double size) {
-    auto t = std::make_shared<TextObject>(text, font, size);
-    t->x = x;
-    t->y = y;
-    return attach(parent, t);
+                                    const std::string& font, double size, double wrapWidth,
+                                    TextAlign align) {
+    return made(Factory::Text, parent, text, [&] {
+        auto t = std::make_shared<TextObject>(text, font, size, wrapWidth, align);
+        t->x = x;
+        t->y = y;
+        return t;
+    });
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ namespace engine {
 
 class Group;
 class DisplayObject;
+class SpriteSheet;
 class Renderer;
 using DisplayPtr = std::shared_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;
@@ -349,7 +350,8 @@ std::shared_ptr<RectObject> newRect(Group* parent, double left, double top, doub
 std::shared_ptr<CircleObject> newCircle(Group* parent, double x, double y, double radius);
 std::shared_ptr<LineObject> newLine(Group* parent, double x1, double y1, double x2, double y2);
 std::shared_ptr<TextObject> newText(Group* parent, const std::string& text, double x, double y,
-                                    const std::string& font, double size);
+                                    const std::string& font, double size, double wrapWidth = 0,
+                                    TextAlign align = TextAlign::Left);
 
 // Name of the default system font.
 inline constexpr const char* kSystemFont = "native.systemFont";
@@ -375,5 +377,24 @@ using RemovalHook = std::function<void(DisplayObject*)>;
 uint64_t addRemovalHook(RemovalHook hook);
 void removeRemovalHook(uint64_t id);
 void clearRemovalHooks();
+
+// Creation hooks: a hook is called with each object that its factory makes (newImage,
+// newImageRect, newText, newImageSheet of sprite.h), once it is made and inserted. The factory
+// notes the texture memory in use before it starts, so a hook can tell what the creation took.
+enum class Factory { Image, ImageRect, Text, ImageSheet };
+struct Creation {
+    Factory factory = Factory::Image;
+    DisplayObject* object = nullptr;     // the image or text; null for a sheet
+    const SpriteSheet* sheet = nullptr;  // the sheet; null otherwise
+    std::string name;                    // the image's or atlas's path, or the text
+    size_t textureBefore = 0;            // textureMemoryUsed() before the factory ran
+};
+using CreationHook = std::function<void(const Creation&)>;
+uint64_t addCreationHook(Factory factory, CreationHook hook);
+void removeCreationHook(uint64_t id);
+// Whether a hook waits for the factory's objects (factories skip the bookkeeping otherwise).
+bool hasCreationHooks(Factory factory);
+// Calls the factory's hooks; factories outside this file (sprite sheets) call it too.
+void notifyCreation(const Creation& c);
 
 }  // namespace engine

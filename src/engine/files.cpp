@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/app.h"
 #include "engine/log.h"
@@ -36,6 +37,22 @@ bool climbsOut(const fs::path& rel) {
         }
     }
     return false;
+}
+
+// Writes every byte, retrying after interruptions; false on an error.
+bool writeAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -161,19 +178,7 @@ bool writeFileAtomic(const fs::path& path, std::string_view contents) {
         console("files: cannot write " + path.string());
         return false;
     }
-    const char* p = contents.data();
-    size_t left = contents.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    bool ok = writeAll(fd, contents);
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
@@ -242,6 +247,42 @@ bool removeFile(const fs::path& path) {
 bool exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+AppendFile::AppendFile(AppendFile&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)), path_(std::move(o.path_)) {}
+
+AppendFile& AppendFile::operator=(AppendFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = std::exchange(o.fd_, -1);
+        path_ = std::move(o.path_);
+    }
+    return *this;
+}
+
+bool AppendFile::open(const fs::path& path, Start start) {
+    close();
+    path_ = path;
+    int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
+    if (start == Start::Empty) flags |= O_TRUNC;
+    fd_ = ::open(path.c_str(), flags, 0644);
+    if (fd_ < 0) console("files: cannot open " + path.string() + " for writing");
+    return fd_ >= 0;
+}
+
+bool AppendFile::writeLine(std::string_view text) {
+    if (fd_ < 0) return false;
+    std::string line;
+    line.reserve(text.size() + 1);
+    line.append(text).push_back('\n');
+    // One write per line: with O_APPEND the line lands whole after what is already there.
+    return writeAll(fd_, line);
+}
+
+void AppendFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace engine::files

@@ -46,4 +46,32 @@ bool removeFile(const fs::path& path);
 int removeStaleTemporaries(const fs::path& dir);
 bool exists(const fs::path& path);
 
+// A log file written a line at a time (profiles, traces): every line goes to the system as soon
+// as it is written, so a crash loses at most the line being written. Opening either empties the
+// file first or keeps what it holds and appends. Lines written to a file that did not open are
+// dropped; the console says once that it could not be opened.
+class AppendFile {
+  public:
+    enum class Start { Empty, Keep };
+    AppendFile() = default;
+    AppendFile(const fs::path& path, Start start) { open(path, start); }
+    ~AppendFile() { close(); }
+    AppendFile(AppendFile&& o) noexcept;
+    AppendFile& operator=(AppendFile&& o) noexcept;
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    // Closes the file open before, if any.
+    bool open(const fs::path& path, Start start);
+    bool isOpen() const { return fd_ >= 0; }
+    const fs::path& path() const { return path_; }
+    // Appends text and a line ending; false when it is not open or the write failed.
+    bool writeLine(std::string_view text);
+    void close();
+
+  private:
+    int fd_ = -1;
+    fs::path path_;
+};
+
 }  // namespace engine::files

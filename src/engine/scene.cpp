@@ -64,8 +64,10 @@ void SceneManager::startChange(const std::string& name, const SceneChange& chang
     }
     next.view_->toFront();
     next.view_->isVisible = true;
+    settingUp_ = name;
     if (created) next.create(change.params);
     next.willEnter(change.params);
+    settingUp_.clear();
 
     Scene* old = current_.empty() ? nullptr : scene(current_);
     if (old) old->exit();

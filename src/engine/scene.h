@@ -66,6 +66,9 @@ class SceneManager {
 
     std::string currentSceneName() const { return current_; }
     std::string previousSceneName() const { return previous_; }
+    // The scene whose create or willEnter is running while a change sets it up (what it makes
+    // belongs to it), otherwise the current scene.
+    std::string activeSceneName() const { return settingUp_.empty() ? current_ : settingUp_; }
     Scene* scene(const std::string& name);
     bool transitioning() const { return transitioning_; }
 
@@ -88,7 +91,7 @@ class SceneManager {
     GroupPtr scenesGroup_;
     GroupPtr overlay_;
     std::map<std::string, Slot> slots_;
-    std::string current_, previous_;
+    std::string current_, previous_, settingUp_;
     nlohmann::json shared_ = nlohmann::json::object();
     bool transitioning_ = false;
     std::string outgoing_, incoming_;

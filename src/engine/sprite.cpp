@@ -26,6 +26,15 @@ uint64_t clockNow() {
 
 }  // namespace
 
+SheetPtr newImageSheet(const std::string& image, std::vector<SpriteFrame> frames,
+                       files::Base base) {
+    bool watched = hasCreationHooks(Factory::ImageSheet);
+    size_t before = watched ? textureMemoryUsed() : 0;
+    auto sheet = std::make_shared<const SpriteSheet>(image, std::move(frames), base);
+    if (watched) notifyCreation({Factory::ImageSheet, nullptr, sheet.get(), image, before});
+    return sheet;
+}
+
 SpriteSheet::SpriteSheet(std::string image, std::vector<SpriteFrame> frames, files::Base base)
     : image_(std::move(image)), frames_(std::move(frames)) {
     if (auto full = files::pathFor(image_, base)) file_ = full->string();

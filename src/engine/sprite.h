@@ -55,6 +55,9 @@ class SpriteSheet {
     TextureUse memory_;
 };
 using SheetPtr = std::shared_ptr<const SpriteSheet>;
+// The sheet factory (creation hooks see its sheets, as Factory::ImageSheet).
+SheetPtr newImageSheet(const std::string& image, std::vector<SpriteFrame> frames,
+                       files::Base base = files::Base::Resource);
 
 struct SpriteSequence {
     std::string name;

@@ -114,7 +114,7 @@ const SpriteSheetLoad& SpriteSheetDescriptor::load() {
         all.insert(all.end(), l.frames.begin(), l.frames.end());
         out->shapes[l.name] = json::object();
     }
-    out->sheet = std::make_shared<SpriteSheet>(image_, std::move(all));
+    out->sheet = newImageSheet(image_, std::move(all));
     for (const auto& def : definitions_) {
         if (def.skip) continue;
         auto set = std::make_shared<SpriteSet>(out->sheet, def.startFrame, def.frameCount);

@@ -182,6 +182,7 @@ void World::startGame() {
         if (dragon) dragon->setY(1500);
     }
     setMultitouch(true);
+    if (levelStarted) levelStarted(*this);
 }
 
 void World::startPass() {
@@ -340,6 +341,7 @@ void World::startFirstLevel() {
 }
 
 void World::cleanUp() {
+    if (running() && levelEnded) levelEnded(*this);
     for (auto& o : std::vector<ObjectPtr>(objects)) {
         o->dead_ = true;
         o->cleanUp();

@@ -89,6 +89,9 @@ class World {
     std::function<void(World&)> onScriptComplete;
     bool init_load = false;
     PhysicsPort* physics = nullptr;
+    // Told when a level starts being played (its objects loaded and started) and when it stops
+    // (the next level takes over, a replay, a return to the title); the play-test recorder's.
+    std::function<void(World&)> levelStarted, levelEnded;
     // The animator's per-frame update, installed by the animator.
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;

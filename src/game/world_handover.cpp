@@ -66,6 +66,7 @@ void World::startNextLevel() {
                         std::to_string(cur_level) + " to hand over to");
         return;
     }
+    if (levelEnded) levelEnded(*this);
     unloadObjects(utils::str(content::load(utils::str(*finished, "src")), "id"));
     ++cur_level;
     const json& rec = content::load(utils::str(*next, "src"));
@@ -84,6 +85,7 @@ void World::startNextLevel() {
     }
     if (player) level_start_y = player->y();
     relayer();
+    if (levelStarted) levelStarted(*this);
     engine::analytics().logEvent("LEVEL STARTED " + std::to_string(cur_tower) + "_" +
                                      std::to_string(cur_stage) + "_" + std::to_string(cur_level),
                                  {{"location", std::string("In-game continuation")}});

@@ -204,8 +204,7 @@ void CinematicScene::makeSkip() {
         }
         skipText = label;
     } else {
-        auto text = std::make_shared<engine::TextObject>("跳跃", "Booter-FiveFive", 30);
-        stage.insert(text);
+        auto text = engine::newText(&stage, "跳跃", 0, 0, "Booter-FiveFive", 30);
         text->setReferencePoint(engine::ReferencePoint::BottomRight);
         skipText = text;
     }

@@ -41,9 +41,8 @@ double bitmapLine(engine::Group* parent, const std::string& text, engine::Color 
 }
 
 double systemLine(engine::Group* parent, const std::string& text, double size, double y) {
-    auto t = std::make_shared<engine::TextObject>(
-        text, "Booter-FiveFive", size, rt().actualContentWidth(), engine::TextAlign::Center);
-    parent->insert(t);
+    auto t = engine::newText(parent, text, 0, 0, "Booter-FiveFive", size, rt().actualContentWidth(),
+                             engine::TextAlign::Center);
     return placeAt(*t, y);
 }
 

@@ -210,10 +210,9 @@ void TitleScreen::drawControls() {
         return newButton(this, img, pressedLook(img), call(fn));
     };
 
-    auto loading = std::make_shared<engine::TextObject>(translations::text("Loading..."),
-                                                        engine::kSystemFontBold, 15);
+    auto loading =
+        engine::newText(this, translations::text("Loading..."), 0, 0, engine::kSystemFontBold, 15);
     loading->setTextColor({255, 255, 255});
-    insert(loading);
     loadingText = loading;
     start_btn = button("art/ui/generic/btn_play.png", &TitleScreen::onStartResume);
     double playY = kH / 2 + oy - start_btn->height() / 2 - 20;
@@ -264,10 +263,9 @@ void TitleScreen::drawControls() {
                                    badge->x, badge->y);
     }
 
-    auto version = std::make_shared<engine::TextObject>(
-        utils::str(shared_state::get(), "version", shared_state::kVersion), engine::kSystemFont,
-        12);
-    insert(version);
+    auto version =
+        engine::newText(this, utils::str(shared_state::get(), "version", shared_state::kVersion), 0,
+                        0, engine::kSystemFont, 12);
     version->setReferencePoint(engine::ReferencePoint::TopRight);
     version->x = title->x + title->width() / 2 - version->width();
     version->y = title->y + title->height() / 2 - 2 * version->height();

@@ -70,9 +70,8 @@ engine::DisplayPtr label(engine::Group* parent, const std::string& text, int siz
     if (translations::table().language() == "en")
         return bitmapLabel(parent, text, size, color, align, x, y);
     // Other languages use the system font "Booter-FiveFive".
-    auto t = std::make_shared<engine::TextObject>(text, "Booter-FiveFive", size, 0, align);
+    auto t = engine::newText(parent, text, 0, 0, "Booter-FiveFive", size, 0, align);
     t->setTextColor(color);
-    if (parent) parent->insert(t);
     if (align == engine::TextAlign::Left) t->setReferencePoint(engine::ReferencePoint::CenterLeft);
     if (align == engine::TextAlign::Right)
         t->setReferencePoint(engine::ReferencePoint::CenterRight);

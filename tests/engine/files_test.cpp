@@ -80,3 +80,27 @@ TEST(Files, LinesListingAndPathsKeptInsideTheirFolder) {
     EXPECT_FALSE(files::writeFileAtomic(dir / "no" / "such" / "dir.txt", "x"));
     fs::remove_all(dir);
 }
+
+TEST(Files, AppendFileLinesAreOnDiskAtOnce) {
+    fs::path dir = freshDir("append");
+    fs::path log = dir / "log.csv";
+    {
+        files::AppendFile f(log, files::AppendFile::Start::Empty);
+        ASSERT_TRUE(f.writeLine("a,b"));
+        // Read while the file is still open: nothing waits in a buffer.
+        EXPECT_EQ(files::readFile(log).value(), "a,b\n");
+    }
+    files::AppendFile again(log, files::AppendFile::Start::Keep);
+    again.writeLine("c");
+    EXPECT_EQ(files::readFile(log).value(), "a,b\nc\n");
+    again.open(log, files::AppendFile::Start::Empty);
+    again.writeLine("d");
+    EXPECT_EQ(files::readFile(log).value(), "d\n");
+
+    int before = consoleLineCount();
+    files::AppendFile nowhere(dir / "no" / "such.csv", files::AppendFile::Start::Keep);
+    EXPECT_FALSE(nowhere.isOpen());
+    EXPECT_FALSE(nowhere.writeLine("lost"));
+    EXPECT_EQ(consoleLineCount(), before + 1);
+    fs::remove_all(dir);
+}

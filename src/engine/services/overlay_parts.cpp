@@ -19,12 +19,8 @@ std::shared_ptr<RectObject> addCover(Group& parent, const Runtime& rt, Color col
 
 std::shared_ptr<TextObject> addLabel(Group& parent, const std::string& text, double x, double y,
                                      double size, bool bold, double wrapWidth) {
-    auto label = std::make_shared<TextObject>(text, bold ? kSystemFontBold : kSystemFont, size,
-                                              wrapWidth, TextAlign::Center);
-    parent.insert(label);
-    label->x = x;
-    label->y = y;
-    return label;
+    return newText(&parent, text, x, y, bold ? kSystemFontBold : kSystemFont, size, wrapWidth,
+                   TextAlign::Center);
 }
 
 std::shared_ptr<Group> addButton(Group& parent, const std::string& label, double x, double y,

@@ -2,6 +2,8 @@
 // The squire's own behaviours: his look and faces and boost start and stop (general), his mana
 // and its bar (mana), and what hazards do to him with the speed cap that follows (obstacles).
 // Every behaviour the squire carries shares one state struct, Squire, on his object.
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,6 +66,9 @@ struct Squire {
     std::optional<double> max_overdrive_speed;
 
     HazardEffectState hazards;
+
+    // The held rune: the record of its rune controller, absent while he holds none.
+    std::optional<nlohmann::json> held_rune;
 
     // Faces.
     std::string face = "default";        // the head shown: pain, default, fire, stare
