@@ -9,6 +9,7 @@
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
 #include "game/behavior/sensors.h"
+#include "game/behavior/tutorial.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ BehaviorTable registerModules() {
     equip::registerEntries(t);
     player::registerEntries(t);
     sensors::registerEntries(t);
+    tutorial::registerEntries(t);
     return t;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "scenes_fixture.h"
 #include "ui/defeat_panel.h"
 #include "ui/score_panel.h"
+#include "ui/tutorial_panel.h"
 
 class PlayTest : public ScenesTest {
   protected:
@@ -25,6 +26,7 @@ class PlayTest : public ScenesTest {
         game::world().playerDeathCount = 0;
         ui::installDefeatPanel();
         ui::installScorePanel();
+        ui::installTutorialPanel();
         ports.physics(&game::box2dPhysics());
         scenes::startLevel(*rt, 1, 1, 2);
     }
