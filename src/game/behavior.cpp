@@ -6,6 +6,7 @@
 #include "game/behavior/destroyable.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/equip.h"
+#include "game/behavior/obstacles.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
 #include "game/behavior/sensors.h"
@@ -36,6 +37,7 @@ BehaviorTable registerModules() {
     equip::registerEntries(t);
     player::registerEntries(t);
     sensors::registerEntries(t);
+    obstacles::registerEntries(t);
     tutorial::registerEntries(t);
     return t;
 }

@@ -22,6 +22,7 @@ class EngineBody : public PhysicsBody {
     engine::Point linearVelocity() const override { return body->linearVelocity(); }
     void setLinearVelocity(double vx, double vy) override { body->setLinearVelocity(vx, vy); }
     void applyLinearImpulse(double ix, double iy) override { body->applyLinearImpulse(ix, iy); }
+    void applyForce(double fx, double fy) override { body->applyForce(fx, fy); }
     double gravityScale() const override { return body->gravityScale(); }
     void setGravityScale(double s) override { body->setGravityScale(s); }
     double mass() const override { return body->mass(); }

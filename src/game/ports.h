@@ -41,6 +41,8 @@ class PhysicsBody {
     virtual engine::Point linearVelocity() const { return {}; }
     virtual void setLinearVelocity(double /*vx*/, double /*vy*/) {}
     virtual void applyLinearImpulse(double /*ix*/, double /*iy*/) {}
+    // A force for the next step, in newtons.
+    virtual void applyForce(double /*fx*/, double /*fy*/) {}
     virtual double gravityScale() const { return 1; }
     virtual void setGravityScale(double /*s*/) {}
     virtual double mass() const { return 0; }

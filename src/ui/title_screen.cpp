@@ -8,19 +8,23 @@
 #include "common/shared_state.h"
 #include "common/translations.h"
 #include "common/utils.h"
+#include "engine/calendar.h"
 #include "engine/capture.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
 #include "engine/services/device.h"
+#include "engine/services/game_network.h"
 #include "engine/services/native.h"
 #include "engine/sprite.h"
 #include "engine/sprite_descriptor.h"
 #include "game/content.h"
 #include "scenes/game_scene.h"
 #include "ui/games_list.h"
+#include "ui/levelSelect_screen.h"
 #include "ui/options_screen.h"
+#include "ui/progress_totals.h"
 
 namespace ui {
 
@@ -96,7 +100,7 @@ void TitleScreen::init(const std::optional<std::string>& mode) {
         triggerCredits = true;
         onOptions();
     } else {
-        // The rating prompt shows here once the totals and the rating ladder are in the game.
+        if (ratingStepped_) showRatingAlert();
         std::weak_ptr<TitleScreen> self = std::static_pointer_cast<TitleScreen>(shared_from_this());
         frameListener_ = rt().addEnterFrame([self](const engine::FrameEvent&) {
             auto t = self.lock();
@@ -107,6 +111,18 @@ void TitleScreen::init(const std::optional<std::string>& mode) {
     indicatorTimer_ = rt().performWithDelay(kIndicatorMs, [](const engine::TimerEvent&) {
         engine::native().setActivityIndicator(false);
     });
+    countStart();
+}
+
+void TitleScreen::countStart() {
+    auto& shared = shared_state::get();
+    // How much of this run's count the record already holds, so a later visit adds only the
+    // starts and resumes since.
+    long long counted = shared_state::wholeNumber("startCounterStored", 0);
+    countDailyStart(record(), shared_state::wholeNumber("startCounter", 0), counted,
+                    dateText(engine::calendar::nowSeconds()));
+    shared["startCounterStored"] = counted;
+    player_data::write(record());
 }
 
 void TitleScreen::writeIconFile() {
@@ -143,7 +159,9 @@ void TitleScreen::loadRecord() {
     }
     shared["vibrate"] = player_data::flag(rec, "vibrate").value_or(true);
     shared["player_data"] = std::move(rec);
-    // The stage totals, leaderboards and rating ladder go here; the record is written whole.
+    StageTotals totals = stageTotals(record());
+    ratingStepped_ = stepRatingLadder(record(), totals);
+    submitStageTotals(record(), totals, isAppleDevice());
     player_data::write(record());
 }
 
@@ -360,9 +378,18 @@ void TitleScreen::notYet(const std::string& screen) {
 }
 
 void TitleScreen::onLevelSelect() {
-    notYet("level select");
+    if (auto open = levelSelect.lock(); open && open->active()) return;
+    hide();
+    closeMenu();
+    auto screen = newLevelSelectScreen(record(), this);
+    insert(screen);
+    levelSelect = screen;
+    engine::analytics().logEvent("LEVEL SELECT SCREEN ENTERED");
 }
 void TitleScreen::onArmory() {
+    notYet("armory");
+}
+void TitleScreen::openArmory() {
     notYet("armory");
 }
 engine::Group* TitleScreen::above() {
@@ -391,13 +418,45 @@ void TitleScreen::onOptions() {
     engine::analytics().logEvent("OPTIONS SCREEN ENTERED");
 }
 void TitleScreen::onAchievements() {
-    notYet("achievements view");
+    engine::analytics().logEvent("ACHIEVEMENTS VIEWED");
+    engine::gameNetwork().showAchievements();
+    onToggleMenu();
 }
 void TitleScreen::onLeaderboard() {
-    notYet("leaderboard view");
+    engine::analytics().logEvent("LEADERBOARD VIEWED");
+    if (isAppleDevice()) {
+        int stage = progressStage >= 2 && progressStage <= kStages ? progressStage : 1;
+        engine::gameNetwork().showLeaderboards(leaderboardFor(stage, true));
+    } else {
+        engine::gameNetwork().showLeaderboards();
+    }
+    onToggleMenu();
 }
 void TitleScreen::onRateMe() {
-    notYet("rating request");
+    showRatingAlert();
+}
+
+void TitleScreen::showRatingAlert() {
+    std::weak_ptr<TitleScreen> weak = std::static_pointer_cast<TitleScreen>(shared_from_this());
+    engine::native().showAlert(
+        translations::text("Rate Quillmoor"),
+        translations::text(
+            "Looks like you're enjoying the game - would you like to rate Quillmoor?"),
+        {translations::text("Yes"), translations::text("Not Now")},
+        [weak](const engine::AlertEvent& e) {
+            if (e.action != "clicked" || e.index != 1) return;
+            if (auto t = weak.lock()) t->onRateAccepted();
+        });
+}
+
+void TitleScreen::onRateAccepted() {
+    closeMenu();
+    if (!record().contains("app_rated") || record()["app_rated"].is_null()) {
+        engine::analytics().logEvent("APP RATED");
+        record()["app_rated"] = 1;
+        player_data::write(record());
+    }
+    ads::adManager().showRateApp();
 }
 void TitleScreen::onGamesWall() {
     if (!gamesWall) return;
@@ -417,6 +476,7 @@ void TitleScreen::cleanUp() {
     if (gamesWall) gamesWall->cleanUp();
     gamesWall.reset();
     if (auto open = options.lock()) open->cleanUp();
+    if (auto open = levelSelect.lock()) open->cleanUp();
     open_screens::closed("title");
     removeSelf();
     smokeSprite = nullptr;

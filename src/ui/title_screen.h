@@ -18,6 +18,7 @@
 
 namespace ui {
 
+class LevelSelectScreen;
 class OptionsScreen;
 
 // Where the drawing of the tower puts the progress marker: y in title coordinates of its
@@ -44,6 +45,12 @@ class TitleScreen : public engine::Group {
     void onLeaderboard();
     void onRateMe();
     void onGamesWall();
+    // The armory as the level select opens it: no event of its own.
+    void openArmory();
+    // The rating alert of the prompt and the Rate button; its "Yes" runs onRateAccepted.
+    void showRatingAlert();
+    // Closes the menu, records the rating once (with its event) and opens the store's page.
+    void onRateAccepted();
 
     double screenMargin = 20, buttonGap = 10;
     bool menuIsVisible = false, isTweening = false;
@@ -61,6 +68,8 @@ class TitleScreen : public engine::Group {
     std::shared_ptr<GamesWall> gamesWall;
     // The settings screen while it is open.
     std::weak_ptr<OptionsScreen> options;
+    // The level select while it is open.
+    std::weak_ptr<LevelSelectScreen> levelSelect;
 
   private:
     nlohmann::json& record();
@@ -75,11 +84,15 @@ class TitleScreen : public engine::Group {
     // Where the screens that open above the title go: the title's parent, or the stage.
     engine::Group* above();
     void closeMenu();
+    // The day's start counter and lastPlayed, written.
+    void countStart();
 
     std::unique_ptr<engine::SpriteFactory> smokeFactory_;
     engine::TimerId indicatorTimer_ = 0, playTimer_ = 0;
     engine::ListenerId frameListener_ = 0;
     bool started_ = false;
+    // This visit stepped the rating ladder: the prompt shows.
+    bool ratingStepped_ = false;
 };
 
 // Makes the title screen; mode "credits" opens the settings on the credits roll at once. Given

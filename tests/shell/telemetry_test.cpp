@@ -80,7 +80,7 @@ TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
     EXPECT_EQ(traceRows().size(), before + 1);
     auto story = engine::files::readLines(docs_ / named("_ls_").at(0)).value();
     ASSERT_EQ(story.size(), 3u);
-    EXPECT_EQ(story[0], "player: ,,");  // no saved record without the title
+    EXPECT_EQ(story[0], "player: lil_knife,leather,boss_shield");  // the new record's equipment
     EXPECT_EQ(story[1], "game:0_" + std::to_string(long(rec().level_time)) + ":CAGE COLLECTED");
     EXPECT_EQ(story[2], "note");
 

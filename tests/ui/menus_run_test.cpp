@@ -1,6 +1,6 @@
 // The game itself, run headless with scripted taps through the title's menus: the settings
-// (the music slider moved and saved), the credits opened and closed, and the games wall with
-// the bundled list's rows, each named by the state dump.
+// (the music slider moved and saved), the credits opened and closed, the games wall with the
+// bundled list's rows, and the level select starting a level, each named by the state dump.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -59,10 +59,14 @@ class MenusRun : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the game for that many frames on a fresh documents folder; the state dump.
-    json run(int frames) {
+    // Runs the game for that many frames on a fresh documents folder (holding the saved record
+    // when one is given); the state dump.
+    json run(int frames, const json& record = nullptr) {
         fs::remove_all(dir_ / "docs");
         fs::create_directories(dir_ / "docs");
+        if (!record.is_null())
+            EXPECT_TRUE(
+                engine::files::writeFileAtomic(dir_ / "docs" / "player_data.txt", record.dump()));
         std::vector<std::string> args = {QUILL_BINARY,
                                          "--headless",
                                          "--fixed-step",
@@ -117,4 +121,43 @@ TEST_F(MenusRun, SettingsCreditsAndTheGamesWallThroughTheirTaps) {
     EXPECT_EQ(dump["screenDetails"]["games_wall"]["rows"],
               json({"Cinder Orchard", "Lantern Ferry", "Mossback Derby", ""}));
     EXPECT_DOUBLE_EQ(saved()["music_volume"].get<double>(), 0.5);
+}
+
+// Levels, the stage 1 tab, then the row of level 1 (the tutorial's row above it).
+const char* kLevelsScript = R"(# title -> Levels
+60 touch began 1 545 680
+61 touch ended 1 545 680
+80 touch began 1 64 155
+81 touch ended 1 64 155
+100 touch began 1 320 410
+101 touch ended 1 320 410
+)";
+
+TEST_F(MenusRun, TheLevelSelectStartsTheLevelTappedOnItsStageList) {
+    ASSERT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", kLevelsScript));
+    json record = {{"build", "v1.0.4.1"},
+                   {"money", 120},
+                   {"progress", {{{{{"bestScore", 151}, {"cages", {1}}}}}}}};
+    json dump = run(50, record);
+    EXPECT_EQ(dump["screen"], "title");
+    // One title visit saves the totals and the day's start.
+    json rec = saved();
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(rec["stage" + std::to_string(s) + "points"], 0) << s;
+    EXPECT_EQ(rec["startCounter"], 1);
+    EXPECT_EQ(rec["lastPlayed"].get<std::string>().size(), 8u);
+
+    dump = run(90, record);
+    EXPECT_EQ(dump["screen"], "level_select");
+    const json& shown = dump["screenDetails"]["level_select"];
+    EXPECT_EQ(shown["stage"], 1);
+    EXPECT_EQ(shown["percent"], 5);
+    EXPECT_EQ(shown["rows"][0]["stars"], 3);
+    EXPECT_EQ(shown["rows"][1]["enabled"], true);
+    EXPECT_EQ(shown["rows"][2]["enabled"], false);
+
+    dump = run(400, record);
+    EXPECT_EQ(dump["scene"], "game_scene");
+    EXPECT_EQ(dump["level_id"], "01_01");
+    EXPECT_EQ(dump["cur_stage"], 1);
+    EXPECT_EQ(dump["cur_level"], 2);
 }

@@ -28,8 +28,10 @@ class PlayTest : public ScenesTest {
         ui::installScorePanel();
         ui::installTutorialPanel();
         ports.physics(&game::box2dPhysics());
-        scenes::startLevel(*rt, 1, 1, 2);
+        scenes::startLevel(*rt, 1, 1, entry());
     }
+    // The entry of stage 1 the test plays.
+    virtual int entry() const { return 2; }
     // Frames until the condition holds or the clock passes a limit; whether it held.
     template <typename F>
     bool waitFor(F done, uint64_t ms) {
