@@ -1,6 +1,7 @@
 // Cost of a physics step of a level-sized world (300 static bodies, 40 dynamic, 3 sensors)
 // through the engine's physics world, against the same step on a bare Box2D world built alike.
-// The goal: the facade costs at most 1.2 times the bare step.
+// The goal: the facade costs at most 1.2 times the bare step. The ratio is also taken with
+// 3,000 and 30,000 static bodies (planks stacked up a taller shaft): at most 1.15 and 1.2.
 //
 // The balls fly without gravity and bounce without loss between the walls and planks, so they
 // never sleep and every step costs about the same however long the benchmark runs.
@@ -35,14 +36,14 @@ struct Ball {
 struct Level {
     std::vector<Rect> statics;
     std::vector<Ball> balls;
-    Level() {
+    explicit Level(size_t planks = 300) {
         statics.push_back({320, -10, 680, 20, false});
         statics.push_back({320, 4010, 680, 20, false});
         statics.push_back({-10, 2000, 20, 4040, false});
         statics.push_back({650, 2000, 20, 4040, false});
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> u(0, 1);
-        while (statics.size() < 300) {
+        while (statics.size() < planks) {
             size_t i = statics.size() - 4;
             statics.push_back({40 + (i % 8) * 80.0, 60 + (i / 8) * 105.0 + u(rng) * 20,
                                40 + u(rng) * 20, 12, false});
@@ -151,7 +152,7 @@ BENCHMARK(BM_PhysicsStepRaw)->Unit(benchmark::kMicrosecond);
 // Both worlds stepped in turn, so that both see the same machine; reports facade / raw.
 void BM_PhysicsFacadeOverRaw(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Level level;
+    Level level(size_t(state.range(0)));
     FacadeWorld facade(level);
     RawWorld raw(level);
     for (int i = 0; i < kWarmUp; ++i) {
@@ -175,7 +176,7 @@ void BM_PhysicsFacadeOverRaw(benchmark::State& state) {
     state.counters["raw_us"] =
         std::chrono::duration<double, std::micro>(rawTime).count() / double(state.iterations());
 }
-BENCHMARK(BM_PhysicsFacadeOverRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFacadeOverRaw)->Unit(benchmark::kMicrosecond)->Arg(300)->Arg(3000)->Arg(30000);
 
 }  // namespace
 

@@ -60,6 +60,12 @@ std::string checkLevels(const std::string& value) {
     return "";
 }
 
+std::string checkTogether(const engine::RuntimeOptions& opts) {
+    if (opts.option("levels") && !opts.option("bot"))
+        return "--levels counts the bot's levels: give --bot too";
+    return "";
+}
+
 const std::vector<engine::OptionSpec>& list() {
     static const std::vector<engine::OptionSpec> options = {
         {"start", "T:S:L", "skip the menus and start that level as the level select does",
@@ -70,6 +76,11 @@ const std::vector<engine::OptionSpec>& list() {
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",
          engine::checkWritableFile},
         {"diagnostics", "", "log texture memory to mem_profile.txt, show the debug overlays", {}},
+        {"frame-stats",
+         "",
+         "print the mean, p99 and worst world and render time per frame at exit (headless "
+         "runs then draw every frame)",
+         {}},
     };
     return options;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The options the game adds to the runtime's command line (--start, --bot, --levels, --dump-state,
-// --diagnostics), each with its check, so that a bad value stops the run before any window opens.
+// --diagnostics, --frame-stats), each with its check, so that a bad value stops the run before
+// any window opens.
 #include <string>
 #include <vector>
 
@@ -18,5 +19,9 @@ std::string checkStart(const std::string& value);
 inline constexpr int kMaxLevels = 1000;
 // What is wrong with a --levels value ("" for a whole number from 1 to kMaxLevels).
 std::string checkLevels(const std::string& value);
+
+// What is wrong with the game's options taken together ("" when nothing): --levels without --bot
+// would be ignored.
+std::string checkTogether(const engine::RuntimeOptions& opts);
 
 }  // namespace game_options

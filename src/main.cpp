@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
                                                          : opts.resources);
     // Every value is checked before a window opens: a bad one ends the run here.
     if (opts.errors.empty()) engine::checkCommandLine(opts, gameOptions);
+    if (opts.errors.empty()) {
+        std::string together = game_options::checkTogether(opts);
+        if (!together.empty()) opts.errors.push_back(together);
+    }
     if (!opts.errors.empty()) {
         for (const auto& e : opts.errors) std::fprintf(stderr, "quillmoor: %s\n", e.c_str());
         std::fputs(engine::usage("quillmoor", gameOptions).c_str(), stderr);
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
         if (auto v = opts.option(key)) engine::settings().applyOverride(key, *v);
     }
     engine::Runtime rt(opts);
+    if (opts.option("frame-stats")) rt.collectFrameStats();
     // Writes cut short by a kill leave their temporary files behind; they are never read.
     engine::files::removeStaleTemporaries(engine::files::documentsDir());
     // The monitor goes in before anything is drawn, so that it sees every creation.
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
     startup::run(rt, hooks);
     auto bot = game::startBotIfAsked(rt);
     int code = rt.run();
+    if (const auto* stats = rt.frameStats()) std::fputs(stats->report().c_str(), stdout);
     scenes::dumpStateIfAsked(rt);
     telemetry::unwire();
     diagnostics::finish();

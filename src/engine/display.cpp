@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <unordered_map>
 
@@ -132,11 +134,37 @@ void clearRemovalHooks() {
     g_removalHooks.clear();
 }
 
+namespace {
+// A PNG's size from its header, without decoding it; false when the file is not a PNG.
+bool pngSize(const std::string& file, ImageInfo& info) {
+    unsigned char h[24];
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < sizeof h || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return false;
+    auto be = [&](int at) {
+        return int(uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 |
+                   uint32_t(h[at + 3]));
+    };
+    info.width = be(16);
+    info.height = be(20);
+    info.ok = info.width > 0 && info.height > 0;
+    return info.ok;
+}
+}  // namespace
+
 ImageInfo imageInfo(const std::string& file) {
     static std::unordered_map<std::string, ImageInfo> cache;
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
     ImageInfo info;
+    if (pngSize(file, info)) {
+        cache.emplace(file, info);
+        return info;
+    }
     if (SDL_Surface* s = IMG_Load(file.c_str())) {
         info.ok = true;
         info.width = s->w;
@@ -154,6 +182,7 @@ DisplayObject::~DisplayObject() = default;
 void DisplayObject::setSize(double w, double h) {
     width_ = w;
     height_ = h;
+    geometryChanged();
     updateReference();
 }
 
@@ -198,6 +227,7 @@ void DisplayObject::setReferencePoint(double lx, double ly) {
     Point p = t.apply({lx, ly});
     ref_ = {lx, ly};
     refKind_ = ReferencePoint::Custom;
+    geometryChanged();
     x = p.x;
     y = p.y;
 }
@@ -211,6 +241,7 @@ void DisplayObject::setReferencePoint(ReferencePoint rp) {
 void DisplayObject::updateReference() {
     if (refKind_ == ReferencePoint::Custom || kind_ == Kind::Group) return;
     ref_ = namedReference(refKind_);
+    geometryChanged();
 }
 
 double DisplayObject::getProp(Prop p) const {
@@ -296,6 +327,48 @@ Bounds DisplayObject::localGeometryBounds() const {
     b.include(-width_ / 2, -height_ / 2);
     b.include(width_ / 2, height_ / 2);
     return b;
+}
+
+void DisplayObject::geometryChanged() {
+    // Stale bounds always have stale bounds above them, so the walk stops at the first.
+    for (DisplayObject* o = this; o && !o->boundsStale_; o = o->parent_) o->boundsStale_ = true;
+}
+
+const Bounds& DisplayObject::drawnBounds() const {
+    if (!boundsStale_) return drawn_;
+    drawn_ = {};
+    if (unbounded()) {
+        drawn_.include(-1e30, -1e30);
+        drawn_.include(1e30, 1e30);
+    } else {
+        includeTransformed(drawn_, localDrawnBounds(), localTransform());
+    }
+    boundsStale_ = false;
+    return drawn_;
+}
+
+Bounds Group::localDrawnBounds() const {
+    Bounds out;
+    for (const auto& c : children_) out.include(c->drawnBounds());
+    return out;
+}
+
+namespace {
+Bounds grown(Bounds b, double by) {
+    if (b.empty || by <= 0) return b;
+    b.xMin -= by, b.yMin -= by, b.xMax += by, b.yMax += by;
+    return b;
+}
+}  // namespace
+
+Bounds RectObject::localDrawnBounds() const {
+    return grown(localGeometryBounds(), strokeWidth / 2);
+}
+Bounds CircleObject::localDrawnBounds() const {
+    return grown(localGeometryBounds(), strokeWidth / 2);
+}
+Bounds LineObject::localDrawnBounds() const {
+    return grown(localGeometryBounds(), strokeWidth / 2);
 }
 
 Bounds DisplayObject::contentBounds() const {
@@ -394,6 +467,7 @@ void Group::insert(int index, const DisplayPtr& child) {
     int at = std::clamp(index - 1, 0, numChildren());
     children_.insert(children_.begin() + at, child);
     child->parent_ = this;
+    geometryChanged();
 }
 
 void Group::remove(const DisplayObject* child) {
@@ -408,6 +482,26 @@ int Group::indexOf(const DisplayObject* child) const {
     return -1;
 }
 
+void Group::toFrontInOrder(const std::vector<const DisplayObject*>& order) {
+    // A child named twice ends where its last mention puts it, as with toFront.
+    std::unordered_map<const DisplayObject*, size_t> rank;
+    rank.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+    std::vector<DisplayPtr> kept, raised(order.size());
+    kept.reserve(children_.size());
+    for (auto& c : children_) {
+        auto it = rank.find(c.get());
+        if (it == rank.end()) {
+            kept.push_back(std::move(c));
+        } else {
+            raised[it->second] = std::move(c);
+        }
+    }
+    for (auto& c : raised)
+        if (c) kept.push_back(std::move(c));
+    children_ = std::move(kept);
+}
+
 void Group::detach(DisplayObject* child) {
     int i = indexOf(child);
     if (i >= 0) {
@@ -415,6 +509,7 @@ void Group::detach(DisplayObject* child) {
         children_.erase(children_.begin() + i);
     }
     child->parent_ = nullptr;
+    geometryChanged();
 }
 
 void Group::onRemoved() {
@@ -448,36 +543,64 @@ bool Group::hitTest(double cx, double cy) const {
 
 // ---------------------------------------------------------------------------------------------
 
+ImageChoice chooseImage(const std::string& path, files::Base folder) {
+    ImageChoice c;
+    auto base = files::pathFor(path, folder);
+    if (!base) return c;
+    std::string full = base->string();
+    for (const auto& [suffix, scale] : g_imageSuffixes) {
+        if (contentScale() < scale) continue;
+        auto dot = full.rfind('.');
+        std::string hi = dot == std::string::npos ? full + suffix
+                                                  : full.substr(0, dot) + suffix + full.substr(dot);
+        ImageInfo hiInfo = imageInfo(hi);
+        if (hiInfo.ok) {
+            c.info = hiInfo;
+            c.file = hi;
+            c.scale = scale;
+            return c;
+        }
+    }
+    c.info = imageInfo(full);
+    c.file = full;
+    return c;
+}
+
+std::vector<TextureUse> holdPictures(const std::vector<std::string>& paths) {
+    std::vector<TextureUse> held;
+    auto hold = [&](const std::string& path) {
+        ImageChoice c = chooseImage(path, files::Base::Resource);
+        if (c.info.ok) held.push_back(holdImage(c.file));
+    };
+    for (const auto& path : paths) {
+        auto full = files::pathFor(path, files::Base::Resource);
+        std::error_code ec;
+        if (!full || !files::fs::is_directory(*full, ec)) {
+            hold(path);
+            continue;
+        }
+        for (const auto& name : files::listDir(*full)) {
+            bool variant =
+                std::any_of(g_imageSuffixes.begin(), g_imageSuffixes.end(),
+                            [&](const auto& s) { return name.find(s.first) != std::string::npos; });
+            if (name.ends_with(".png") && !variant) hold(path + "/" + name);
+        }
+    }
+    return held;
+}
+
 ImageObject::ImageObject(std::string path, std::optional<double> w, std::optional<double> h,
                          files::Base folder)
     : DisplayObject(Kind::Image), path_(std::move(path)) {
-    auto base = files::pathFor(path_, folder);
-    ImageInfo info;
-    double divide = 1;
-    if (base) {
-        std::string full = base->string();
-        for (const auto& [suffix, scale] : g_imageSuffixes) {
-            if (contentScale() < scale) continue;
-            auto dot = full.rfind('.');
-            std::string hi = dot == std::string::npos
-                                 ? full + suffix
-                                 : full.substr(0, dot) + suffix + full.substr(dot);
-            ImageInfo hiInfo = imageInfo(hi);
-            if (hiInfo.ok) {
-                info = hiInfo;
-                file_ = hi;
-                divide = scale;
-                break;
-            }
-        }
-        if (!info.ok) {
-            info = imageInfo(full);
-            file_ = full;
-        }
-    }
+    ImageChoice choice = chooseImage(path_, folder);
+    ImageInfo info = choice.info;
+    double divide = choice.scale;
+    file_ = choice.file;
     loaded_ = info.ok;
     if (!loaded_) console("display: missing image " + path_);
-    if (loaded_) memory_ = TextureUse(file_, size_t(info.width) * size_t(info.height) * 4);
+    if (loaded_)
+        memory_ =
+            TextureUse(file_, size_t(info.width) * size_t(info.height) * 4, TextureKind::Image);
     width_ = w.value_or(info.width / divide);
     height_ = h.value_or(info.height / divide);
 }
@@ -490,6 +613,7 @@ void ImageObject::onRemoved() {
 void CircleObject::setSize(double w, double h) {
     radius_ = std::min(w, h) / 2;
     width_ = height_ = radius_ * 2;
+    geometryChanged();
     updateReference();
 }
 
@@ -508,6 +632,7 @@ LineObject::LineObject(Point a, Point b) : DisplayObject(Kind::Line) {
 
 void LineObject::append(Point p) {
     points_.push_back({p.x - x, p.y - y});
+    geometryChanged();
 }
 
 Bounds LineObject::localGeometryBounds() const {
@@ -542,6 +667,7 @@ void TextObject::measure() {
     auto [w, h] = measureText(fontFile(), size_, text_, wrap_);
     width_ = w;
     height_ = h;
+    geometryChanged();
     updateReference();
     if (!removed_) {
         static uint64_t nextText = 1;
@@ -564,7 +690,8 @@ std::shared_ptr<const Mask> newMask(const std::string& path, files::Base base) {
         m->ok = info.ok;
         m->width = info.width;
         m->height = info.height;
-        if (m->ok) m->memory = TextureUse(m->file + "#mask", imageBytes(m->file));
+        if (m->ok)
+            m->memory = TextureUse(m->file + "#mask", imageBytes(m->file), TextureKind::Mask);
     }
     if (!m->ok) console("display: missing mask image " + path);
     return m;

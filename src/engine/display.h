@@ -106,6 +106,36 @@ using ListenerId = uint64_t;
 
 enum class Kind { Group, Image, Rect, Circle, Line, Text, Sprite, Custom };
 
+// A property that places an object (x, y, rotation, xScale, yScale). It reads and is set as a
+// double; a change tells the object, which marks its drawn bounds out of date and tells its
+// watcher (see MoveWatcher), so that nothing has to compare every object every frame.
+class Placed {
+  public:
+    Placed(DisplayObject* owner, double v) : owner_(owner), v_(v) {}
+    Placed(const Placed&) = delete;
+    operator double() const { return v_; }
+    inline Placed& operator=(double v);
+    Placed& operator=(const Placed& o) { return *this = o.v_; }
+    Placed& operator+=(double d) { return *this = v_ + d; }
+    Placed& operator-=(double d) { return *this = v_ - d; }
+    Placed& operator*=(double d) { return *this = v_ * d; }
+    Placed& operator/=(double d) { return *this = v_ / d; }
+
+  private:
+    DisplayObject* owner_;
+    double v_;
+};
+
+// Told when a watched object is moved, turned or scaled (the physics world watches the objects
+// of its bodies). At most one watcher per object.
+class MoveWatcher {
+  public:
+    virtual void moved(DisplayObject& obj) = 0;
+
+  protected:
+    ~MoveWatcher() = default;
+};
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
     explicit DisplayObject(Kind kind) : kind_(kind) {}
@@ -117,9 +147,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     std::string name;  // for diagnostics and tests
 
     // Transform and look.
-    double x = 0, y = 0;
-    double rotation = 0;
-    double xScale = 1, yScale = 1;
+    Placed x{this, 0}, y{this, 0};
+    Placed rotation{this, 0};
+    Placed xScale{this, 1}, yScale{this, 1};
     double alpha = 1;
     bool isVisible = true;
     BlendMode blendMode = BlendMode::Normal;
@@ -163,6 +193,16 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Bounds contentBounds() const;
     // Bounds of the own geometry in local coordinates (nothing for groups).
     virtual Bounds localGeometryBounds() const;
+    // What the renderer may cover when it draws the object, hidden children and strokes
+    // included, in its parent's coordinates. Kept until the object or something inside it is
+    // placed, resized or regrouped, so a still object costs nothing to ask each frame.
+    // unbounded() objects (kinds that draw themselves anywhere) have no such bounds.
+    const Bounds& drawnBounds() const;
+    bool unbounded() const { return kind_ == Kind::Custom; }
+
+    // The watcher of this object's moves (null: none).
+    void setMoveWatcher(MoveWatcher* w) { watcher_ = w; }
+    MoveWatcher* moveWatcher() const { return watcher_; }
 
     // Tree.
     Group* parent() const { return parent_; }
@@ -194,7 +234,19 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Called once when the object is removed (finalize): owners release what they hold.
     void onRemove(std::function<void()> fn) { removeHooks_.push_back(std::move(fn)); }
 
+    // Called by Placed on a change: drawn bounds out of date here and above, the watcher told.
+    void moved() {
+        geometryChanged();
+        if (watcher_) watcher_->moved(*this);
+    }
+
   protected:
+    // The own geometry, the reference point or the children changed: the drawn bounds of this
+    // object and of every group above it are out of date.
+    void geometryChanged();
+    // The own geometry's drawn bounds in local coordinates (strokes included).
+    virtual Bounds localDrawnBounds() const { return localGeometryBounds(); }
+
     virtual void onRemoved();  // groups remove their children
     void updateReference();    // recompute the named reference point after a size change
     Point namedReference(ReferencePoint rp) const;
@@ -212,9 +264,20 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     };
     std::vector<Listener> touchListeners_;
     std::vector<std::function<void()>> removeHooks_;
+    MoveWatcher* watcher_ = nullptr;
+    mutable bool boundsStale_ = true;
+    mutable Bounds drawn_;
 
     friend class Group;
 };
+
+Placed& Placed::operator=(double v) {
+    if (v != v_) {
+        v_ = v;
+        owner_->moved();
+    }
+    return *this;
+}
 
 class Group : public DisplayObject {
   public:
@@ -229,6 +292,9 @@ class Group : public DisplayObject {
     const DisplayPtr& child(int i) const { return children_.at(i); }  // 0-based
     const std::vector<DisplayPtr>& children() const { return children_; }
     int indexOf(const DisplayObject* child) const;  // 0-based, -1 when absent
+    // Brings the children in order to the front, one after the other, as toFront on each in
+    // turn would, in one pass (others are left out).
+    void toFrontInOrder(const std::vector<const DisplayObject*>& order);
 
     double width() const override { return contentLocalBounds().width(); }
     double height() const override { return contentLocalBounds().height(); }
@@ -240,6 +306,7 @@ class Group : public DisplayObject {
 
   protected:
     void onRemoved() override;
+    Bounds localDrawnBounds() const override;
 
   private:
     void detach(DisplayObject* child);
@@ -275,6 +342,9 @@ class RectObject : public DisplayObject {
     void setStrokeColor(Color c) { strokeColor = c; }
     // A vertical gradient fill from top to bottom colour, drawn in place of the fill colour.
     std::optional<std::pair<Color, Color>> gradient;
+
+  protected:
+    Bounds localDrawnBounds() const override;
 };
 
 class CircleObject : public DisplayObject {
@@ -289,6 +359,9 @@ class CircleObject : public DisplayObject {
     Color strokeColor{255, 255, 255, 255};
     void setStrokeColor(Color c) { strokeColor = c; }
 
+  protected:
+    Bounds localDrawnBounds() const override;
+
   private:
     double radius_;
 };
@@ -302,6 +375,9 @@ class LineObject : public DisplayObject {
     double strokeWidth = 1;
     Bounds localGeometryBounds() const override;
     bool hitTest(double, double) const override { return false; }
+
+  protected:
+    Bounds localDrawnBounds() const override;
 
   private:
     std::vector<Point> points_;
@@ -363,6 +439,18 @@ struct ImageInfo {
     int width = 0, height = 0;  // pixels of the file
 };
 ImageInfo imageInfo(const std::string& file);
+// The file an image of path shows at the current content scale (its "@2x" variant when the scale
+// reaches it) and the scale its pixels are drawn at.
+struct ImageChoice {
+    std::string file;
+    ImageInfo info;
+    double scale = 1;
+};
+ImageChoice chooseImage(const std::string& path, files::Base base = files::Base::Resource);
+// Holders of the pictures a screen may show later, so they are decoded now: each path is an
+// image or a folder of them in the resource folder (every picture in it, as images would choose
+// their variants).
+std::vector<TextureUse> holdPictures(const std::vector<std::string>& paths);
 // The game's image suffixes per screen scale ({"@2x", 2}: "name@2x.png" replaces "name.png"
 // from scale 2 on). Set by the runtime from the game's content settings.
 void setImageSuffixes(std::vector<std::pair<std::string, double>> suffixes);

@@ -171,7 +171,7 @@ void Body::setBodyType(BodyType t) {
     type_ = t;
     structural([this, t](b2Body& b) {
         b.SetType(toBox2d(t));
-        world_->tracks_[track_].moving = t != BodyType::Static;
+        world_->setMoving(*this, t != BodyType::Static);
     });
 }
 
@@ -387,6 +387,10 @@ World::~World() {
     rt_.setFrameStage(FrameStage::Physics, nullptr);
     rt_.setFrameStage(FrameStage::BodySync, nullptr);
     setDebugDraw(false);
+    // Objects that outlive the world stop telling it of their moves.
+    for (Track& t : tracks_)
+        if (auto o = t.body->weak_.lock(); o && o->moveWatcher() == &watch_)
+            o->setMoveWatcher(nullptr);
     for (auto& [obj, b] : bodies_) {
         b->alive_ = false;
         b->body_ = nullptr;
@@ -470,7 +474,9 @@ void World::make(Body& b) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body_ = world_->CreateBody(&def);
     b.track_ = tracks_.size();
-    tracks_.push_back({&b, &obj, b.body_, obj.x, obj.y, obj.rotation, b.type_ != BodyType::Static});
+    tracks_.push_back({&b, &obj, b.body_, obj.x, obj.y, obj.rotation, false, false});
+    setMoving(b, b.type_ != BodyType::Static);
+    obj.setMoveWatcher(&watch_);
 
     const BodyParams& p = b.params_;
     b2CircleShape circle;
@@ -641,7 +647,33 @@ void World::dispatch(EventKind kind, std::string_view phase, b2Contact* c) {
     if (--dispatching_ == 0) prune();
 }
 
+void World::Watch::moved(DisplayObject& obj) {
+    if (world.syncing_) return;
+    auto it = world.bodies_.find(&obj);
+    if (it == world.bodies_.end() || !it->second->body_) return;
+    Track& t = world.tracks_[it->second->track_];
+    if (t.queued) return;
+    t.queued = true;
+    world.pushed_.push_back(it->second);
+}
+
+void World::setMoving(Body& b, bool on) {
+    tracks_[b.track_].moving = on;
+    bool listed = b.mover_ != SIZE_MAX;
+    if (on && !listed) {
+        b.mover_ = movers_.size();
+        movers_.push_back(&b);
+    } else if (!on && listed) {
+        movers_[b.mover_] = movers_.back();
+        movers_[b.mover_]->mover_ = b.mover_;
+        movers_.pop_back();
+        b.mover_ = SIZE_MAX;
+    }
+}
+
 void World::untrack(Body& b) {
+    setMoving(b, false);
+    if (auto o = b.weak_.lock(); o && o->moveWatcher() == &watch_) o->setMoveWatcher(nullptr);
     Track& t = tracks_[b.track_];
     t = tracks_.back();
     t.body->track_ = b.track_;
@@ -658,7 +690,12 @@ void World::moveBody(Track& t) {
 }
 
 void World::pushObjectMoves() {
-    for (Track& t : tracks_) {
+    auto pushed = std::move(pushed_);
+    pushed_.clear();
+    for (const BodyPtr& b : pushed) {
+        if (!b->alive_ || !b->body_) continue;
+        Track& t = tracks_[b->track_];
+        t.queued = false;
         const DisplayObject& o = *t.obj;
         if (o.x != t.x || o.y != t.y || o.rotation != t.rot) moveBody(t);
     }
@@ -675,8 +712,9 @@ void World::step() {
 }
 
 void World::syncObjects() {
-    for (Track& t : tracks_) {
-        if (!t.moving) continue;
+    syncing_ = true;
+    for (Body* b : movers_) {
+        Track& t = tracks_[b->track_];
         DisplayObject& o = *t.obj;
         if (o.x != t.x || o.y != t.y || o.rotation != t.rot) {
             // Moved by a listener during the step: the object wins. (Static bodies are left to
@@ -690,6 +728,7 @@ void World::syncObjects() {
         o.y = t.y = xf.p.y * kPointsPerMetre;
         o.rotation = t.rot = t.b2->GetAngle() / kDeg;
     }
+    syncing_ = false;
     if (debugGroup_) drawDebug();
 }
 

@@ -144,6 +144,7 @@ class Body : public std::enable_shared_from_this<Body> {
     bool sensor_, active_ = true, fixedRotation_ = false;
     Filter filter_;
     size_t track_ = 0;                        // its entry in the world's tracks, once made
+    size_t mover_ = SIZE_MAX;                 // its entry in the world's movers, if it moves
     std::shared_ptr<ListenerSet> listeners_;  // its object's, shared with the world
 };
 using BodyPtr = std::shared_ptr<Body>;
@@ -250,16 +251,28 @@ class World {
     double timeStep_ = 1.0 / 60, timeScale_ = 1;
     std::unordered_map<const DisplayObject*, BodyPtr> bodies_;
     // Every made, living body with the transform last written to or read from its object, to
-    // see whether game code moved the object. Kept together so that the per-step check of a
-    // few hundred bodies stays in the cache.
+    // see whether game code moved the object.
     struct Track {
         Body* body;
         DisplayObject* obj;
         b2Body* b2;
         double x, y, rot;
         bool moving;  // not static in Box2D
+        bool queued;  // in pushed_
     };
     std::vector<Track> tracks_;
+    // Only what can have moved is looked at each step: the bodies whose objects were placed
+    // by game code since the last step (told by the objects), and the bodies Box2D moves.
+    struct Watch : MoveWatcher {
+        explicit Watch(World& w) : world(w) {}
+        void moved(DisplayObject& obj) override;
+        World& world;
+    };
+    Watch watch_{*this};
+    bool syncing_ = false;  // the objects are being placed from their bodies
+    std::vector<BodyPtr> pushed_;
+    std::vector<Body*> movers_;  // the bodies that are not static
+    void setMoving(Body& b, bool on);
     void moveBody(Track& t);
     void untrack(Body& b);
     std::vector<std::function<void()>> deferred_;

@@ -49,44 +49,18 @@ SDL_BlendMode subtractive() {
     return m;
 }
 
-// The file as RGBA32 pixels with every pixel passed through fn(r, g, b, a); null when unreadable.
-template <typename Fn>
-SDL_Surface* loadPixels(const std::string& file, Fn fn) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return nullptr;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return nullptr;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) fn(row + 4 * x);
-    }
-    SDL_UnlockSurface(s);
-    return s;
-}
-
-SDL_Texture* textureOf(SDL_Renderer* r, SDL_Surface* s) {
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    return t;
-}
-
 }  // namespace
 
 SDL_Color toSdl(const Color& c, double alpha) {
     return SDL_Color{clamp255(c.r), clamp255(c.g), clamp255(c.b), clamp255(c.a * alpha)};
 }
 
-Renderer::Renderer(SDL_Renderer* r) : r_(r) {}
+Renderer::Renderer(SDL_Renderer* r) : r_(r) {
+    textures::attach(r_);
+}
 
 Renderer::~Renderer() {
-    for (auto* cache : {&textures_, &silhouettes_, &masks_}) {
-        for (auto& [k, t] : *cache) {
-            if (t) SDL_DestroyTexture(t);
-        }
-    }
+    textures::detach(r_);
     for (auto& o : offscreens_) SDL_DestroyTexture(o.tex);
     for (auto& [k, t] : texts_) {
         if (t.tex) SDL_DestroyTexture(t.tex);
@@ -94,34 +68,7 @@ Renderer::~Renderer() {
 }
 
 SDL_Texture* Renderer::texture(const std::string& file) {
-    auto it = textures_.find(file);
-    if (it != textures_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(r_, file.c_str());
-    if (!t) console("render: cannot load texture " + file);
-    textures_.emplace(file, t);
-    return t;
-}
-
-SDL_Texture* Renderer::silhouette(const std::string& file) {
-    auto it = silhouettes_.find(file);
-    if (it != silhouettes_.end()) return it->second;
-    SDL_Texture* t = textureOf(r_, loadPixels(file, [](Uint8* p) { p[0] = p[1] = p[2] = 255; }));
-    silhouettes_.emplace(file, t);
-    return t;
-}
-
-SDL_Texture* Renderer::maskTexture(const std::string& file) {
-    auto it = masks_.find(file);
-    if (it != masks_.end()) return it->second;
-    // A greyscale PNG loads without alpha: its grey (times any alpha it has) becomes the alpha.
-    SDL_Texture* t = textureOf(r_, loadPixels(file, [](Uint8* p) {
-                                   int grey = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
-                                   p[3] = static_cast<Uint8>(grey * p[3] / 255);
-                                   p[0] = p[1] = p[2] = 255;
-                               }));
-    if (!t) console("render: cannot load mask " + file);
-    masks_.emplace(file, t);
-    return t;
+    return textures::image(file);
 }
 
 void Renderer::targetSize(int& w, int& h) const {
@@ -159,6 +106,7 @@ size_t Renderer::acquireOffscreen(int w, int h) {
 }
 
 void Renderer::collectGarbage() {
+    textures::collect();
     for (auto it = texts_.begin(); it != texts_.end();) {
         auto owner = it->second.owner.lock();
         if (!owner || owner->removed()) {
@@ -171,13 +119,33 @@ void Renderer::collectGarbage() {
 }
 
 void Renderer::draw(DisplayObject& root, const Affine& toTarget) {
+    int w, h;
+    targetSize(w, h);
+    view_ = {0, 0, double(w), double(h), false};
+    drawCalls_ = 0;
     drawObject(root, toTarget, 1.0);
+}
+
+bool Renderer::inView(const DisplayObject& obj, const Affine& parent) const {
+    const Bounds& b = obj.drawnBounds();
+    if (b.empty) return false;
+    Bounds onTarget;
+    for (Point p : {Point{b.xMin, b.yMin}, Point{b.xMax, b.yMin}, Point{b.xMin, b.yMax},
+                    Point{b.xMax, b.yMax}}) {
+        Point q = parent.apply(p);
+        onTarget.include(q.x, q.y);
+    }
+    // A pixel of margin: what only touches the edge is still drawn.
+    return onTarget.xMax >= view_.xMin - 1 && onTarget.xMin <= view_.xMax + 1 &&
+           onTarget.yMax >= view_.yMin - 1 && onTarget.yMin <= view_.yMax + 1;
 }
 
 void Renderer::drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha) {
     if (!obj.isVisible || obj.removed()) return;
     double alpha = parentAlpha * obj.alpha;
     if (alpha <= 0) return;
+    // Whatever lies wholly outside the target is skipped, groups with all they hold.
+    if (!inView(obj, parent)) return;
     Affine t = parent * obj.localTransform();
     if (obj.mask) {
         drawMasked(obj, t, alpha);
@@ -193,9 +161,9 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
     }
     switch (obj.kind()) {
         case Kind::Group: {
-            // Copy: drawing never changes the tree, but keep children alive regardless.
-            auto kids = static_cast<Group&>(obj).children();
-            for (auto& c : kids) drawObject(*c, t, alpha);
+            // Drawing never changes the tree, so the children are walked where they are.
+            const auto& kids = static_cast<Group&>(obj).children();
+            for (size_t i = 0; i < kids.size(); ++i) drawObject(*kids[i], t, alpha);
             break;
         }
         case Kind::Image: {
@@ -229,7 +197,7 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     // mask, and the result drawn as premultiplied colour. Only the mask's rectangle on the
     // target is drawn into; the rest of the object is hidden anyway.
     const Mask& m = *obj.mask;
-    SDL_Texture* mtex = m.ok ? maskTexture(m.file) : nullptr;
+    SDL_Texture* mtex = m.ok ? textures::mask(m.file) : nullptr;
     if (!mtex) return;  // a mask that cannot be read hides its object
     double hw = m.width * obj.maskScaleX / 2, hh = m.height * obj.maskScaleY / 2;
     double mx0 = obj.maskX - hw, my0 = obj.maskY - hh, mx1 = obj.maskX + hw, my1 = obj.maskY + hh;
@@ -258,7 +226,11 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     Affine shifted = Affine{1, 0, 0, 1, double(-bx), double(-by)} * t;
+    // Inside, only the mask's rectangle counts as the view.
+    Bounds outerView = view_;
+    view_ = {0, 0, double(bw), double(bh), false};
     drawContent(obj, shifted, alpha);
+    view_ = outerView;
 
     const SDL_Color white{255, 255, 255, 255};
     geometry(mtex, nullptr, mx0, my0, mx1, my1, shifted, white, multiplyByAlpha());
@@ -278,6 +250,7 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
         for (int v : {i, j, j + 4, i, j + 4, i + 4}) idx[k++] = v;
     }
     SDL_SetRenderDrawBlendMode(r_, multiplyByAlpha());
+    ++drawCalls_;
     SDL_RenderGeometry(r_, nullptr, ring, 8, idx, 24);
 
     SDL_SetRenderTarget(r_, previous);
@@ -296,11 +269,17 @@ void Renderer::drawTexture(const std::string& file, const SDL_Rect* src, double 
                            const Color& offset) {
     SDL_Texture* tex = texture(file);
     if (!tex) return;
-    drawQuad(tex, src, x0, y0, x1, y1, t, color, blend);
+    // An opaque picture drawn fully opaque covers what is under it whether it is blended or
+    // not; copying it is the same pixels for less work.
+    if (blend == BlendMode::Normal && color.a == 255 && textures::opaque(file)) {
+        geometry(tex, src, x0, y0, x1, y1, t, color, SDL_BLENDMODE_NONE);
+    } else {
+        drawQuad(tex, src, x0, y0, x1, y1, t, color, blend);
+    }
     if (offset.r == 0 && offset.g == 0 && offset.b == 0) return;
     // The offset is the silhouette drawn over the picture: added for positive channels,
     // subtracted for negative ones, both at the picture's own opacity.
-    SDL_Texture* white = silhouette(file);
+    SDL_Texture* white = textures::silhouette(file);
     if (!white) return;
     auto part = [&](double sign) {
         return SDL_Color{clamp255(sign * offset.r), clamp255(sign * offset.g),
@@ -332,6 +311,7 @@ void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double
     } else {
         SDL_SetRenderDrawBlendMode(r_, blend);
     }
+    ++drawCalls_;
     SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
 }
 
@@ -346,6 +326,7 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_C
         idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
     SDL_SetRenderDrawBlendMode(r_, sdlBlend(blend));
+    ++drawCalls_;
     SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
@@ -378,6 +359,7 @@ void Renderer::drawRect(RectObject& o, const Affine& t, double alpha) {
                            vertex(t, w / 2, h / 2, bottom), vertex(t, -w / 2, h / 2, bottom)};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(r_, sdlBlend(o.blendMode));
+        ++drawCalls_;
         SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
     } else if (o.fillColor().a > 0) {
         drawQuad(nullptr, nullptr, -w / 2, -h / 2, w / 2, h / 2, t, toSdl(o.fillColor(), alpha),

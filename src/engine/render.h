@@ -23,9 +23,9 @@ class Renderer {
     SDL_Renderer* sdl() const { return r_; }
     // Draws root and its children; toTarget maps content coordinates to render-target pixels.
     void draw(DisplayObject& root, const Affine& toTarget);
-    // The texture of an image file, loaded once; null when the file cannot be read.
+    // The texture of an image file from the texture cache; null when the file cannot be read.
     SDL_Texture* texture(const std::string& file);
-    // Drops textures of text objects that are gone.
+    // Drops textures of text objects that are gone and pictures nobody holds.
     void collectGarbage();
 
     // Drawing of kinds the core does not know, in place of their own draw: called with the object,
@@ -47,17 +47,17 @@ class Renderer {
 
     // Size in pixels of what is being drawn into (the window or a target texture).
     void targetSize(int& w, int& h) const;
+    // Geometry submitted by the last draw (for benchmarks and tests of what is skipped).
+    size_t drawCalls() const { return drawCalls_; }
 
   private:
+    // Whether obj, under its parent's full transform, reaches into the view.
+    bool inView(const DisplayObject& obj, const Affine& parent) const;
     void drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha);
     void drawContent(DisplayObject& obj, const Affine& t, double alpha);
     void drawMasked(DisplayObject& obj, const Affine& t, double alpha);
     void geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
                   const Affine& t, SDL_Color color, SDL_BlendMode blend);
-    // The file's picture in white with its own opacity, for colour offsets.
-    SDL_Texture* silhouette(const std::string& file);
-    // The mask file's grey as opacity over white.
-    SDL_Texture* maskTexture(const std::string& file);
     // Target textures for masked drawing, reused from frame to frame; returns an index.
     size_t acquireOffscreen(int w, int h);
     void drawRect(RectObject& o, const Affine& t, double alpha);
@@ -68,7 +68,8 @@ class Renderer {
                         SDL_Color color, BlendMode blend);
 
     SDL_Renderer* r_;
-    std::unordered_map<std::string, SDL_Texture*> textures_;
+    Bounds view_;  // the target's pixels that are drawn into now
+    size_t drawCalls_ = 0;
     struct TextTex {
         std::weak_ptr<DisplayObject> owner;
         uint64_t revision = 0;
@@ -78,7 +79,6 @@ class Renderer {
     };
     std::unordered_map<const TextObject*, TextTex> texts_;
     std::map<Kind, CustomDraw> custom_;
-    std::unordered_map<std::string, SDL_Texture*> silhouettes_, masks_;
     struct Offscreen {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -402,7 +403,19 @@ void Runtime::pollEvents() {
     }
 }
 
+void Runtime::collectFrameStats() {
+    if (!stats_) stats_ = std::make_unique<FrameStats>();
+    // Drawn frames need the renderer; made now, pictures are decoded as in a window.
+    ensureVideo();
+}
+
 void Runtime::step() {
+    // Wall time for the frame statistics only; the game's time is the clock's.
+    using Wall = std::chrono::steady_clock;
+    const auto frameStart = Wall::now();
+    auto msSince = [](Wall::time_point t0) {
+        return std::chrono::duration<double, std::milli>(Wall::now() - t0).count();
+    };
     clock_.advanceFrame();
     const uint64_t t = clock_.now();
     pollEvents();
@@ -423,6 +436,7 @@ void Runtime::step() {
         }
     }
     tweens_.update(t);
+    if (stats_) stats_->addWorld(msSince(frameStart));
     if (!pendingShot_.empty()) {
         std::string path = std::move(pendingShot_);
         pendingShot_.clear();
@@ -435,7 +449,11 @@ void Runtime::step() {
             });
         }
     }
-    if (!opts_.headless) render(true);
+    if (!opts_.headless || stats_) {
+        const auto drawStart = Wall::now();
+        if (!opts_.headless || ensureVideo()) render(!opts_.headless);
+        if (stats_ && renderer_) stats_->addRender(msSince(drawStart));
+    }
     if (!opts_.headless) {
         // The game's own frame limiter: the renderer's vsync is not to be trusted.
         const uint64_t period = 1000000 / opts_.content.fps;  // microseconds

@@ -19,6 +19,7 @@
 #include "engine/clock.h"
 #include "engine/command_line.h"
 #include "engine/display.h"
+#include "engine/frame_stats.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/timer.h"
@@ -115,6 +116,11 @@ class Runtime {
     // listener).
     void announceStart();
 
+    // Keeps each frame's world and render time from now on. Headless runs then draw every frame
+    // (to a hidden target) so that the drawing is timed as well.
+    void collectFrameStats();
+    const FrameStats* frameStats() const { return stats_.get(); }
+
   private:
     void pollEvents();
     // The window's close, SIGTERM or SIGINT: "applicationExit" goes out this frame and the run
@@ -153,6 +159,7 @@ class Runtime {
     std::vector<std::thread> encoders_;
     uint64_t lastRealFrame_ = 0;
     uint64_t removalHook_ = 0;
+    std::unique_ptr<FrameStats> stats_;
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ SpriteSheet::SpriteSheet(std::string image, std::vector<SpriteFrame> frames, fil
         console("sprite: missing atlas image " + image_);
         return;
     }
-    memory_ = TextureUse(file_, imageBytes(file_));
+    memory_ = TextureUse(file_, imageBytes(file_), TextureKind::Image);
     int outside = 0;
     for (const auto& f : frames_) {
         const PixelRect& r = f.textureRect;
@@ -104,6 +104,7 @@ Sprite::Sprite(std::vector<SetPtr> sets) : DisplayObject(Kind::Sprite) {
     if (auto ref = current().reference) {
         refKind_ = ReferencePoint::Custom;
         ref_ = *ref;
+        geometryChanged();
     }
     showFrame();
 }
@@ -158,6 +159,7 @@ void Sprite::start(size_t entry) {
     if (seq.reference && before.reference && refKind_ == ReferencePoint::Custom &&
         ref_.x == before.reference->x && ref_.y == before.reference->y) {
         ref_ = *seq.reference;
+        geometryChanged();
     }
     current_ = entry;
     frame_ = 0;
@@ -286,6 +288,7 @@ void Sprite::showFrame() {
     if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
+        geometryChanged();
         updateReference();
     }
 }

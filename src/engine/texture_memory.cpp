@@ -1,9 +1,13 @@
 #include "engine/texture_memory.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <unordered_map>
 #include <utility>
 
 #include "engine/display.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -20,6 +24,108 @@ std::unordered_map<std::string, Entry>& entries() {
 }
 size_t g_used = 0;
 
+// A decoded picture of a file, in the forms the renderer asks for.
+struct Picture {
+    int holders = 0;  // image and mask holders of the file
+    SDL_Texture* image = nullptr;
+    SDL_Texture* mask = nullptr;
+    SDL_Texture* silhouette = nullptr;
+    bool imageTried = false, maskTried = false, silhouetteTried = false;
+    bool opaque = false;
+    size_t bytes = 0;
+};
+
+SDL_Renderer* g_renderer = nullptr;
+bool g_letGo = false;  // a picture lost its last holder since the last collection
+
+std::unordered_map<std::string, Picture>& pictures() {
+    static std::unordered_map<std::string, Picture> p;
+    return p;
+}
+
+// The file as RGBA32 pixels with every pixel passed through fn(p); null when unreadable.
+template <typename Fn>
+SDL_Surface* loadPixels(const std::string& file, Fn fn) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) fn(row + 4 * x);
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+SDL_Texture* upload(SDL_Surface* s, Picture& p) {
+    if (!s) return nullptr;
+    SDL_Texture* t = g_renderer ? SDL_CreateTextureFromSurface(g_renderer, s) : nullptr;
+    if (t) p.bytes += size_t(s->w) * size_t(s->h) * 4;
+    SDL_FreeSurface(s);
+    return t;
+}
+
+void decodeImage(const std::string& file, Picture& p) {
+    if (p.imageTried || !g_renderer) return;
+    p.imageTried = true;
+    bool opaque = true;
+    p.image = upload(loadPixels(file, [&](Uint8* px) { opaque = opaque && px[3] == 255; }), p);
+    p.opaque = p.image && opaque;
+    if (!p.image) console("render: cannot load texture " + file);
+}
+
+void decodeMask(const std::string& file, Picture& p) {
+    if (p.maskTried || !g_renderer) return;
+    p.maskTried = true;
+    // A greyscale PNG loads without alpha: its grey (times any alpha it has) becomes the alpha.
+    p.mask = upload(loadPixels(file,
+                               [](Uint8* px) {
+                                   int grey = (px[0] * 299 + px[1] * 587 + px[2] * 114) / 1000;
+                                   px[3] = static_cast<Uint8>(grey * px[3] / 255);
+                                   px[0] = px[1] = px[2] = 255;
+                               }),
+                    p);
+    if (!p.mask) console("render: cannot load mask " + file);
+}
+
+void decodeSilhouette(const std::string& file, Picture& p) {
+    if (p.silhouetteTried || !g_renderer) return;
+    p.silhouetteTried = true;
+    p.silhouette = upload(loadPixels(file, [](Uint8* px) { px[0] = px[1] = px[2] = 255; }), p);
+}
+
+void release(Picture& p) {
+    for (SDL_Texture* t : {p.image, p.mask, p.silhouette})
+        if (t) SDL_DestroyTexture(t);
+    p.image = p.mask = p.silhouette = nullptr;
+    p.imageTried = p.maskTried = p.silhouetteTried = false;
+    p.bytes = 0;
+}
+
+// The first holder of a file decodes what it holds; the count keeps it until it is let go.
+void hold(const std::string& file, TextureKind kind) {
+    Picture& p = pictures()[file];
+    ++p.holders;
+    if (kind == TextureKind::Image) decodeImage(file, p);
+    if (kind == TextureKind::Mask) decodeMask(file, p);
+}
+
+void letGo(const std::string& file) {
+    auto it = pictures().find(file);
+    if (it != pictures().end() && it->second.holders > 0 && --it->second.holders == 0)
+        g_letGo = true;
+}
+
+std::string fileOf(const std::string& key, TextureKind kind) {
+    static const std::string maskSuffix = "#mask";
+    if (kind == TextureKind::Mask && key.ends_with(maskSuffix))
+        return key.substr(0, key.size() - maskSuffix.size());
+    return key;
+}
+
 }  // namespace
 
 size_t textureMemoryUsed() {
@@ -31,21 +137,28 @@ size_t imageBytes(const std::string& file) {
     return info.ok ? size_t(info.width) * size_t(info.height) * 4 : 0;
 }
 
-TextureUse::TextureUse(std::string key, size_t bytes) : key_(std::move(key)) {
+TextureUse holdImage(const std::string& file) {
+    return TextureUse(file, imageBytes(file), TextureKind::Image);
+}
+
+TextureUse::TextureUse(std::string key, size_t bytes, TextureKind kind)
+    : key_(std::move(key)), kind_(kind) {
     if (key_.empty()) return;
     Entry& e = entries()[key_];
     if (e.holders++ == 0) {
         e.bytes = bytes;
         g_used += bytes;
     }
+    if (kind_ != TextureKind::Other) hold(fileOf(key_, kind_), kind_);
 }
 
-TextureUse::TextureUse(TextureUse&& o) noexcept : key_(std::exchange(o.key_, {})) {}
+TextureUse::TextureUse(TextureUse&& o) noexcept : key_(std::exchange(o.key_, {})), kind_(o.kind_) {}
 
 TextureUse& TextureUse::operator=(TextureUse&& o) noexcept {
     if (this != &o) {
         reset();
         key_ = std::exchange(o.key_, {});
+        kind_ = o.kind_;
     }
     return *this;
 }
@@ -57,7 +170,65 @@ void TextureUse::reset() {
         g_used -= it->second.bytes;
         entries().erase(it);
     }
+    if (kind_ != TextureKind::Other) letGo(fileOf(key_, kind_));
     key_.clear();
 }
+
+namespace textures {
+
+void attach(SDL_Renderer* r) {
+    if (g_renderer && g_renderer != r) detach(g_renderer);
+    g_renderer = r;
+}
+
+void detach(SDL_Renderer* r) {
+    if (g_renderer != r) return;
+    for (auto& [file, p] : pictures()) release(p);
+    g_renderer = nullptr;
+}
+
+SDL_Texture* image(const std::string& file) {
+    Picture& p = pictures()[file];
+    decodeImage(file, p);
+    return p.image;
+}
+
+SDL_Texture* mask(const std::string& file) {
+    Picture& p = pictures()[file];
+    decodeMask(file, p);
+    return p.mask;
+}
+
+SDL_Texture* silhouette(const std::string& file) {
+    Picture& p = pictures()[file];
+    decodeSilhouette(file, p);
+    return p.silhouette;
+}
+
+bool opaque(const std::string& file) {
+    auto it = pictures().find(file);
+    return it != pictures().end() && it->second.opaque;
+}
+
+void collect() {
+    if (!g_letGo) return;
+    g_letGo = false;
+    for (auto it = pictures().begin(); it != pictures().end();) {
+        if (it->second.holders == 0) {
+            release(it->second);
+            it = pictures().erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t decodedBytes() {
+    size_t n = 0;
+    for (const auto& [file, p] : pictures()) n += p.bytes;
+    return n;
+}
+
+}  // namespace textures
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "game/behavior/obstacles.h"
 #include "game/behavior/physics.h"
 #include "game/behavior/player.h"
+#include "game/behavior/rune_pickup.h"
+#include "game/behavior/runes.h"
 #include "game/behavior/sensors.h"
 #include "game/behavior/tutorial.h"
 
@@ -36,6 +38,8 @@ BehaviorTable registerModules() {
     dragon::registerEntries(t);
     equip::registerEntries(t);
     player::registerEntries(t);
+    runes::registerEntries(t);
+    obstacles::registerRunePickup(t);
     sensors::registerEntries(t);
     obstacles::registerEntries(t);
     tutorial::registerEntries(t);

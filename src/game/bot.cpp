@@ -11,6 +11,7 @@
 #include "game/behavior.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
+#include "game/behavior/player_hud.h"
 #include "game/behavior/sensors.h"
 #include "game/behavior/tutorial.h"
 #include "game/scoring.h"
@@ -162,7 +163,8 @@ void Bot::followLevel() {
         }
         // Done once the level has handed over to what comes next.
         if (reported_ && !st.cp_update && levels_ > 0 && finished_ >= levels_) {
-            engine::console("bot: " + std::to_string(finished_) + " levels finished");
+            engine::console("bot: " + std::to_string(finished_) +
+                            (finished_ == 1 ? " level finished" : " levels finished"));
             rt_.quit(0);
             return;
         }
@@ -233,6 +235,8 @@ void Bot::frame() {
         rt_.input().queueTouch(engine::TouchPhase::Began, id, kWeaponX, kWeaponY);
         rt_.input().queueTouch(engine::TouchPhase::Ended, id, kWeaponX, kWeaponY);
     }
+    if (s.rune_ready && w_.dragon && dragon::getDistance(*w_.dragon) <= kRuneDistance)
+        press(player::hud(*squire).runep_ui);
     // The finger follows him every few frames, as a hand would.
     if (!holding_ || playing_ % 6 == 0) hold(sx + (kCentreX - sx) * kCentring, sy + kHoldBelow);
 }

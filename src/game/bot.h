@@ -1,8 +1,9 @@
 #pragma once
 // The automatic player (--bot): it flies the squire from the run's start with a finger held
 // below him and an upward swipe whenever the mana allows, taps the weapon holder when the dragon
-// comes close and the squire has a weapon, and prints each second the squire's height, the
-// dragon's distance and the mana. At the level's end it waits for the score panel and presses
+// comes close and the squire has a weapon, taps the rune holder when the dragon is within 20 m
+// and his rune is ready, and prints each second the squire's height, the dragon's distance and
+// the mana. At the level's end it waits for the score panel and presses
 // Continue as a player would; when the dragon wins it presses Replay on the defeat panel, at most
 // three tries a level. After each level it prints one line (finished, with distance, stars,
 // coins and time, or caught, with the height reached). On the tutorial it reads each card for a
@@ -45,8 +46,9 @@ class Bot {
     // Frames between swipes, and the mana a swipe needs (a fifth of it goes).
     static constexpr int kSwipeEvery = 150;
     static constexpr double kSwipeMana = 40;
-    // Metres at which the weapon is used.
+    // Metres at which the weapon is used, and the held rune.
     static constexpr int kStrikeDistance = 6;
+    static constexpr int kRuneDistance = 20;
     // Tries a level gets before the bot gives up.
     static constexpr int kTries = 3;
     // How long the bot reads the score panel before pressing Continue.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "common/utils.h"
 #include "config.h"
@@ -317,7 +318,11 @@ void World::relayer() {
         if (!utils::has(o->data, "layer")) o->data["layer"] = 0;
     std::stable_sort(objects.begin(), objects.end(),
                      [](const ObjectPtr& a, const ObjectPtr& b) { return a->layer < b->layer; });
-    for (auto& o : objects) o->group->toFront();
+    // Each object to the front of its layer group in that order, one pass per group.
+    std::unordered_map<engine::Group*, std::vector<const engine::DisplayObject*>> byGroup;
+    for (auto& o : objects)
+        if (o->group && o->group->parent()) byGroup[o->group->parent()].push_back(o->group.get());
+    for (auto& [group, order] : byGroup) group->toFrontInOrder(order);
 }
 
 ObjectPtr World::findObject(const std::string& name) const {

@@ -22,6 +22,16 @@ void GameScene::create(const nlohmann::json&) {
     game::World& w = game::world();
     w.setView(viewPtr());
     w.initTower(tower, stage, level);
+    // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped
+    // items' icons) is decoded with the level, never in the frame that opens one: the defeat
+    // panel opens in the frame the dragon catches the squire.
+    std::vector<std::string> pictures = {"art/ui/game_screens", "art/ui/generic",
+                                         "art/ui/checkpoint", "art/ui/Armory/Wallet_Footer",
+                                         "art/ui/Armory/WoodCells/wood.png"};
+    if (w.player_data)
+        for (const auto& row : ui::equipmentRows(*w.player_data))
+            if (!row.icon.empty()) pictures.push_back(row.icon);
+    panelPictures_ = engine::holdPictures(pictures);
 }
 
 void GameScene::enter(const nlohmann::json&) {
@@ -42,6 +52,7 @@ void GameScene::listenToKeys() {
 
 void GameScene::destroy() {
     cleanUp();
+    panelPictures_.clear();
     game::world().cleanUp();
 }
 

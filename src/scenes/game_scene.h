@@ -3,9 +3,11 @@
 // the back key and the application's suspension open the pause screen.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/texture_memory.h"
 
 namespace engine {
 class Runtime;
@@ -39,6 +41,7 @@ class GameScene : public engine::Scene {
     void listenToKeys();
     engine::ListenerId keyListener_ = 0, systemListener_ = 0;
     std::shared_ptr<ui::PauseScreen> pauseScreen_;
+    std::vector<engine::TextureUse> panelPictures_;
 };
 
 void registerGameScene(engine::SceneManager& scenes);

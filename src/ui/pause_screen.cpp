@@ -100,6 +100,10 @@ void PauseScreen::init() {
 
     const json empty = json::object();
     const json& record = w.player_data ? *w.player_data : empty;
+    // What the squire flies with, as the rows show it, for whoever reads the state dump.
+    json equipped = json::object();
+    for (const auto& row : equipmentRows(record)) equipped[row.category] = row.name;
+    open_screens::describe("pause", {{"equipment", equipped}});
     auto purse = engine::newImage(pause_menu.get(), "art/ui/Armory/Wallet_Footer/Wallet.png");
     purse->y = 165;
     auto field = engine::newImage(pause_menu.get(), "art/ui/Armory/Wallet_Footer/coin_amount.png");
@@ -190,8 +194,10 @@ void PauseScreen::buildButtons() {
     double bottom = kH / 2 + std::abs(rt().screenOriginY());
     double bw = pause_replay_btn->width(), bh = pause_replay_btn->height();
     for (auto& b : {pause_replay_btn, pause_resume_btn, pause_mm_btn}) b->y = bottom - (bh - 30);
-    pause_resume_btn->x = bw + 15;
-    pause_mm_btn->x = -(bw + 15);
+    // 15 points between neighbours whatever their widths (the large play button is wider than
+    // the other two).
+    pause_resume_btn->x = bw / 2 + 15 + pause_resume_btn->width() / 2;
+    pause_mm_btn->x = -(bw / 2 + 15 + pause_mm_btn->width() / 2);
 }
 
 void PauseScreen::buildPopup() {

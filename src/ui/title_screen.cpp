@@ -9,7 +9,6 @@
 #include "common/translations.h"
 #include "common/utils.h"
 #include "engine/calendar.h"
-#include "engine/capture.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -21,6 +20,7 @@
 #include "engine/sprite_descriptor.h"
 #include "game/content.h"
 #include "scenes/game_scene.h"
+#include "ui/armory_screen.h"
 #include "ui/games_list.h"
 #include "ui/levelSelect_screen.h"
 #include "ui/options_screen.h"
@@ -39,6 +39,8 @@ constexpr double kBaseLine = 770 - kBackgroundH / 2;
 constexpr double kStageHeight = 87;
 constexpr const char* kSmokeSheet = "art/ui/mainMenu/dragon_smoke_sprite_sheet";
 constexpr double kPlayDelayMs = 500, kIndicatorMs = 4000, kMenuMoveMs = 200;
+constexpr const char* kIconPicture = "springboard_512x512.png";
+constexpr const char* kIconFile = "Icon.png";
 
 engine::Runtime& rt() {
     return *engine::Runtime::current();
@@ -126,12 +128,22 @@ void TitleScreen::countStart() {
 }
 
 void TitleScreen::writeIconFile() {
-    auto scratch = engine::newGroup(&rt().stage());
-    engine::newImage(scratch.get(), "springboard_512x512.png");
-    scratch->x = rt().contentCenterX();
-    scratch->y = rt().contentCenterY();
-    engine::saveDisplayObject(*scratch, "Icon.png");
-    scratch->removeSelf();
+    // The icon is the springboard picture drawn alone at its own size, which is the picture
+    // itself: it is written from the file when the saved one is missing or differs, so a visit
+    // to the title neither encodes a PNG nor starts a GL driver for it.
+    auto source = engine::files::pathFor(kIconPicture, engine::files::Base::Resource);
+    auto picture = source ? engine::files::readFile(*source) : std::nullopt;
+    if (!picture) {
+        engine::console(std::string("title: no icon picture ") + kIconPicture);
+        return;
+    }
+    auto target = engine::files::documentsDir() / kIconFile;
+    std::error_code ec;
+    if (engine::files::fs::file_size(target, ec) == picture->size() && !ec &&
+        engine::files::readFile(target) == picture)
+        return;
+    if (!engine::files::writeFileAtomic(target, *picture))
+        engine::console(std::string("title: cannot write ") + kIconFile);
 }
 
 void TitleScreen::writeDeviceInfoFile() {
@@ -387,10 +399,27 @@ void TitleScreen::onLevelSelect() {
     engine::analytics().logEvent("LEVEL SELECT SCREEN ENTERED");
 }
 void TitleScreen::onArmory() {
-    notYet("armory");
+    if (auto open = arm.lock(); open && open->active()) return;
+    hide();
+    closeMenu();
+    // Inside the title's own group at its origin: the title sits at the content centre.
+    makeArmory(*this);
+    engine::analytics().logEvent("ARMORY SCREEN ENTERED");
 }
 void TitleScreen::openArmory() {
-    notYet("armory");
+    if (auto open = arm.lock(); open && open->active()) return;
+    // From the level select: above everything, at the content centre.
+    auto screen = makeArmory(*above());
+    screen->x = rt().contentCenterX();
+    screen->y = rt().contentCenterY();
+}
+std::shared_ptr<ArmoryScreen> TitleScreen::makeArmory(engine::Group& into) {
+    auto screen = std::make_shared<ArmoryScreen>();
+    into.insert(screen);
+    screen->myParent = this;
+    arm = screen;
+    screen->init(record());
+    return screen;
 }
 engine::Group* TitleScreen::above() {
     return parent() ? parent() : &rt().stage();
@@ -476,6 +505,7 @@ void TitleScreen::cleanUp() {
     if (gamesWall) gamesWall->cleanUp();
     gamesWall.reset();
     if (auto open = options.lock()) open->cleanUp();
+    if (auto open = arm.lock()) open->cleanUp();
     if (auto open = levelSelect.lock()) open->cleanUp();
     open_screens::closed("title");
     removeSelf();

@@ -18,6 +18,7 @@
 
 namespace ui {
 
+class ArmoryScreen;
 class LevelSelectScreen;
 class OptionsScreen;
 
@@ -68,6 +69,8 @@ class TitleScreen : public engine::Group {
     std::shared_ptr<GamesWall> gamesWall;
     // The settings screen while it is open.
     std::weak_ptr<OptionsScreen> options;
+    // The armory while it is open (inside the title's own group).
+    std::weak_ptr<ArmoryScreen> arm;
     // The level select while it is open.
     std::weak_ptr<LevelSelectScreen> levelSelect;
 
@@ -84,6 +87,8 @@ class TitleScreen : public engine::Group {
     // Where the screens that open above the title go: the title's parent, or the stage.
     engine::Group* above();
     void closeMenu();
+    // Makes the armory on the shared record in that group, with the title as its parent.
+    std::shared_ptr<ArmoryScreen> makeArmory(engine::Group& into);
     // The day's start counter and lastPlayed, written.
     void countStart();
 

@@ -44,8 +44,9 @@ double moveKnob(const engine::DisplayObject& bar, engine::DisplayObject& knob, b
     double centre = vertical ? bar.y : bar.x;
     double half = std::abs(vertical ? bar.height() : bar.width()) / 2;
     double min = centre - half, max = centre + half;
-    double& at = vertical ? knob.y : knob.x;
-    at = std::clamp(at + delta, min, max);
+    engine::Placed& place = vertical ? knob.y : knob.x;
+    place = std::clamp(place + delta, min, max);
+    double at = place;
     // A bar of no length (an image that did not load) keeps its knob at 0.
     return max > min ? std::clamp((at - min) / (max - min), 0.0, 1.0) : 0.0;
 }

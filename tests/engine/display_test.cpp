@@ -62,6 +62,38 @@ TEST_F(DisplayTest, GroupsInsertReorderAndBoundsLeaveOutHiddenChildren) {
     EXPECT_EQ(a->parent(), other.get());
 }
 
+// Bringing a run of children to the front in one pass ends as toFront on each in turn.
+TEST_F(DisplayTest, ToFrontInOrderIsToFrontOnEachInTurn) {
+    struct Case {
+        const char* what;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"all, reversed", {4, 3, 2, 1, 0}},
+        {"some", {3, 1}},
+        {"one named twice", {2, 0, 2}},
+        {"none", {}},
+    };
+    for (const Case& c : cases) {
+        auto oneByOne = newGroup(&rt->stage()), inOnePass = newGroup(&rt->stage());
+        std::vector<DisplayPtr> a, b;
+        for (int i = 0; i < 5; ++i) {
+            a.push_back(newRect(oneByOne.get(), i, 0, 1, 1));
+            b.push_back(newRect(inOnePass.get(), i, 0, 1, 1));
+        }
+        std::vector<const DisplayObject*> order;
+        for (int i : c.order) {
+            a[i]->toFront();
+            order.push_back(b[i].get());
+        }
+        auto stranger = newRect(nullptr, 0, 0, 1, 1);
+        order.push_back(stranger.get());  // not a child: left out
+        inOnePass->toFrontInOrder(order);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(oneByOne->indexOf(a[i].get()), inOnePass->indexOf(b[i].get())) << c.what;
+    }
+}
+
 TEST_F(DisplayTest, MissingImageIsSkippedWithOneLine) {
     int before = consoleLineCount();
     auto img = newImage(&rt->stage(), "art/none/such.png");

@@ -242,6 +242,29 @@ TEST_F(PhysicsTest, MovedObjectsMoveTheirBodies) {
     EXPECT_NEAR(aabb.upperBound.y * kPointsPerMetre, 640, 0.5);
 }
 
+// Bodies Box2D moves are the ones not static, whatever their type was made as; an object that
+// outlives its world may still be moved.
+TEST_F(PhysicsTest, TypeChangesDecideWhatTheStepMovesAndAWorldGoneHearsNoMoves) {
+    auto [crate, cb] = box(200, 100, 20, 20);
+    frames(10);
+    EXPECT_DOUBLE_EQ(crate->y, 100);
+    cb->setBodyType(BodyType::Dynamic);
+    frames(30);
+    EXPECT_GT(crate->y, 110) << "it falls once dynamic";
+    cb->setBodyType(BodyType::Static);
+    frames(1);
+    double y = crate->y;
+    frames(30);
+    EXPECT_DOUBLE_EQ(crate->y, y);
+    crate->y = 50;  // by hand: the static body follows
+    frames(1);
+    EXPECT_NEAR(cb->position().y, 50, 1e-3);
+    world.reset();
+    crate->x = 10;
+    crate->rotation = 45;
+    EXPECT_DOUBLE_EQ(crate->x, 10);
+}
+
 // Removing an object destroys its body, at once or, inside the step, right after it; from the
 // moment it is removed it hears nothing, not even the rest of the event that removed it.
 TEST_F(PhysicsTest, RemovedObjectsLoseBodiesAndEvents) {

@@ -4,6 +4,7 @@
 #include "config.h"
 #include "engine/files.h"
 #include "engine/runtime.h"
+#include "engine/texture_memory.h"
 #include "game/state_dump.h"
 #include "game/world.h"
 #include "scenes/game_scene.h"
@@ -12,6 +13,7 @@
 TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
     engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
+    ASSERT_NE(rt.renderer(), nullptr);  // as in a window: pictures are decoded as they are made
     scenes::startLevel(rt, 1, 2, 14);
     for (int i = 0; i < 3; ++i) rt.step();
     game::World& w = game::world();
@@ -30,11 +32,14 @@ TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
         }
     }
     EXPECT_EQ(cages, 2);
-    // The back key opens the pause once; the pause takes effect a frame later.
+    // The back key opens the pause once; the pause takes effect a frame later. Its pictures
+    // were decoded with the level.
+    size_t decoded = engine::textures::decodedBytes();
     rt.input().queueKey("back", "down");
     rt.step();
     rt.step();
     EXPECT_TRUE(w.game_paused);
+    EXPECT_EQ(engine::textures::decodedBytes(), decoded);
     // Leaving and purging the scene tears the world down.
     rt.scenes().registerScene("title_scene", [] { return std::make_unique<engine::Scene>(); });
     rt.scenes().gotoScene("title_scene");

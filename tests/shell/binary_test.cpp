@@ -154,6 +154,7 @@ TEST_F(BinaryTest, ABadCommandLineExitsTwoBeforeAnyWindow) {
         {{"--headless", "extra"}, "unexpected argument extra"},
         {{"--levels", "0"}, "--levels: wants a whole number of levels from 1"},
         {{"--levels", "3x"}, "--levels: wants a whole number of levels from 1"},
+        {{"--levels", "3"}, "--levels counts the bot's levels: give --bot too"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -183,6 +184,18 @@ TEST_F(BinaryTest, ABotRunDumpsTheSameStateEveryTime) {
     auto state = nlohmann::json::parse(dumps[0], nullptr, false);
     ASSERT_TRUE(state.is_object()) << dumps[0].substr(0, 200);
     EXPECT_EQ(dumps[0], dumps[1]) << "two runs of one level differ";
+}
+
+// --frame-stats times every frame, drawn ones too when headless.
+TEST_F(BinaryTest, FrameStatsReportWorldAndRenderTimeAtExit) {
+    GameRun run({"--headless", "--fixed-step", "--frames", "30", "--frame-stats", "--start",
+                 "1:1:2", "--documents", docs()},
+                dir_ / "out.txt");
+    ASSERT_EQ(run.wait(), 0) << run.output();
+    std::string out = run.output();
+    for (const char* line : {"frame-stats: world ms over 30 frames: mean ",
+                             "frame-stats: render ms over 30 frames: mean "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
 TEST_F(BinaryTest, TheBotFinishesThreeLevelsInARowAndTheirProgressIsSaved) {

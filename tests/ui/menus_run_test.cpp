@@ -1,6 +1,7 @@
 // The game itself, run headless with scripted taps through the title's menus: the settings
 // (the music slider moved and saved), the credits opened and closed, the games wall with the
-// bundled list's rows, and the level select starting a level, each named by the state dump.
+// bundled list's rows, the level select starting a level, each named by the state dump, and a
+// weapon bought in the armory that the squire then takes into the next level.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -64,9 +65,10 @@ class MenusRun : public ::testing::Test {
     json run(int frames, const json& record = nullptr) {
         fs::remove_all(dir_ / "docs");
         fs::create_directories(dir_ / "docs");
-        if (!record.is_null())
+        if (!record.is_null()) {
             EXPECT_TRUE(
                 engine::files::writeFileAtomic(dir_ / "docs" / "player_data.txt", record.dump()));
+        }
         std::vector<std::string> args = {QUILL_BINARY,
                                          "--headless",
                                          "--fixed-step",
@@ -160,4 +162,50 @@ TEST_F(MenusRun, TheLevelSelectStartsTheLevelTappedOnItsStageList) {
     EXPECT_EQ(dump["level_id"], "01_01");
     EXPECT_EQ(dump["cur_stage"], 1);
     EXPECT_EQ(dump["cur_level"], 2);
+}
+
+// Where the taps land: the title's Armory button, Buy on the short sword (the second cell of the
+// weapons, under tier 1's separator), "Yes" in the confirmation, the armory's Close, then Play;
+// in the level the back key opens the pause overlay.
+const char* kArmoryScript = R"(60 touch began 1 545 800
+61 touch ended 1 545 800
+90 touch began 1 330 585
+91 touch ended 1 330 585
+110 touch began 1 439 557
+111 touch ended 1 439 557
+130 touch began 1 544 825
+131 touch ended 1 544 825
+160 touch began 1 320 800
+161 touch ended 1 320 800
+400 key back down
+401 key back up
+)";
+
+TEST_F(MenusRun, AWeaponBoughtInTheArmoryIsWhatTheSquireFliesWith) {
+    // Three levels played at 150 m: 9 stars open the weapons' tier 1.
+    json level = {{"bestScore", 150}, {"cages", json::array()}};
+    json record = {
+        {"build", "v1.0.4.1"},
+        {"money", 1000},
+        {"progress", json::array({json::array({json::array({level, level, level})})})},
+        {"equip", {{"weapon", "lil_knife"}, {"armor", "leather"}, {"ride", "boss_shield"}}},
+        {"unlock",
+         {{"weapon", {"lil_knife"}},
+          {"armor", {"leather"}},
+          {"ride", {"boss_shield"}},
+          {"rune", json::array()}}}};
+    ASSERT_TRUE(engine::files::writeFileAtomic(dir_ / "input.txt", kArmoryScript));
+    json dump = run(120, record);
+    EXPECT_EQ(dump["screen"], "armory");
+    EXPECT_EQ(dump["screenDetails"]["armory"]["equipped"]["weapon"], "short_sword");
+    EXPECT_EQ(dump["screenDetails"]["armory"]["wallet"], 1000 - 560);
+
+    dump = run(420, record);
+    EXPECT_EQ(dump["scene"], "game_scene");
+    EXPECT_EQ(dump["screen"], "pause");
+    EXPECT_EQ(dump["screenDetails"]["pause"]["equipment"]["weapon"], "Short Sword");
+    json rec = saved();
+    EXPECT_EQ(rec["money"], 1000 - 560);
+    EXPECT_EQ(rec["equip"]["weapon"], "short_sword");
+    EXPECT_EQ(rec["unlock"]["weapon"], json({"lil_knife", "short_sword"}));
 }

@@ -99,6 +99,25 @@ TEST_F(PauseTest, ResumeAndCloseThenPlayContinueTheLevel) {
     EXPECT_EQ(overlays(), 0);
 }
 
+TEST_F(PauseTest, TheButtonsStandApartOnTheScreenAndATapNearAnEdgeHitsItsOwnButton) {
+    auto screen = scene->onPause();
+    frames(1);
+    auto close = screen->pause_mm_btn->contentBounds();
+    auto replay = screen->pause_replay_btn->contentBounds();
+    auto resume = screen->pause_resume_btn->contentBounds();
+    EXPECT_NEAR(replay.xMin - close.xMax, 15, 1e-6);
+    EXPECT_NEAR(resume.xMin - replay.xMax, 15, 1e-6);
+    EXPECT_GE(close.xMin, rt->screenOriginX());
+    EXPECT_LE(resume.xMax, rt->screenOriginX() + rt->actualContentWidth());
+    // Just inside Replay's right edge: the level is rebuilt, not resumed under the overlay.
+    double x = replay.xMax - 3, y = (replay.yMin + replay.yMax) / 2;
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, x, y);
+    rt->step();
+    rt->input().queueTouch(engine::TouchPhase::Ended, 1, x, y);
+    rt->step();
+    EXPECT_TRUE(logged("LEVEL STARTED 1_2_3", {{"location", "Pause Panel Restart"}}));
+}
+
 TEST_F(PauseTest, ReplayRebuildsTheLevelWithoutItsCutScene) {
     auto screen = scene->onPause();
     frames(1);

@@ -1,6 +1,9 @@
 // The title scene and title screen: the resume point and tower picture, the saved record at
 // creation, the achievements fold, Play and the slide-out menu.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "bitmap_text/font_maker.h"
 #include "common/translations.h"
@@ -118,11 +121,32 @@ TEST_F(ScenesTest, ACorruptSaveIsKeptAsideAndTheTitleStartsOnTheDefaultRecord) {
     EXPECT_TRUE(logged("TITLE SCREEN ENTERED", json::object()));
     // The two files other screens attach: the icon, and the device facts with the game's own
     // per-installation identifier.
-    EXPECT_TRUE(fs::exists(docs_ / "Icon.png"));
+    auto icon = engine::files::readFile(docs_ / "Icon.png");
+    EXPECT_EQ(icon, engine::files::readFile(*engine::files::pathFor("springboard_512x512.png",
+                                                                    engine::files::Base::Resource)))
+        << "the icon is the springboard picture as drawn alone";
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO)) << "headless, no GL driver was started for it";
     json info = json::parse(engine::files::readFile(docs_ / "sysInfo_data.txt").value_or("{}"));
     EXPECT_EQ(info["deviceID"], engine::device::deviceId());
     EXPECT_EQ(info["model"], "Desktop");
     EXPECT_EQ(info["platform"], "Linux");
+}
+
+// Each visit to the title leaves an icon that matches alone, mends one that differs.
+TEST_F(ScenesTest, TheIconIsWrittenOnlyWhenMissingOrDifferent) {
+    auto picture = engine::files::readFile(
+        *engine::files::pathFor("springboard_512x512.png", engine::files::Base::Resource));
+    ASSERT_TRUE(picture);
+    auto icon = docs_ / "Icon.png";
+    ui::newTitleScreen();
+    ASSERT_EQ(engine::files::readFile(icon), picture);
+    auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(icon, old);
+    ui::newTitleScreen();
+    EXPECT_EQ(fs::last_write_time(icon), old) << "the same icon is not written again";
+    ASSERT_TRUE(engine::files::writeFileAtomic(icon, "not a picture"));
+    ui::newTitleScreen();
+    EXPECT_EQ(engine::files::readFile(icon), picture);
 }
 
 TEST_F(ScenesTest, AFilledRecordKeepsItsValuesAndGetsTheMissingVolumes) {

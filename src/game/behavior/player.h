@@ -67,15 +67,19 @@ struct Squire {
 
     HazardEffectState hazards;
 
-    // The held rune: the record of its rune controller, absent while he holds none.
-    std::optional<nlohmann::json> held_rune;
-
     // Faces.
     std::string face = "default";        // the head shown: pain, default, fire, stare
     std::string defaultMode = "normal";  // or "worried"
     Eaten beingEaten = Eaten::No;
     double metersFromDragon = 0;
     engine::DisplayPtr look;  // the squire's drawn body until the rig takes over
+
+    // The held rune: the controller's record spawned at each use and its key (never cleared,
+    // so a squire who holds one takes no other), and whether a tap on the holder fires it.
+    std::optional<json> held_rune;
+    std::string held_rune_name;
+    bool rune_ready = false;
+    bool isSlow = false;  // a slow-time rune exists
 
     // Per-level counters.
     int webbed = 0, mana_collected = 0;

@@ -13,6 +13,7 @@
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
 #include "game/behavior/player_rig.h"
+#include "game/behavior/player_rune.h"
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/game_object.h"
@@ -111,7 +112,7 @@ void showMarks(SquireHud& h, int uses) {
     h.uses_shown = uses;
 }
 
-void fadeHeldRune(SquireHud& h, double dt) {
+void fadeHeldRune(SquireHud& h, Squire& s, double dt) {
     if (h.rune_fadeOut) {
         if (h.rune_fade_dt <= 500) {
             h.rune_fade_dt += dt;
@@ -126,6 +127,7 @@ void fadeHeldRune(SquireHud& h, double dt) {
     }
     if (h.rune_restore) {
         h.rune_restore = false;
+        s.rune_ready = true;
         if (h.heldRuneImg) h.heldRuneImg->alpha = 1;
         if (h.heldRuneSprite) h.heldRuneSprite->alpha = 1;
         if (h.runep_ui_active) h.runep_ui_active->isVisible = true;
@@ -291,6 +293,12 @@ void buildHud(GameObject& obj) {
         engine::newImageRect(h.runep_ui.get(), "art/ui/rune_holder_active.png", 151, 197);
     h.runep_ui_active->isVisible = false;
     h.runep_ui->toFront();
+    holdEquippedRune(obj);
+    std::weak_ptr<GameObject> self = obj.weak_from_this();
+    h.runep_ui->addTouchListener([self](const engine::TouchEvent& ev) {
+        auto o = self.lock();
+        return o && pickup_handleTouch(*o, ev);
+    });
 
     ui_lib::ButtonOptions opts;
     opts.img = opts.down_img = "art/ui/pause_btn.png";
@@ -323,7 +331,7 @@ void updateHud(GameObject& obj, double dt) {
     if (auto& f = h.weaponIndicatorSprite)
         f->alpha = s.swipe_fire ? std::min(f->alpha + 0.05, 1.0) : std::max(f->alpha - 0.1, 0.0);
     proximityFlame(obj, h);
-    fadeHeldRune(h, dt);
+    fadeHeldRune(h, squire(obj), dt);
     showMarks(h, std::max(0, s.uses));
     progressMarkers(obj, h);
 }

@@ -205,6 +205,7 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
     if (state == "BEGIN") {
         auto& s = player::squire(squire);
         s.wind_mana = s.wind_mana_start;
+        if (s.held_rune) player::hud(squire).rune_restore = true;
         dragon.disableControl();
         dragon.running_script = true;
         setVelocity(dragon, 0, 0);

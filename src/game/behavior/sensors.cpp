@@ -96,7 +96,7 @@ void buildDebris(World& w, CheckpointState& cp, const GameObject& piece) {
         }
     } else if (type == "brokenChain") {
         json rec = objects::newBrokenChain();
-        rec["xScale"] = piece.group->xScale;
+        rec["xScale"] = double(piece.group->xScale);
         double fx = (rnd::between(0, 20) - 10) / 1000.0, fy = (rnd::between(0, 6) - 6) / 1000.0;
         addDebris(w, cp, piece, rec, fx, fy, {}, rnd::between(1200, 1500));
     } else if (type == "openChest") {

@@ -1,0 +1,73 @@
+// The hand-over between two full levels (250 records each): from the finished level's unload to
+// the end of the next level's first frame, on the virtual clock with real Box2D, with a renderer
+// as in a window: pictures are decoded as they are made and every frame is drawn (the driver's
+// work waited for). Run it pinned (taskset; LP_NUM_THREADS=1 keeps the driver to one thread).
+// Goal: within one 16.7 ms frame. The first load of a full level (tower, stage and level
+// records, then the first frame) is reported too.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "game/engine_physics.h"
+#include "game/shell_ports.h"
+#include "game/world.h"
+#include "level_fixture.h"
+
+static void BM_Handover250(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bench_levels::useFullLevels();
+    auto opts = engine::Runtime::headlessOptions(config::content());
+    using Clock = std::chrono::steady_clock;
+    auto msSince = [](Clock::time_point t0) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    double worst = 0, total = 0, worstLoad = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Runtime rt(opts);
+        rt.renderer();
+        rt.collectFrameStats();
+        game::useShellServices();
+        game::EnginePhysics physics(rt);
+        game::setPhysics(&physics);
+        game::World& w = game::world();
+        w.gameView = engine::newGroup(&rt.stage());
+        rt.scenes().shared()["returnState"] = "cinematicComplete";
+        state.ResumeTiming();
+        auto finish = [&rt] {
+            Uint32 pixel;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(rt.renderer()->sdl(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        };
+        auto load = Clock::now();
+        w.initTower(1, 1, 3);
+        rt.step();
+        finish();
+        worstLoad = std::max(worstLoad, msSince(load));
+        for (int i = 0; i < 60; ++i) rt.step();
+        auto t0 = Clock::now();
+        w.startNextLevel();
+        rt.step();
+        finish();
+        double ms = msSince(t0);
+        worst = std::max(worst, ms);
+        total += ms;
+        ++runs;
+        state.PauseTiming();
+        w.cleanUp();
+        w.gameView.reset();
+        game::setPhysics(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["handover_mean_ms"] = total / runs;
+    state.counters["handover_worst_ms"] = worst;
+    state.counters["first_load_worst_ms"] = worstLoad;
+}
+BENCHMARK(BM_Handover250)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+// A level frame as the player sees it: level 01_02 with 250 records, the automatic player
+// flying the squire up it, and every frame drawn by the software GL driver into the hidden
+// window. Each frame's drawing is timed up to the moment the driver has finished its pixels (a
+// one-pixel read-back waits for them). Run with LP_NUM_THREADS=1 for one render thread. Goal:
+// mean within 4 ms, p99 within 8 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/frame_stats.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "game/bot.h"
+#include "game/engine_physics.h"
+#include "game/shell_ports.h"
+#include "game/world.h"
+#include "level_fixture.h"
+
+static void BM_LevelFrame250(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bench_levels::useFullLevels();
+    auto opts = engine::Runtime::headlessOptions(config::content());
+    opts.game["bot"] = "";
+    constexpr int kFrames = 900;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frames;
+    double draws = 0;
+    for (auto _ : state) {
+        engine::Runtime rt(opts);
+        game::useShellServices();
+        game::EnginePhysics physics(rt);
+        game::setPhysics(&physics);
+        game::World& w = game::world();
+        w.gameView = engine::newGroup(&rt.stage());
+        rt.scenes().shared()["returnState"] = "cinematicComplete";
+        auto bot = game::startBotIfAsked(rt);
+        w.initTower(1, 1, 3);
+        rt.collectFrameStats();
+        rt.step();
+        for (int i = 0; i < kFrames; ++i) {
+            rt.step();
+            auto t0 = Clock::now();
+            Uint32 pixel;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(rt.renderer()->sdl(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+            double wait = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            frames.push_back(rt.frameStats()->renderTimes().back() + wait);
+            draws += double(rt.renderer()->drawCalls());
+        }
+        state.PauseTiming();
+        bot.reset();
+        w.cleanUp();
+        w.gameView.reset();
+        game::setPhysics(nullptr);
+        state.ResumeTiming();
+    }
+    auto s = engine::FrameStats::summarise(frames);
+    state.counters["render_mean_ms"] = s.mean;
+    state.counters["render_p99_ms"] = s.p99;
+    state.counters["render_worst_ms"] = s.worst;
+    state.counters["draw_calls"] = draws / double(frames.size());
+}
+BENCHMARK(BM_LevelFrame250)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

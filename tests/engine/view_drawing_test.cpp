@@ -1,0 +1,152 @@
+// What the renderer leaves out and what it keeps ready: objects and groups wholly outside the
+// view are not submitted, and come back as soon as they (or the groups around them) are placed
+// into it; pictures are decoded when they are made and let go after the frame that no longer
+// shows them.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/display.h"
+#include "engine/frame_stats.h"
+#include "engine/render.h"
+#include "engine/runtime_fixture.h"
+#include "engine/texture_memory.h"
+
+using namespace engine;
+
+namespace {
+
+class ViewDrawingTest : public RuntimeTest {
+  protected:
+    // Draws the content area; the geometry submitted for it.
+    size_t shoot() {
+        if (shot_) SDL_FreeSurface(shot_);
+        shot_ = rt->captureContent();
+        EXPECT_NE(shot_, nullptr);
+        return rt->renderer()->drawCalls();
+    }
+    bool red(int x, int y) const {
+        Uint8 r, g, b, a;
+        Uint32 v = static_cast<Uint32*>(shot_->pixels)[y * (shot_->pitch / 4) + x];
+        SDL_GetRGBA(v, shot_->format, &r, &g, &b, &a);
+        return r > 200 && g < 50 && b < 50;
+    }
+    std::shared_ptr<RectObject> redRect(Group* parent, double left, double top, double w,
+                                        double h) {
+        auto r = newRect(parent, left, top, w, h);
+        r->setFillColor(Color::rgb(255, 0, 0));
+        return r;
+    }
+    void TearDown() override {
+        if (shot_) SDL_FreeSurface(shot_);
+        RuntimeTest::TearDown();
+    }
+    SDL_Surface* shot_ = nullptr;
+};
+
+TEST_F(ViewDrawingTest, OnlyWhatReachesIntoTheViewIsDrawnWhereverItIsMoved) {
+    auto layer = newGroup(&rt->stage());
+    redRect(layer.get(), 100, 100, 20, 20);
+    std::vector<std::shared_ptr<RectObject>> below;
+    for (int i = 0; i < 50; ++i) below.push_back(redRect(layer.get(), 10 + i * 12, 5000, 10, 10));
+    auto far = newGroup(layer.get());
+    far->y = -8000;
+    auto inFar = redRect(far.get(), 300, 0, 10, 10);
+    EXPECT_EQ(shoot(), 1u) << "the 50 rectangles below and the far group are skipped";
+    EXPECT_TRUE(red(110, 110));
+
+    below[0]->y = 305;  // moved into view by hand
+    EXPECT_EQ(shoot(), 2u);
+    EXPECT_TRUE(red(15, 305));
+    layer->y = -4500;  // the layer scrolls: the row comes into view, the first two leave it
+    EXPECT_EQ(shoot(), 49u);
+    EXPECT_TRUE(red(10 + 5 * 12 + 5, 505));
+    layer->y = 0;
+    inFar->y = 8100;  // a child moved inside a group that lay outside
+    EXPECT_EQ(shoot(), 3u);
+    EXPECT_TRUE(red(305, 100));
+}
+
+TEST_F(ViewDrawingTest, WhatOnlyReachesTheEdgeIsStillDrawn) {
+    struct Case {
+        const char* what;
+        double left, top, w, h, stroke;
+        double groupX, groupRotation;  // the group the rectangle is in
+        int x, y;                      // a pixel it covers inside the view
+    };
+    const Case cases[] = {
+        {"across the left edge", -15, 400, 20, 20, 0, 0, 0, 2, 405},
+        {"across the bottom edge", 300, 955, 20, 20, 0, 0, 0, 305, 958},
+        {"outside, but its stroke reaches in", -14, 600, 10, 10, 12, 0, 0, 1, 605},
+        {"outside unless its group turns", 10, 198, 20, 4, 0, 640, 180, 620, 200},
+    };
+    for (const Case& c : cases) {
+        auto g = newGroup(&rt->stage());
+        g->x = c.groupX;
+        if (c.groupRotation != 0) {
+            g->y = 400;
+            g->setReferencePoint(0, 200);  // turns about (groupX, 200)
+            g->x = c.groupX;
+            g->y = 200;
+            g->rotation = c.groupRotation;
+        }
+        auto r = redRect(g.get(), c.left, c.top, c.w, c.h);
+        r->strokeWidth = c.stroke;
+        r->setStrokeColor(Color::rgb(255, 0, 0));
+        shoot();
+        EXPECT_TRUE(red(c.x, c.y)) << c.what;
+        g->removeSelf();
+    }
+}
+
+TEST_F(ViewDrawingTest, PicturesAreDecodedWhenMadeAndLetGoAfterTheFrameThatDropsThem) {
+    files::setResourceDir(config::defaultResourceDir());
+    ASSERT_NE(rt->renderer(), nullptr);  // a renderer, as in a window
+    rt->collectFrameStats();             // headless frames are then drawn
+    const std::string path = "art/platforms/wood_1.png";
+    auto file = files::pathFor(path, files::Base::Resource)->string();
+    size_t before = textures::decodedBytes();
+    auto plank = newImage(&rt->stage(), path);
+    ImageInfo info = imageInfo(file);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(textures::decodedBytes(), before + size_t(info.width * info.height * 4))
+        << "decoded before anything draws it";
+    SDL_Texture* tex = textures::image(file);
+    // Handed over within one frame (as a level's planks are to the next level's): kept.
+    plank->removeSelf();
+    plank = newImage(&rt->stage(), path);
+    rt->step();
+    EXPECT_EQ(textures::image(file), tex);
+    plank->removeSelf();
+    rt->step();
+    EXPECT_EQ(textures::decodedBytes(), before) << "let go after a frame without it";
+    // A holder keeps a picture ready for a screen that is not shown yet.
+    auto held = holdImage(file);
+    rt->step();
+    EXPECT_EQ(textures::decodedBytes(), before + size_t(info.width * info.height * 4));
+}
+
+TEST(FrameStatsTest, MeanP99AndWorst) {
+    std::vector<double> hundred;
+    for (int i = 1; i <= 100; ++i) hundred.push_back(i);
+    struct Case {
+        std::vector<double> ms;
+        size_t frames;
+        double mean, p99, worst;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, 0, 0},
+        {{4}, 1, 4, 4, 4},
+        {hundred, 100, 50.5, 99, 100},
+        {{3, 1, 2}, 3, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        auto s = FrameStats::summarise(c.ms);
+        EXPECT_EQ(s.frames, c.frames);
+        EXPECT_DOUBLE_EQ(s.mean, c.mean);
+        EXPECT_DOUBLE_EQ(s.p99, c.p99);
+        EXPECT_DOUBLE_EQ(s.worst, c.worst);
+    }
+}
+
+}  // namespace
