@@ -298,7 +298,7 @@ TEST_F(ArmoryTest, DragsAndFlingsStayInsideTheListAndTapsOpenCells) {
     auto arm = openArmory(recordWith(0, 9));
     ASSERT_TRUE(arm);
     auto& list = *arm->panels[0];
-    auto first = [&] { return list.elements.front()->y; };
+    auto first = [&] { return double(list.elements.front()->y); };
     auto end = [&] {
         auto& last = *list.elements.back();
         return last.y + last.shownHeight();
