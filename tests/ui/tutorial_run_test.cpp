@@ -21,17 +21,23 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Play stands in the middle of the title, 800 points down.
-const char* kScript = R"(# Play
-60 touch began 1 320 800
-61 touch ended 1 320 800
-)";
+// Play stands in the middle of the title, its foot 850 points down above the banner ad or 940
+// without one: 845 is on it either way. The title may still be loading on a
+// slow machine, so the finger comes back every second for ten seconds; once the cut-scene plays,
+// a tap only moves it on.
+std::string script() {
+    std::string s;
+    for (int f = 60; f <= 600; f += 60)
+        s += std::to_string(f) + " touch began 1 320 845\n" + std::to_string(f + 1) +
+             " touch ended 1 320 845\n";
+    return s;
+}
 
 TEST(TutorialRun, PlayOnTheTitleThenTheIntroThenTheBotFinishesTheTutorial) {
     fs::path dir = fs::temp_directory_path() / ("quill-tutorial-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "docs");
-    ASSERT_TRUE(engine::files::writeFileAtomic(dir / "input.txt", kScript));
+    ASSERT_TRUE(engine::files::writeFileAtomic(dir / "input.txt", script()));
     std::vector<std::string> args = {QUILL_BINARY,
                                      "--headless",
                                      "--fixed-step",
