@@ -22,6 +22,7 @@
 #include "startup.h"
 #include "ui/defeat_panel.h"
 #include "ui/score_panel.h"
+#include "ui/tutorial_panel.h"
 
 int main(int argc, char** argv) {
     // Every console line is written at once.
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     ui::installDefeatPanel();
     // The checkpoint shows its score panel.
     ui::installScorePanel();
+    // The tutorial's zones open their lesson cards.
+    ui::installTutorialPanel();
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };

@@ -70,6 +70,7 @@ class Runtime {
     // during a frame is first called on the next).
     ListenerId addEnterFrame(FrameListener fn);
     void removeEnterFrame(ListenerId id);
+    size_t enterFrameCount() const { return frameListeners_.size(); }
     void setFrameStage(FrameStage stage, std::function<void(uint64_t now)> fn);
     bool hasFrameStage(FrameStage stage) const { return stages_.count(stage) > 0; }
 

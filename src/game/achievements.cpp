@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/player_data.h"
 #include "common/shared_state.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -33,6 +34,45 @@ void award(const std::string& key) {
     } else {
         engine::console("the achievements table has no identifier for " + key);
     }
+}
+
+void foldAchievements(json& record, const json& queue, const json& table) {
+    if (!record.is_object()) return;
+    json& earned = record["achievementsEarned"];
+    // A list saved empty may come back as an empty object.
+    if (!earned.is_array()) earned = json::array();
+    if (!queue.is_array() || !table.is_object()) return;
+    for (const auto& code : queue) {
+        if (!code.is_string()) continue;
+        auto it = table.find(code.get<std::string>());
+        if (it == table.end()) continue;
+        const json& id = it->is_array() && !it->empty() ? (*it)[0] : *it;
+        if (!id.is_string()) continue;
+        if (std::find(earned.begin(), earned.end(), id) == earned.end()) earned.push_back(id);
+    }
+}
+
+void recordEarnedAchievements() {
+    auto& shared = shared_state::get();
+    if (!shared.contains("achievements") || !shared["achievements"].is_array()) {
+        shared["achievements"] = json::array();
+        return;
+    }
+    const json queue = shared["achievements"];
+    if (queue.empty()) return;
+    const json& table = content::load("data/game_data/achievements");
+    // The fold goes into the shared record, which every later save writes whole; a fresh copy
+    // of the file would be overwritten by the next of those saves.
+    bool recorded = false;
+    if (shared.contains("player_data") && shared["player_data"].is_object()) {
+        foldAchievements(shared["player_data"], queue, table);
+        recorded = player_data::write(shared["player_data"]);
+    } else if (auto saved = player_data::read()) {
+        foldAchievements(*saved, queue, table);
+        recorded = player_data::write(*saved);
+    }
+    // Keys wait in the queue until they are in the saved record.
+    if (recorded) shared["achievements"] = json::array();
 }
 
 }  // namespace game::achievements

@@ -1,8 +1,10 @@
 #pragma once
 // Achievements: the game names each by a three-character key; the table
 // (data/game_data/achievements.json) gives the game network's identifier of each. An award
-// queues the key on the shared state, where the title scene records it in the saved record,
-// and asks the game network to unlock the achievement with its completion banner.
+// queues the key on the shared state, where the title scene and the level's end record it in the
+// saved record, and asks the game network to unlock the achievement with its completion banner.
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 
@@ -15,5 +17,14 @@ std::optional<std::string> identifier(const std::string& key);
 // Queues the key and asks for the unlock, whether or not it was earned before. A key without an
 // identifier is queued and gets one console line.
 void award(const std::string& key);
+
+// Appends the game-network identifier of each queued achievement code to the record's
+// achievementsEarned (made when missing), each identifier once, in the order earned. Codes the
+// table lacks are skipped.
+void foldAchievements(nlohmann::json& record, const nlohmann::json& queue,
+                      const nlohmann::json& table);
+// Records the shared queue in the shared record (or, without one, the saved file's) and saves
+// it; the queue is emptied once that write has been made.
+void recordEarnedAchievements();
 
 }  // namespace game::achievements

@@ -12,6 +12,7 @@
 #include "game/behavior/rune_pickup.h"
 #include "game/behavior/runes.h"
 #include "game/behavior/sensors.h"
+#include "game/behavior/tutorial.h"
 
 namespace game {
 
@@ -41,6 +42,7 @@ BehaviorTable registerModules() {
     obstacles::registerRunePickup(t);
     sensors::registerEntries(t);
     obstacles::registerEntries(t);
+    tutorial::registerEntries(t);
     return t;
 }
 }  // namespace

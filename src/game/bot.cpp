@@ -13,6 +13,7 @@
 #include "game/behavior/player.h"
 #include "game/behavior/player_hud.h"
 #include "game/behavior/sensors.h"
+#include "game/behavior/tutorial.h"
 #include "game/scoring.h"
 #include "game/world.h"
 
@@ -85,14 +86,53 @@ std::string Bot::caughtLine(const std::string& level, double metres) {
     return "bot: level " + level + " caught at " + std::to_string(std::lround(metres)) + " m";
 }
 
+void Bot::tap(double x, double y) {
+    int64_t id = nextId_++;
+    rt_.input().queueTouch(engine::TouchPhase::Began, id, x, y);
+    rt_.input().queueTouch(engine::TouchPhase::Ended, id, x, y);
+}
+
 void Bot::press(const engine::DisplayPtr& button) {
     if (!button || !button->isVisible) return;
     engine::Bounds b = button->contentBounds();
     if (b.empty) return;
-    double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-    int64_t id = nextId_++;
-    rt_.input().queueTouch(engine::TouchPhase::Began, id, x, y);
-    rt_.input().queueTouch(engine::TouchPhase::Ended, id, x, y);
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+}
+
+bool Bot::answerCard() {
+    auto card = w_.tutorialPanel;
+    if (!card || !w_.running()) {
+        cardFrames_ = 0;
+        return false;
+    }
+    // No finger stays down under a card that has just paused the world.
+    if (w_.game_paused || w_.pause_soon) release();
+    if (!card->listening() || ++cardFrames_ < kReadCardFrames) return true;
+    cardFrames_ = 0;
+    const double cx = config::content().width / 2.0, cy = config::content().height / 2.0;
+    if (card->page() < card->pages()) {
+        tap(cx, cy);
+        return true;
+    }
+    const std::string& id = card->tutorialID();
+    auto squire = w_.player;
+    double sx = squire ? squire->x() - w_.world_x : cx, sy = squire ? squire->y() - w_.world_y : cy;
+    if (id == "move" || id == "moveLt" || id == "moveRt") {
+        // The finger that closes the card goes on blowing him.
+        release();
+        hold(sx + (kCentreX - sx) * kCentring, sy + kHoldBelow);
+    } else if (id == "swipe") {
+        release();
+        int64_t stroke = nextId_++;
+        rt_.input().queueTouch(engine::TouchPhase::Began, stroke, sx, sy + 260);
+        rt_.input().queueTouch(engine::TouchPhase::Moved, stroke, sx, sy + 140);
+        rt_.input().queueTouch(engine::TouchPhase::Ended, stroke, sx, sy + 20);
+    } else if (id == "dragon") {
+        tap(kWeaponX, kWeaponY);
+    } else {
+        tap(cx, cy);
+    }
+    return true;
 }
 
 void Bot::followLevel() {
@@ -149,6 +189,7 @@ void Bot::frame() {
     ++frames_;
     if (frames_ % 60 == 0 && w_.running()) engine::console(report());
     followLevel();
+    if (answerCard()) return;
     auto squire = w_.player;
     bool playable =
         w_.running() && squire && !w_.game_paused && !w_.pause_soon && !squire->running_script;

@@ -6,7 +6,10 @@
 // the mana. At the level's end it waits for the score panel and presses
 // Continue as a player would; when the dragon wins it presses Replay on the defeat panel, at most
 // three tries a level. After each level it prints one line (finished, with distance, stars,
-// coins and time, or caught, with the height reached). With --levels N it plays N levels in a
+// coins and time, or caught, with the height reached). On the tutorial it reads each card for a
+// moment and answers it as a player would: a tap turns a page, a held finger under the squire
+// closes the move cards and blows him, an upward swipe closes the swipe card and a touch on the
+// weapon holder closes the dragon card. With --levels N it plays N levels in a
 // row and exits 0, or 1 when a level is never finished. It only counts frames, so a headless run
 // on the virtual clock plays the same every time.
 #include <cstdint>
@@ -50,10 +53,15 @@ class Bot {
     static constexpr int kTries = 3;
     // How long the bot reads the score panel before pressing Continue.
     static constexpr double kReadPanelMs = 1200;
+    // Frames the bot reads a tutorial card's page before it answers.
+    static constexpr int kReadCardFrames = 45;
 
   private:
     // The level's end and the panels; true while they keep the squire out of play.
     void followLevel();
+    // The tutorial card up, if any, answered; true while a card keeps the squire out of play.
+    bool answerCard();
+    void tap(double x, double y);
     void press(const engine::DisplayPtr& button);
     void hold(double x, double y);
     void release();
@@ -68,6 +76,7 @@ class Bot {
     int swipeStep_ = -1;  // the frame of a swipe under way, -1 when none
     double swipeX_ = 0, swipeY_ = 0;
     uint64_t lastStrike_ = 0;
+    int cardFrames_ = 0;  // frames the card's page has been read
 
     int levels_ = 0;  // levels to play, 0 for no end
     int finished_ = 0, tries_ = 0;

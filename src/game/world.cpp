@@ -11,6 +11,7 @@
 #include "engine/services/native.h"
 #include "game/animator.h"
 #include "game/behavior/scripts.h"
+#include "game/behavior/tutorial.h"
 #include "game/constants.h"
 #include "game/content.h"
 
@@ -347,6 +348,10 @@ void World::startFirstLevel() {
 
 void World::cleanUp() {
     if (running() && levelEnded) levelEnded(*this);
+    if (auto card = tutorialPanel) {
+        tutorialPanel.reset();
+        card->cleanUp();
+    }
     for (auto& o : std::vector<ObjectPtr>(objects)) {
         o->dead_ = true;
         o->cleanUp();

@@ -22,6 +22,9 @@ class Runtime;
 namespace game {
 
 class World;
+namespace tutorial {
+class Panel;
+}
 
 // A scripted sequence the world runs every frame, paused or not, until it calls the world's
 // completion (onScriptComplete).
@@ -70,6 +73,8 @@ class World {
     double level_start_y = 0;
     bool tut_mode = false, tut_cant_boost = false;
     std::string tut_state;
+    // The tutorial card up over the paused world, closed with the run.
+    std::shared_ptr<tutorial::Panel> tutorialPanel;
     std::vector<ObjectPtr> currentRunes;
     json* player_data = nullptr;  // the shared state's saved record
     std::string player_id = "player", dragon_id = "dragon";

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/scene.h"
+#include "game/achievements.h"
 
 namespace engine {
 class Runtime;
@@ -29,14 +30,9 @@ class TitleScene : public engine::Scene {
     std::shared_ptr<ui::TitleScreen> titleScreen;
 };
 
-// Appends the game-network identifier of each queued achievement code to the record's
-// achievementsEarned (made when missing), each identifier once, in the order earned. Codes the
-// table lacks are skipped.
-void foldAchievements(nlohmann::json& record, const nlohmann::json& queue,
-                      const nlohmann::json& table);
-// Records the shared queue in the shared record (or, without one, the saved file's) and saves
-// it; the queue is emptied once that write has been made.
-void recordEarnedAchievements();
+// The achievements queued in the level, recorded on the way back (the game's own).
+using game::achievements::foldAchievements;
+using game::achievements::recordEarnedAchievements;
 
 // Registers the title, game and cut-scene scenes.
 void registerScenes(engine::SceneManager& scenes);

@@ -159,7 +159,7 @@ TEST_F(TowerContentTest, EveryLevelFileKeepsTheRules) {
             EXPECT_LT(checkpointY, highestPlank - 50);
         }
     }
-    EXPECT_EQ(checked, 40);
+    EXPECT_EQ(checked, 41);
 }
 
 // The earlier tower record and the editor tables stay readable as content.

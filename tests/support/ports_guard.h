@@ -1,8 +1,9 @@
 #pragma once
 // The one way tests install the game's ports and hooks: physics, audio and translator ports, the
-// intros' squire hooks, the defeat and score panel makers and the suspension's pause. Whatever a
-// test put in through the guard, and whatever the game's own start-up put in meanwhile, goes back
-// to the game's defaults when the guard is restored or destroyed, so no test leaves one set.
+// intros' squire hooks, the defeat and score panel makers, the tutorial panel maker and the
+// suspension's pause. Whatever a test put in through the guard, and whatever the game's own
+// start-up put in meanwhile, goes back to the game's defaults when the guard is restored or
+// destroyed, so no test leaves one set.
 #include <functional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "game/behavior/dragon.h"
 #include "game/behavior/scripts.h"
 #include "game/behavior/sensors.h"
+#include "game/behavior/tutorial.h"
 #include "game/ports.h"
 
 class PortsGuard {
@@ -40,6 +42,7 @@ class PortsGuard {
         game::scripts::resetSquireHooks();
         game::dragon::setDefeatPanelMaker(nullptr);
         game::sensors::setScorePanelMaker(nullptr);
+        game::tutorial::setPanelMaker(nullptr);
         app_events::handler().pauseWorld = nullptr;
     }
 };

@@ -13,6 +13,7 @@
 #include "scenes_fixture.h"
 #include "ui/defeat_panel.h"
 #include "ui/score_panel.h"
+#include "ui/tutorial_panel.h"
 
 class PlayTest : public ScenesTest {
   protected:
@@ -25,9 +26,12 @@ class PlayTest : public ScenesTest {
         game::world().playerDeathCount = 0;
         ui::installDefeatPanel();
         ui::installScorePanel();
+        ui::installTutorialPanel();
         ports.physics(&game::box2dPhysics());
-        scenes::startLevel(*rt, 1, 1, 2);
+        scenes::startLevel(*rt, 1, 1, entry());
     }
+    // The entry of stage 1 the test plays.
+    virtual int entry() const { return 2; }
     // Frames until the condition holds or the clock passes a limit; whether it held.
     template <typename F>
     bool waitFor(F done, uint64_t ms) {

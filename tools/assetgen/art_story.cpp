@@ -69,8 +69,9 @@ void tutorial(cairo_t* cr, const Subject& s) {
     } else if (n == "tut_finger" || n == "tut_finger_active") {
         finger(cr, w, h, n.ends_with("active"));
     } else if (n == "tut_pointer_long") {
-        line(cr, {6, h / 2}, {w - 40, h / 2}, kWhite, h * 0.25);
-        poly(cr, {{w - 44, 4}, {w - 4, h / 2}, {w - 44, h - 4}});
+        // Upright: the hints turn it toward what they point at.
+        line(cr, {w / 2, h - 6}, {w / 2, 40}, kWhite, w * 0.25);
+        poly(cr, {{4, 44}, {w / 2, 4}, {w - 4, 44}});
         fillInk(cr, kWhite, 2.5);
     } else if (n == "tut_wind_path") {
         cairo_set_dash(cr, (const double[]){14, 10}, 2, 0);

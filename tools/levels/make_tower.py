@@ -321,3 +321,79 @@ def level(stage, number, tuning, opening, cages):
 for n in range(20):
     level(1, n + 1, TUNING_1[n], OPENING_1[n], 1)
     level(2, n + 1, TUNING_2[n], OPENING_2[n], 1 if n < 13 else 2)
+
+
+# --- the tutorial (stage 1, entry 1) ---
+
+def iron(name, x, y, rotation):
+    return dict(plank(name, x, y, rotation, layer=6), img="art/platforms/iron_1.png",
+                con_break_mat=3, bhvrs=[{"type": "physics", "key": "conditional_breaker"},
+                                        {"type": "destroyable", "key": "disappear"}])
+
+
+# The shaft between the walls' inner faces, which every zone spans.
+SHAFT_LEFT, SHAFT_RIGHT = -170, 800
+
+
+def zone(key, tutorial_id, y, height=160):
+    """A trigger zone across the shaft: an unseen sensor that only the squire touches."""
+    return dict(DISPLAY, alpha=0, name="tutorial_%s" % tutorial_id,
+                shape={"type": "rect", "width": SHAFT_RIGHT - SHAFT_LEFT, "height": height,
+                       "fill_color": [255, 255, 255]},
+                start_x=(SHAFT_LEFT + SHAFT_RIGHT) / 2, start_y=y, layer=1, scroll_factor=1,
+                tutorialID=tutorial_id,
+                physics={"bodyType": "static", "isSensor": True,
+                         "body": {"density": 1, "filter": {"categoryBits": 1, "maskBits": 4}}},
+                bhvrs=[{"type": "tutorial", "key": key}])
+
+
+def potion(name, x, y):
+    return dict(DISPLAY, name=name, sprite="art/obstacles/Mana_Sprite_Sheet",
+                default_anim="Mana", start_x=x, start_y=y, layer=3, scroll_factor=1,
+                physics={"bodyType": "static", "isSensor": True,
+                         "body": {"density": 1, "filter": {"categoryBits": 1, "maskBits": 4}}},
+                bhvrs=[{"type": "obstacles", "key": "magicRefill"},
+                       {"type": "animation", "key": "sprite"}])
+
+
+def tutorial():
+    """The lessons come in the order of the cards, each zone a stretch of climb after the last
+    so that the squire has tried the previous lesson before the next one stops him. The squire
+    starts inside the first zone (his record stands him at y 860)."""
+    objects = [
+        iron("iron_26", -138, -15316, -46),
+        iron("iron_25", 928, 1500, 0),
+        dict(plank("wood_np_0", 806, -15404, -60), layer=4),
+        iron("iron_24", 660, 1500, 0),
+    ]
+    objects += [
+        zone("generic", "move", 860, 240),
+        zone("generic", "moveLt", -300),
+        zone("generic", "moveRt", -1300),
+        zone("generic", "race", -2300),
+        zone("generic", "swipe", -3300),
+        # Planks to break with the first boosts, beside the way up.
+        plank("wood_1", 80, -3900, 10),
+        plank("wood_2", 560, -4100, -10),
+        zone("generic", "magic", -4700),
+        potion("magic_refill_0", 320, -5050),
+        iron("iron_1", -100, -5600, 30),
+        iron("iron_2", 740, -5800, -30),
+        # Entered at its foot, left at its head: the dragon comes up as he leaves it.
+        zone("dragon", "dragon", -6600, 400),
+        zone("generic", "bonus_cage", -8300),
+        cage(0, 320, -8650),
+        plank("wood_3", 40, -9400, 20),
+        plank("wood_4", 600, -9800, -20),
+        zone("generic", "escape", -10300),
+        iron("iron_3", -110, -11600, 35),
+        iron("iron_4", 750, -12400, -35),
+        plank("wood_5", 100, -13200, 0),
+        plank("wood_6", 540, -14000, 0),
+        checkpoint(-15700),
+    ]
+    write("tower1/levels/tutorial", {"id": "tutorial_01", "dragonSpeed": 0.9,
+                                     "levelMultiplier": 1, "objects": objects})
+
+
+tutorial()

@@ -339,6 +339,8 @@ void endOfLevelAwards(World& w, GameObject& squire) {
     end.webbed = sq.webbed;
     end.wind_mana = sq.wind_mana;
     for (const auto& key : scoring::endOfLevelAwards(end)) achievements::award(key);
+    // Into the saved record at once: a run that ends before the title would lose them.
+    achievements::recordEarnedAchievements();
 }
 
 void floatStep(World& w, SensorState& s, GameObject& squire, double dt) {

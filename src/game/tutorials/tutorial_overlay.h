@@ -3,6 +3,7 @@
 // builds its images into a group it is given and animates them on its own clock; the images go
 // with the group.
 #include <memory>
+#include <string>
 
 #include "engine/display.h"
 
@@ -42,6 +43,10 @@ struct TapCycle {
 
     void update(double dt);
 };
+
+// The hint a card names by its module path ("art.tutorials.move", or just "move"); null for a
+// name no overlay has. Each call makes a fresh overlay, owned by whoever shows it.
+std::unique_ptr<TutorialOverlay> newOverlay(const std::string& name);
 
 // The in-level hint to strike the dragon: a tapping finger on the squire's weapon holder under a
 // "tap" label. It needs the squire and his HUD.
