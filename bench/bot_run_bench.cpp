@@ -18,6 +18,7 @@
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "game/world.h"
+#include "game_run.h"
 
 static void BM_BotRun0101(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -33,12 +34,9 @@ static void BM_BotRun0101(benchmark::State& state) {
     double worst = 0, total = 0, frames = 0, worstLoad = 0, simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Runtime rt(opts);
-        game::useShellServices();
-        game::EnginePhysics physics(rt);
-        game::setPhysics(&physics);
-        game::World& w = game::world();
-        rt.scenes().shared()["returnState"] = "cinematicComplete";
+        GameRun run(opts);
+        auto& rt = run.rt;
+        auto& w = run.w;
         auto bot = game::startBotIfAsked(rt);
         state.ResumeTiming();
         auto load = Clock::now();
@@ -62,8 +60,7 @@ static void BM_BotRun0101(benchmark::State& state) {
         }
         state.PauseTiming();
         bot.reset();
-        w.cleanUp();
-        game::setPhysics(nullptr);
+        run.end();
         state.ResumeTiming();
     }
     state.counters["frames_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

@@ -14,6 +14,7 @@
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "game/world.h"
+#include "game_run.h"
 #include "level_fixture.h"
 
 static void BM_Handover250(benchmark::State& state) {
@@ -29,15 +30,12 @@ static void BM_Handover250(benchmark::State& state) {
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Runtime rt(opts);
+        GameRun run(opts);
+        auto& rt = run.rt;
+        auto& w = run.w;
         rt.renderer();
         rt.collectFrameStats();
-        game::useShellServices();
-        game::EnginePhysics physics(rt);
-        game::setPhysics(&physics);
-        game::World& w = game::world();
         w.gameView = engine::newGroup(&rt.stage());
-        rt.scenes().shared()["returnState"] = "cinematicComplete";
         state.ResumeTiming();
         auto finish = [&rt] {
             Uint32 pixel;
@@ -59,9 +57,7 @@ static void BM_Handover250(benchmark::State& state) {
         total += ms;
         ++runs;
         state.PauseTiming();
-        w.cleanUp();
-        w.gameView.reset();
-        game::setPhysics(nullptr);
+        run.end();
         state.ResumeTiming();
     }
     state.counters["handover_mean_ms"] = total / runs;

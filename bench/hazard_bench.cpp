@@ -24,6 +24,7 @@
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "game/world.h"
+#include "game_run.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -227,12 +228,9 @@ static void BM_CrowdedHazards(benchmark::State& state) {
     size_t objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Runtime rt(opts);
-        game::useShellServices();
-        game::EnginePhysics physics(rt);
-        game::setPhysics(&physics);
-        game::World& w = game::world();
-        rt.scenes().shared()["returnState"] = "cinematicComplete";
+        GameRun run(opts);
+        auto& rt = run.rt;
+        auto& w = run.w;
         auto bot = game::startBotIfAsked(rt);
         state.ResumeTiming();
         auto load = Clock::now();
@@ -257,8 +255,7 @@ static void BM_CrowdedHazards(benchmark::State& state) {
         }
         state.PauseTiming();
         bot.reset();
-        w.cleanUp();
-        game::setPhysics(nullptr);
+        run.end();
         state.ResumeTiming();
     }
     fs::remove_all(res);

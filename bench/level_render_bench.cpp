@@ -14,6 +14,7 @@
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "game/world.h"
+#include "game_run.h"
 #include "level_fixture.h"
 
 static void BM_LevelFrame250(benchmark::State& state) {
@@ -27,13 +28,10 @@ static void BM_LevelFrame250(benchmark::State& state) {
     std::vector<double> frames;
     double draws = 0;
     for (auto _ : state) {
-        engine::Runtime rt(opts);
-        game::useShellServices();
-        game::EnginePhysics physics(rt);
-        game::setPhysics(&physics);
-        game::World& w = game::world();
+        GameRun run(opts);
+        auto& rt = run.rt;
+        auto& w = run.w;
         w.gameView = engine::newGroup(&rt.stage());
-        rt.scenes().shared()["returnState"] = "cinematicComplete";
         auto bot = game::startBotIfAsked(rt);
         w.initTower(1, 1, 3);
         rt.collectFrameStats();
@@ -50,9 +48,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
         }
         state.PauseTiming();
         bot.reset();
-        w.cleanUp();
-        w.gameView.reset();
-        game::setPhysics(nullptr);
+        run.end();
         state.ResumeTiming();
     }
     auto s = engine::FrameStats::summarise(frames);
