@@ -24,6 +24,12 @@ bool touchPhase(const std::string& s, TouchPhase& out) {
     return true;
 }
 
+// The system events the runtime itself sends; a script may send only these.
+bool systemEvent(const std::string& s) {
+    return s == "applicationStart" || s == "applicationExit" || s == "applicationSuspend" ||
+           s == "applicationResume";
+}
+
 }  // namespace
 
 bool ScriptedInput::load(const std::string& path) {
@@ -54,7 +60,7 @@ bool ScriptedInput::parse(const std::vector<std::string>& lines) {
             ok = !ss.fail() && (e.b == "down" || e.b == "up");
         } else if (ok && e.type == "system") {
             ss >> e.a;
-            ok = !ss.fail();
+            ok = !ss.fail() && systemEvent(e.a);
         } else {
             ok = false;
         }

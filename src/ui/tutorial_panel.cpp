@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/open_screens.h"
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -81,6 +82,8 @@ void TutorialPanel::init(game::World& w, const json& card) {
     for (int i = 1; i <= pages(); ++i) showPage(i, i == 1);
 
     tutorialIdx = 1;
+    open_screens::opened("tutorial");
+    describePage();
     prevTime = r ? r->now() : 0;
     curState = "start";
     if (r) frameListener_ = r->addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
@@ -97,6 +100,12 @@ void TutorialPanel::update() {
     showPage(tutorialIdx, false);
     ++tutorialIdx;
     showPage(tutorialIdx, true);
+    describePage();
+}
+
+void TutorialPanel::describePage() {
+    open_screens::describe("tutorial",
+                           {{"card", tutorialID_}, {"page", tutorialIdx}, {"pages", pages()}});
 }
 
 void TutorialPanel::listenOnBlocker() {
@@ -212,6 +221,7 @@ void TutorialPanel::cleanUp() {
     if (cleanedUp_) return;
     cleanedUp_ = true;
     blockerListens_ = false;
+    open_screens::closed("tutorial");
     auto self = std::static_pointer_cast<TutorialPanel>(shared_from_this());
     if (auto* r = rt(); r && frameListener_) r->removeEnterFrame(frameListener_);
     frameListener_ = 0;

@@ -56,6 +56,8 @@ class TutorialPanel : public engine::Group, public game::tutorial::Panel {
     void dismiss();
     void showPage(int idx, bool on);
     bool lastPage() const { return tutorialIdx >= pages(); }
+    // What the state dump says of the card on screen.
+    void describePage();
 
     game::World* game_ = nullptr;
     std::string tutorialID_;

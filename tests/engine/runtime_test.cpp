@@ -106,8 +106,9 @@ TEST(CommandLine, ReadsOptionsAndReportsBadOnes) {
 TEST_F(RuntimeFrame, ScriptedInputArrivesOnItsFrame) {
     ScriptedInput script;
     script.parse({"# a tap", "2 touch began 1 100 200", "3 touch ended 1 100 200",
-                  "3 key back down", "x touch began", "4 touch wobble 1 2 3"});
-    EXPECT_EQ(script.size(), 3u);
+                  "3 key back down", "x touch began", "4 touch wobble 1 2 3",
+                  "4 system applicationSuspend", "4 system applicationSuspnd"});
+    EXPECT_EQ(script.size(), 4u);
     std::vector<std::string> seen;
     rt->input().addTouchListener([&](const TouchEvent& e) {
         seen.push_back(std::to_string(rt->frameCount()) + phaseName(e.phase));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/open_screens.h"
 #include "game/achievements.h"
 #include "game/behavior/controls.h"
 #include "game/behavior/dragon.h"
@@ -132,6 +133,8 @@ TEST_F(TutorialTest, TheDragonClosesFrom20To5MetresInAboutASecondWithOneChompThe
 TEST_F(TutorialTest, TheMoveCardIsClosedByTheTouchThatBlowsTheSquire) {
     auto c = reach("move");
     ASSERT_TRUE(c);
+    EXPECT_EQ(open_screens::front(), "tutorial") << "the dump names the card on screen";
+    EXPECT_EQ(open_screens::details()["tutorial"]["card"], "move");
     double sy = w().player->y() - w().world_y;
     double vy = w().player->body->linearVelocity().y;
     touch(engine::TouchPhase::Began, 320, sy + 140);
@@ -143,6 +146,7 @@ TEST_F(TutorialTest, TheMoveCardIsClosedByTheTouchThatBlowsTheSquire) {
     rt->step();
     EXPECT_FALSE(card()) << "gone on the second frame";
     EXPECT_TRUE(c->listening() == false);
+    EXPECT_FALSE(open_screens::isOpen("tutorial"));
     touch(engine::TouchPhase::Ended, 320, sy + 140);
 }
 
@@ -209,6 +213,7 @@ TEST_F(TutorialTest, QuittingUnderACardLeavesNoListenerAndNoPanel) {
     // The world's frame listener and the panel's go with the run.
     EXPECT_EQ(rt->enterFrameCount(), during - 2);
     EXPECT_FALSE(card());
+    EXPECT_FALSE(open_screens::isOpen("tutorial"));
     EXPECT_TRUE(weak.expired()) << "nothing holds the panel or its hints";
     EXPECT_FALSE(w().running());
     ASSERT_TRUE(waitFor([&] { return current() == scenes::kTitleScene; }, 3000));
