@@ -226,7 +226,17 @@ void Bot::frame() {
     if (canSwipe && playing_ - lastSwipe_ > kSwipeGap && wantsBoost(s)) {
         lastSwipe_ = playing_;
         release();
-        swipeDX_ = plan_.swipeX, swipeDY_ = plan_.swipeY;
+        // Straight up, or at the wood ahead but never far off the upright: a boost carries him
+        // a long way along its line.
+        double ax = 0, ay = -1;
+        if (plan_.woodAhead >= 0) {
+            ax = plan_.woodX - squire->x(), ay = std::min(plan_.woodY - squire->y(), -1.0);
+            double most = std::tan(kMostBoostTilt * 3.14159265358979 / 180);
+            ax = std::clamp(ax, ay * most, -ay * most);
+            double len = std::hypot(ax, ay);
+            ax /= len, ay /= len;
+        }
+        swipeDX_ = ax, swipeDY_ = ay;
         swipeX_ = sx - swipeDX_ * 260;
         swipeY_ = sy - swipeDY_ * 260;
         heldId_ = nextId_++;
@@ -261,8 +271,13 @@ bool Bot::wantsBoost(const player::Squire& s) const {
     if (plan_.hurt && distance <= kRuneDistance) return true;
     // Spare mana and a long clear way: the boost only gains height, keeping enough for wood.
     // Not in the tutorial, whose cards come at a learner's pace.
-    return !w_.tut_mode && s.wind_mana >= swipeCost * (1 + kWoodReserve) && plan_.woodAhead < 0 &&
-           plan_.clearAhead >= kClearForBoost;
+    if (w_.tut_mode || s.wind_mana < swipeCost * (1 + kWoodReserve) ||
+        plan_.clearUp < kClearForBoost)
+        return false;
+    // Only when he is flying upright under the open column.
+    auto v = w_.player->body ? w_.player->body->linearVelocity() : engine::Point{};
+    return std::abs(plan_.targetX - w_.player->x()) <= kUprightSlack &&
+           std::abs(v.x) <= kUprightSlack * 4;
 }
 
 std::unique_ptr<Bot> startBotIfAsked(engine::Runtime& rt) {

@@ -55,8 +55,12 @@ class Bot {
     static constexpr double kWoodSwipeAhead = 260;
     // A boost for height alone wants this many points of clear way, and keeps mana for this
     // many further swipes.
-    static constexpr double kClearForBoost = 900;
+    static constexpr double kClearForBoost = 2200;
     static constexpr double kWoodReserve = 1;
+    // A boost for height only while he is within this many points of the way's column;
+    // a boost at wood leans at most this many degrees off the upright.
+    static constexpr double kUprightSlack = 60;
+    static constexpr double kMostBoostTilt = 35;
     // Metres at which the weapon is used, and the held rune.
     static constexpr int kStrikeDistance = 6;
     static constexpr int kRuneDistance = 20;

@@ -24,11 +24,13 @@ constexpr double kPointsPerMetre = engine::physics::kPointsPerMetre;
 constexpr double kNever = 99;
 // The look: how far above and below him, and the grid it is laid on.
 constexpr double kReach = 1000, kBehind = 64, kCell = 16;
+// How far up a boost may carry him, which the look checks straight above him.
+constexpr double kBoostReach = 2400;
 // Clearance kept from a body beyond his own radius, and the gentle cost of passing closer.
 constexpr double kTouch = 3, kNear = 26;
 // Costs of the way, in points of travel.
 constexpr double kBlocked = 6000, kWood = 500, kNearCost = 40;
-constexpr double kSideways = 1.35, kBackwards = 3;
+constexpr double kSideways = 1.35, kBackwards = 3, kShortfall = 6;
 // What the hazards cost on the way and what the pickups are worth.
 constexpr double kWeb = 400, kFireOn = 900, kFireSoon = 500, kFireIdle = 80, kAxe = 700,
                  kShot = 600, kDownwind = 300, kUpwind = -80, kMagnet = 150;
@@ -91,7 +93,8 @@ void Steering::gather(World& w, GameObject& squire) {
         b2AABB box = f->GetAABB(0);
         radius_ = (box.upperBound.x - box.lowerBound.x) * kPointsPerMetre / 2;
     }
-    const double top = squire.y() - kReach - 200, bottom = squire.y() + kBehind + 200;
+    const double top = squire.y() - std::max(kReach, kBoostReach) - 200,
+                 bottom = squire.y() + kBehind + 200;
     for (const auto& obj : w.objects) {
         if (!obj || obj->dead() || obj->destroyed || obj.get() == &squire) continue;
         if (obj == w.dragon) continue;
@@ -251,8 +254,9 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         open.pop();
         if (d > dist[i]) continue;
         int r = i / cols, c = i % cols;
-        // A way is as good as what it costs plus how far it still is to the top.
-        double score = d + r * kCell * 2;
+        // A way is as good as what it costs plus how far it still is to the top, which weighs
+        // more than any detour across the shaft: he stops short only where nothing leads on.
+        double score = d + r * kCell * kShortfall;
         if (r == 0) score += 0.2 * std::abs(cx(c) - lastTarget_);
         if (score < bestScore) bestScore = score, best = i;
         if (r == 0) continue;
@@ -282,11 +286,9 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     for (int i = best; i >= 0; i = from[i]) way.push_back(i);
     std::reverse(way.begin(), way.end());
 
-    // Along the way: where the aim lies, the first wood and how far it stays clear.
+    // Along the way: where the aim lies and the first wood.
     double travelled = 0, aimX = px, aimY = py - kAimAhead;
     bool aimed = false;
-    plan.clearAhead = 0;
-    bool clear = true;
     for (size_t k = 1; k < way.size(); ++k) {
         int a = way[k - 1], b = way[k];
         travelled += std::hypot(cx(b % cols) - cx(a % cols), cy(b / cols) - cy(a / cols));
@@ -294,9 +296,25 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             aimX = cx(b % cols), aimY = cy(b / cols);
             aimed = true;
         }
-        if (wood[b] && plan.woodAhead < 0) plan.woodAhead = travelled;
-        if (clear && (wood[b] || hard[b])) clear = false;
-        if (clear) plan.clearAhead = travelled;
+        if (wood[b] && plan.woodAhead < 0) {
+            plan.woodAhead = travelled;
+            plan.woodX = cx(b % cols), plan.woodY = cy(b / cols);
+        }
+    }
+    // Straight up from him, in his own column, as far as a boost carries him: what stops a
+    // boost (wood breaks before it).
+    const double reachR2 = radius_ + kTouch;
+    plan.clearUp = kBoostReach;
+    for (const auto& s : shapes_) {
+        if (s.kind != Shape::Solid || s.material <= 1 || s.maxY > py || s.minX > px + reachR2 ||
+            s.maxX < px - reachR2)
+            continue;
+        for (double up = 0; up < plan.clearUp; up += kCell / 2) {
+            if (s.distance(px, py - up) < reachR2) {
+                plan.clearUp = up;
+                break;
+            }
+        }
     }
     if (!aimed && !way.empty()) {
         aimX = cx(way.back() % cols), aimY = cy(way.back() / cols);
@@ -309,10 +327,6 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     double dx = aimX - px, dy = aimY - py, len = std::hypot(dx, dy);
     if (len < 1) dx = 0, dy = -1, len = 1;
     dx /= len, dy /= len;
-    plan.swipeX = dx, plan.swipeY = std::min(dy, 0.0);
-    double sl = std::hypot(plan.swipeX, plan.swipeY);
-    if (sl < 1e-6) plan.swipeX = 0, plan.swipeY = -1, sl = 1;
-    plan.swipeX /= sl, plan.swipeY /= sl;
     // Only sideways: he is never held back from climbing.
     double ux = dx * kCruise - kDamp * v.x, uy = dy * kCruise;
     double ul = std::hypot(ux, uy);

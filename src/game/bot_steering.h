@@ -20,14 +20,13 @@ class Steering {
         double pushX = 0, pushY = -1;
         // The column of the shaft he steers for.
         double targetX = 320;
-        // Points along the way to the first wooden barrier that stands on it, or < 0 for none.
-        double woodAhead = -1;
-        // The way ahead is free of everything a boost could not break for this many points.
-        double clearAhead = 0;
+        // Points along the way to the first wooden barrier that stands on it, or < 0 for none,
+        // and where on the way he meets it.
+        double woodAhead = -1, woodX = 0, woodY = 0;
+        // Points straight above him free of every body a boost does not break.
+        double clearUp = 0;
         // He is slowed or hurt by a hazard right now.
         bool hurt = false;
-        // The direction a swipe should launch him in (a unit vector, never downward).
-        double swipeX = 0, swipeY = -1;
     };
 
     // The shaft's walls in world points.
