@@ -11,6 +11,7 @@
 #include "common/utils.h"
 #include "game/behavior/obstacles.h"
 #include "game/behavior/player.h"
+#include "game/break_value.h"
 #include "game/engine_physics.h"
 #include "game/game_object.h"
 #include "game/world.h"
@@ -37,8 +38,9 @@ constexpr double kWeb = 400, kFireOn = 900, kFireSoon = 500, kFireIdle = 80, kAx
 constexpr double kCage = 500, kPotion = 350, kRuneBonus = 150;
 // Where the finger aims: this far along the chosen way.
 constexpr double kAimAhead = 110;
-// The speed he is steered to, and how much of his own velocity the push corrects.
-constexpr double kCruise = 700, kDamp = 0.75;
+// The speed he is steered to; the least upward part of a push where the way climbs within
+// about 25 degrees of the upright (against the tower's pull).
+constexpr double kCruise = 800, kUpright = 0.9, kLift = 150;
 
 bool has(const GameObject& obj, const char* key) {
     for (const auto& b : obj.bhvrs)
@@ -209,6 +211,12 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     std::vector<double> cost(cells, 0);
     std::vector<char> wood(cells, 0), hard(cells, 0);
     const double reachR = radius_ + kTouch;
+    // What the boost under way breaks, and how far up it still carries him.
+    auto& sq = player::squire(squire);
+    const auto& bv = squire.state<BreakValue>().break_val;
+    const double breaking = sq.wr_boosting && bv ? *bv : -1;
+    const double breakReach =
+        std::max(sq.wr_boost_dur - sq.wr_boost_dt, 0.0) / 1000 * std::hypot(v.x, v.y);
     for (const auto& s : shapes_) {
         double grow = s.kind == Shape::Solid ? reachR + kNear : radius_ + s.margin;
         int c0 = std::max(0, static_cast<int>(std::floor((s.minX - grow - left) / kCell)));
@@ -220,7 +228,9 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
                 double d = s.distance(cx(c), cy(r));
                 int i = r * cols + c;
                 if (s.kind == Shape::Solid) {
-                    if (d < reachR) {
+                    if (d < reachR && s.material <= breaking && py - cy(r) <= breakReach) {
+                        // The boost under way breaks it before he gets there.
+                    } else if (d < reachR) {
                         if (s.material <= 1 && canBreakWood)
                             wood[i] = 1;
                         else
@@ -323,14 +333,16 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     if (!way.empty()) plan.targetX = cx(way.back() % cols);
     lastTarget_ = plan.targetX;
 
-    // Push toward the aim at cruising speed, taking out the sideways speed he should not have.
+    // The push: toward the velocity that follows the way at cruising speed. He is never
+    // pushed down unless the way leads down, and never held back at all where the way climbs
+    // straight or while a boost carries him.
     double dx = aimX - px, dy = aimY - py, len = std::hypot(dx, dy);
     if (len < 1) dx = 0, dy = -1, len = 1;
-    dx /= len, dy /= len;
-    // Only sideways: he is never held back from climbing.
-    double ux = dx * kCruise - kDamp * v.x, uy = dy * kCruise;
+    double ux = dx / len * kCruise - v.x, uy = dy / len * kCruise - v.y;
+    if (dy < 0) uy = std::min(uy, 0.0);
+    if (dy / len < -kUpright || player::squire(squire).wr_boosting) uy = std::min(uy, -kLift);
     double ul = std::hypot(ux, uy);
-    if (ul < 1) ux = dx, uy = dy, ul = 1;
+    if (ul < 1) ux = dx / len, uy = dy / len, ul = 1;
     plan.pushX = ux / ul, plan.pushY = uy / ul;
 
     auto& hz = player::squire(squire).hazards;
