@@ -47,8 +47,8 @@ class Bot {
                                     double seconds);
     static std::string caughtLine(const std::string& level, double metres);
 
-    // Frames between the bot's looks at the way ahead (and moves of the held finger).
-    static constexpr int kLookEvery = 6;
+    // Frames between the bot's looks at the way ahead, and between moves of the held finger.
+    static constexpr int kLookEvery = 3, kFollowEvery = 6;
     // Fewest frames between two swipes.
     static constexpr int kSwipeGap = 40;
     // Points ahead on the way at which wood is boosted through.
