@@ -1,22 +1,28 @@
 #pragma once
-// The automatic player (--bot): it flies the squire from the run's start with a finger held
-// below him and an upward swipe whenever the mana allows, taps the weapon holder when the dragon
-// comes close and the squire has a weapon, taps the rune holder when the dragon is within 20 m
-// and his rune is ready, and prints each second the squire's height, the dragon's distance and
-// the mana. At the level's end it waits for the score panel and presses
-// Continue as a player would; when the dragon wins it presses Replay on the defeat panel, at most
-// three tries a level. After each level it prints one line (finished, with distance, stars,
-// coins and time, or caught, with the height reached). On the tutorial it reads each card for a
-// moment and answers it as a player would: a tap turns a page, a held finger under the squire
-// closes the move cards and blows him, an upward swipe closes the swipe card and a touch on the
-// weapon holder closes the dragon card. With --levels N it plays N levels in a
-// row and exits 0, or 1 when a level is never finished. It only counts frames, so a headless run
-// on the virtual clock plays the same every time.
+// The automatic player (--bot): it flies the squire from the run's start only through touches,
+// as a player would. Every few frames it looks at the tower above him (Steering) and holds a
+// finger on the far side of him from the open way it chose, past planks, iron bars and hazards,
+// by cages and potions worth the detour. It swipes upward to boost through wood that blocks that
+// way when the mana allows, and for height alone when a long column above him is free of iron
+// and stone and the mana left keeps a swipe for each stretch of the climb still ahead. It taps
+// the weapon holder when the dragon comes close and the squire has a weapon, taps the rune
+// holder when the dragon is within 20 m and his rune is ready, and prints each second the
+// squire's height, the dragon's distance and the mana. At the level's end it waits for the score
+// panel and presses Continue as a player would; when the dragon wins it presses Replay on the
+// defeat panel, at most three tries a level. After each level it prints one line (finished,
+// with distance, stars, coins and time, or caught, with the height reached). On the tutorial it
+// reads each card for a moment and answers it as a player would: a tap turns a page, a held
+// finger under the squire closes the move cards and blows him, an upward swipe closes the swipe
+// card and a touch on the weapon holder closes the dragon card. With --levels N it plays N
+// levels in a row and exits 0, or 1 when a level is never finished. It only counts frames and
+// reads the world in its own order, so a headless run on the virtual clock plays the same every
+// time.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/input.h"
+#include "game/bot_steering.h"
 
 namespace engine {
 class Runtime;
@@ -26,6 +32,9 @@ namespace game {
 
 class World;
 class GameObject;
+namespace player {
+struct Squire;
+}
 
 class Bot {
   public:
@@ -43,9 +52,21 @@ class Bot {
                                     double seconds);
     static std::string caughtLine(const std::string& level, double metres);
 
-    // Frames between swipes, and the mana a swipe needs (a fifth of it goes).
-    static constexpr int kSwipeEvery = 150;
-    static constexpr double kSwipeMana = 40;
+    // Frames between the bot's looks at the way ahead, and between moves of the held finger.
+    static constexpr int kLookEvery = 3, kFollowEvery = 6;
+    // Fewest frames between two swipes.
+    static constexpr int kSwipeGap = 40;
+    // Points ahead on the way at which wood is boosted through.
+    static constexpr double kWoodSwipeAhead = 260;
+    // A boost for height alone wants this many points of clear way, and keeps mana for a
+    // further swipe per this many points still to climb (one to three).
+    static constexpr double kClearForBoost = 2200;
+    static constexpr double kReserveStretch = 5000;
+    // A boost for height only while he is within this many points of the way's column.
+    static constexpr double kUprightSlack = 60;
+    // A boost leans at most this many degrees toward the wood it is for, and its stroke at
+    // most this many off the upright to take out his sideways speed; the speed a boost gives.
+    static constexpr double kMostWoodLean = 12, kMostBoostTilt = 35, kBoostSpeed = 3300;
     // Metres at which the weapon is used, and the held rune.
     static constexpr int kStrikeDistance = 6;
     static constexpr int kRuneDistance = 20;
@@ -66,6 +87,8 @@ class Bot {
     void hold(double x, double y);
     void release();
     void touch(engine::TouchPhase phase, double x, double y);
+    // Whether a swipe boost pays now.
+    bool wantsBoost(const player::Squire& s) const;
 
     engine::Runtime& rt_;
     World& w_;
@@ -74,7 +97,10 @@ class Bot {
     int64_t nextId_ = 100, heldId_ = 0;
     bool holding_ = false;
     int swipeStep_ = -1;  // the frame of a swipe under way, -1 when none
-    double swipeX_ = 0, swipeY_ = 0;
+    double swipeX_ = 0, swipeY_ = 0, swipeDX_ = 0, swipeDY_ = -1;
+    uint64_t lastSwipe_ = 0;
+    Steering steering_;
+    Steering::Plan plan_;
     uint64_t lastStrike_ = 0;
     int cardFrames_ = 0;  // frames the card's page has been read
 
