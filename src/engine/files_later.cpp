@@ -57,20 +57,18 @@ class Writer {
   public:
     Writer() : owner_(getpid()) {
         watchCrashes();
-        thread_ = std::thread([this] { run(); });
+        thread_ = new std::thread([this] { run(); });
     }
     ~Writer() {
-        // A child process shares no thread with its parent: nothing to wait for there.
-        if (getpid() != owner_) {
-            thread_.detach();
-            return;
-        }
+        // A child process (a fork) has no writer thread: nothing to wait for or join there.
+        if (getpid() != owner_) return;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        thread_->join();
+        delete thread_;
         g_stopped = true;
     }
 
@@ -130,7 +128,7 @@ class Writer {
     bool busy_ = false;
     std::string busyKey_, busyContents_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::thread* thread_ = nullptr;  // left alone in a forked child, where it does not run
 };
 
 // Made on the first write; its destruction at exit writes what is left.
