@@ -91,5 +91,7 @@ int main(int argc, char** argv) {
     game::box2dPhysics().stop();
     audio::audioManager().setBackend(nullptr);
     engine::audio::shutdown();
+    // The player's last save is on disk before the process ends.
+    engine::files::flushWrites();
     return code;
 }

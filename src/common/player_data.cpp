@@ -58,12 +58,16 @@ void setAside(const fs::path& file, const std::string& why) {
 std::optional<json> read() {
     auto path = engine::files::pathFor(kFileName, engine::files::Base::Documents);
     if (!path) return std::nullopt;
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(*path, ec))) return std::nullopt;
-    auto raw = engine::files::readFile(*path);
+    // A record still on its way to the disk is the newest one (and one the game wrote itself).
+    auto raw = engine::files::pendingWrite(*path);
     if (!raw) {
-        setAside(*path, "cannot be read");
-        return std::nullopt;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(*path, ec))) return std::nullopt;
+        raw = engine::files::readFile(*path);
+        if (!raw) {
+            setAside(*path, "cannot be read");
+            return std::nullopt;
+        }
     }
     // A record nests a few levels; one nested deeper cannot be written back (the encoder
     // recurses), so it is refused here, where it would otherwise be read every start.
@@ -96,8 +100,9 @@ bool write(const json& record) {
     auto path = engine::files::pathFor(kFileName, engine::files::Base::Documents);
     if (!path) return false;
     // Invalid UTF-8 in a text (a name typed on the device) is replaced rather than failing.
-    return engine::files::writeFileAtomic(
-        *path, record.dump(-1, ' ', false, json::error_handler_t::replace));
+    engine::files::writeFileLater(*path,
+                                  record.dump(-1, ' ', false, json::error_handler_t::replace));
+    return true;
 }
 
 json loadOrCreate(const std::string& build) {

@@ -29,8 +29,10 @@ nlohmann::json newRecord(const std::string& build);
 // one console line, so that the default record written next never replaces what the player had.
 std::optional<nlohmann::json> read();
 
-// Replaces the file with the record (a JSON object) in one step: a crash during the write leaves
-// the previous record whole. False when nothing was written.
+// Replaces the file with the record (a JSON object) in one step, on the files' writer thread
+// (engine::files::writeFileLater): the caller never waits for the disk, a crash during the write
+// leaves the previous record whole, and a read before the write is done finds the new record.
+// False when nothing will be written (not an object, no documents folder).
 bool write(const nlohmann::json& record);
 
 // The saved record, or a new one (written at once) when there is none: what the title menu

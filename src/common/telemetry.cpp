@@ -266,6 +266,8 @@ void Recorder::upload() {
                 finished(record, false, true);
                 return;
             }
+            // The upload reads the file itself: a save still on its way goes to the disk first.
+            engine::files::flushWrites();
             send(record, engine::percentEncode(recordName), "player_data.txt", false);
         }));
 }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/app.h"
+#include "engine/files_detail.h"
 #include "engine/log.h"
 
 namespace engine::files {
@@ -116,6 +117,8 @@ std::optional<fs::path> pathFor(const std::string& name, Base base) {
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
+    // What the writer thread has yet to write is what the file holds.
+    if (auto pending = pendingWrite(path)) return pending;
     // Non-blocking, so that a named pipe with no writer cannot hold the start-up.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -169,6 +172,12 @@ std::optional<std::vector<std::string>> readLines(const fs::path& path) {
 }
 
 bool writeFileAtomic(const fs::path& path, std::string_view contents) {
+    // An earlier write of the file on the writer thread must not land over this one.
+    detail::settleWrite(path);
+    return detail::writeNow(path, contents);
+}
+
+bool detail::writeNow(const fs::path& path, std::string_view contents) {
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     fs::path tmp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(getpid()) + "_" +
@@ -240,11 +249,13 @@ int removeStaleTemporaries(const fs::path& dir) {
 }
 
 bool removeFile(const fs::path& path) {
+    detail::settleWrite(path);
     std::error_code ec;
     return fs::remove(path, ec);
 }
 
 bool exists(const fs::path& path) {
+    if (pendingWrite(path)) return true;
     std::error_code ec;
     return fs::exists(path, ec);
 }

@@ -37,6 +37,18 @@ std::optional<std::vector<std::string>> readLines(const fs::path& path);
 // Writes the whole file: to a temporary file in the same folder, flushed to disk, then renamed
 // over the old one. On any failure the old file is untouched and false is returned.
 bool writeFileAtomic(const fs::path& path, std::string_view contents);
+// Writes the whole file as writeFileAtomic does, on a writer thread of its own, so that the
+// caller (a frame) never waits for the disk. Contents given again for a file whose write has not
+// started replace the older ones; a failed write says so on the console and leaves the old file
+// whole. Until the file is written, readFile and exists of it see the contents given (no wait),
+// and writeFileAtomic and removeFile of it wait for it. Everything given is written before the
+// process ends: at a normal exit, and on a crash signal the crashing thread waits (2 s at most)
+// for the writer to finish.
+void writeFileLater(const fs::path& path, std::string contents);
+// The newest contents given to writeFileLater for a file that is not written yet.
+std::optional<std::string> pendingWrite(const fs::path& path);
+// Waits until everything given to writeFileLater is written.
+void flushWrites();
 // Names (not paths) of the entries of a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> listDir(const fs::path& dir);
 bool removeFile(const fs::path& path);

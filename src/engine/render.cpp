@@ -123,29 +123,115 @@ void Renderer::draw(DisplayObject& root, const Affine& toTarget) {
     targetSize(w, h);
     view_ = {0, 0, double(w), double(h), false};
     drawCalls_ = 0;
+    coverWidth_ = std::max(w, 0);
+    coverHeight_ = std::max(h, 0);
+    coverWords_ = (coverWidth_ + 63) / 64;
+    covered_.assign(size_t(coverWords_) * size_t(coverHeight_), 0);
+    hidden_.clear();
+    findHidden(root, toTarget, 1.0);
     drawObject(root, toTarget, 1.0);
 }
 
-bool Renderer::inView(const DisplayObject& obj, const Affine& parent) const {
+Bounds Renderer::onTarget(const DisplayObject& obj, const Affine& parent) const {
     const Bounds& b = obj.drawnBounds();
-    if (b.empty) return false;
-    Bounds onTarget;
+    Bounds out;
+    if (b.empty) return out;
     for (Point p : {Point{b.xMin, b.yMin}, Point{b.xMax, b.yMin}, Point{b.xMin, b.yMax},
                     Point{b.xMax, b.yMax}}) {
         Point q = parent.apply(p);
-        onTarget.include(q.x, q.y);
+        out.include(q.x, q.y);
     }
+    return out;
+}
+
+bool Renderer::inView(const Bounds& b) const {
     // A pixel of margin: what only touches the edge is still drawn.
-    return onTarget.xMax >= view_.xMin - 1 && onTarget.xMin <= view_.xMax + 1 &&
-           onTarget.yMax >= view_.yMin - 1 && onTarget.yMin <= view_.yMax + 1;
+    return !b.empty && b.xMax >= view_.xMin - 1 && b.xMin <= view_.xMax + 1 &&
+           b.yMax >= view_.yMin - 1 && b.yMin <= view_.yMax + 1;
+}
+
+void Renderer::findHidden(DisplayObject& obj, const Affine& parent, double parentAlpha) {
+    if (!obj.isVisible || obj.removed()) return;
+    double alpha = parentAlpha * obj.alpha;
+    if (alpha <= 0) return;
+    Bounds area = onTarget(obj, parent);
+    if (!inView(area)) return;
+    if (covered(area)) {
+        hidden_.insert(&obj);
+        return;
+    }
+    // A masked object is drawn through a target texture of its own, and kinds drawn by
+    // others may leave any pixel as it was: neither hides anything.
+    if (obj.mask || custom_.count(obj.kind())) return;
+    Affine t = parent * obj.localTransform();
+    if (obj.kind() == Kind::Group) {
+        const auto& kids = static_cast<Group&>(obj).children();
+        for (size_t i = kids.size(); i-- > 0;) findHidden(*kids[i], t, alpha);
+        return;
+    }
+    if (obj.kind() != Kind::Image) return;
+    // An opaque picture drawn unblended and unturned replaces every pixel of its rectangle
+    // (see drawTexture).
+    auto& img = static_cast<ImageObject&>(obj);
+    if (!img.loaded() || img.blendMode != BlendMode::Normal || t.b != 0 || t.c != 0) return;
+    if (toSdl(img.fillColor(), alpha).a != 255 || !textures::opaque(img.filePath())) return;
+    Point p0 = t.apply({-img.width() / 2, -img.height() / 2});
+    Point p1 = t.apply({img.width() / 2, img.height() / 2});
+    Bounds quad;
+    quad.include(p0.x, p0.y);
+    quad.include(p1.x, p1.y);
+    cover(quad);
+}
+
+namespace {
+// Bits x0 to x1 (exclusive) of the word starting at pixel `base`.
+uint64_t bitsOf(int base, int x0, int x1) {
+    int lo = std::max(x0 - base, 0), hi = std::min(x1 - base, 64);
+    if (lo >= hi) return 0;
+    uint64_t upper = hi == 64 ? ~uint64_t(0) : (uint64_t(1) << hi) - 1;
+    return upper & ~((uint64_t(1) << lo) - 1);
+}
+}  // namespace
+
+void Renderer::cover(const Bounds& q) {
+    // The pixels whose centres lie inside the rectangle, which the driver fills, less those
+    // within the driver's rounding of an edge.
+    constexpr double kSlack = 1.0 / 64;
+    auto first = [](double edge) { return static_cast<int>(std::floor(edge - 0.5 + kSlack)) + 1; };
+    auto end = [](double edge) { return static_cast<int>(std::ceil(edge - 0.5 - kSlack)); };
+    int x0 = std::max(first(q.xMin), 0), x1 = std::min(end(q.xMax), coverWidth_);
+    int y0 = std::max(first(q.yMin), 0), y1 = std::min(end(q.yMax), coverHeight_);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int w = x0 / 64; w * 64 < x1; ++w) {
+        uint64_t bits = bitsOf(w * 64, x0, x1);
+        for (int y = y0; y < y1; ++y) covered_[size_t(y) * size_t(coverWords_) + size_t(w)] |= bits;
+    }
+}
+
+bool Renderer::covered(const Bounds& b) const {
+    // Every pixel the bounds touch, with the view's pixel of margin.
+    int x0 = std::max(static_cast<int>(std::floor(b.xMin - 1)), 0);
+    int x1 = std::min(static_cast<int>(std::ceil(b.xMax + 1)), coverWidth_);
+    int y0 = std::max(static_cast<int>(std::floor(b.yMin - 1)), 0);
+    int y1 = std::min(static_cast<int>(std::ceil(b.yMax + 1)), coverHeight_);
+    if (x0 >= x1 || y0 >= y1) return false;
+    for (int w = x0 / 64; w * 64 < x1; ++w) {
+        uint64_t bits = bitsOf(w * 64, x0, x1);
+        for (int y = y0; y < y1; ++y)
+            if ((covered_[size_t(y) * size_t(coverWords_) + size_t(w)] & bits) != bits)
+                return false;
+    }
+    return true;
 }
 
 void Renderer::drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha) {
     if (!obj.isVisible || obj.removed()) return;
     double alpha = parentAlpha * obj.alpha;
     if (alpha <= 0) return;
-    // Whatever lies wholly outside the target is skipped, groups with all they hold.
-    if (!inView(obj, parent)) return;
+    // Whatever lies wholly outside the target, or under opaque pictures drawn above it, is
+    // skipped, groups with all they hold.
+    if (!inView(onTarget(obj, parent))) return;
+    if (!hidden_.empty() && hidden_.count(&obj)) return;
     Affine t = parent * obj.localTransform();
     if (obj.mask) {
         drawMasked(obj, t, alpha);

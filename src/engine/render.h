@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/display.h"
@@ -51,8 +52,15 @@ class Renderer {
     size_t drawCalls() const { return drawCalls_; }
 
   private:
-    // Whether obj, under its parent's full transform, reaches into the view.
-    bool inView(const DisplayObject& obj, const Affine& parent) const;
+    // Where obj's drawn bounds fall on the target under its parent's full transform, and whether
+    // that reaches into the view.
+    Bounds onTarget(const DisplayObject& obj, const Affine& parent) const;
+    bool inView(const Bounds& onTarget) const;
+    // Finds what lies wholly under opaque pictures drawn above it: walks the tree from the top
+    // down, marking the pixels of the view that an opaque, unturned picture fills.
+    void findHidden(DisplayObject& obj, const Affine& parent, double parentAlpha);
+    void cover(const Bounds& area);
+    bool covered(const Bounds& area) const;
     void drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha);
     void drawContent(DisplayObject& obj, const Affine& t, double alpha);
     void drawMasked(DisplayObject& obj, const Affine& t, double alpha);
@@ -69,6 +77,11 @@ class Renderer {
 
     SDL_Renderer* r_;
     Bounds view_;  // the target's pixels that are drawn into now
+    // The view's pixels filled by opaque pictures, a bit each (rows of 64-pixel words), and the
+    // objects they hide (this draw).
+    int coverWidth_ = 0, coverHeight_ = 0, coverWords_ = 0;
+    std::vector<uint64_t> covered_;
+    std::unordered_set<const DisplayObject*> hidden_;
     size_t drawCalls_ = 0;
     struct TextTex {
         std::weak_ptr<DisplayObject> owner;

@@ -152,6 +152,8 @@ bool Runtime::ensureVideo() {
             h = static_cast<int>(opts_.content.height * s);
         }
     }
+    // Nothing is drawn with depth: no depth buffer to hold beside the window's pixels.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     window_ = SDL_CreateWindow(appName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, flags);
     if (!window_) {

@@ -23,6 +23,7 @@ class RuntimeTest : public ::testing::Test {
     }
     void TearDown() override {
         rt.reset();
+        engine::files::flushWrites();  // the saves still on their way, before their folder goes
         std::filesystem::remove_all(docs_);
     }
     void frames(int n) {

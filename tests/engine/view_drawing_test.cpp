@@ -1,7 +1,7 @@
 // What the renderer leaves out and what it keeps ready: objects and groups wholly outside the
-// view are not submitted, and come back as soon as they (or the groups around them) are placed
-// into it; pictures are decoded when they are made and let go after the frame that no longer
-// shows them.
+// view, or wholly under opaque pictures drawn above them, are not submitted, and come back as
+// soon as they (or the groups around them) are placed into sight; pictures are decoded when they
+// are made and let go after the frame that no longer shows them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -124,6 +124,67 @@ TEST_F(ViewDrawingTest, PicturesAreDecodedWhenMadeAndLetGoAfterTheFrameThatDrops
     auto held = holdImage(file);
     rt->step();
     EXPECT_EQ(textures::decodedBytes(), before + size_t(info.width * info.height * 4));
+}
+
+TEST_F(ViewDrawingTest, WhatOpaquePicturesAboveItCoverIsNotDrawnAndTheFrameIsTheSame) {
+    files::setResourceDir(config::defaultResourceDir());
+    ASSERT_NE(rt->renderer(), nullptr);
+    // A wall of two opaque 512-point tiles meeting at x = 300.4 over a backdrop, as a level's
+    // layers are; what is tested is a rectangle (or a group of two) in the backdrop.
+    const std::string tile = "art/backgrounds/t1s1/dungeon_tile_1.png";
+    const std::string holed = "art/platforms/wood_1.png";  // has transparent pixels
+    struct Case {
+        const char* what;
+        double left, top, w, h;  // the backdrop's rectangle
+        double tileAlpha, tileRotation;
+        bool transparentTile, inGroup, hidden;
+    };
+    const Case cases[] = {
+        {"under one tile", 60, 100, 100, 100, 1, 0, false, false, true},
+        {"across the seam of two tiles", 250, 300, 100, 100, 1, 0, false, false, true},
+        {"a group wholly under the wall", 60, 100, 400, 100, 1, 0, false, true, true},
+        {"reaching past the wall's edge", 60, 500, 100, 40, 1, 0, false, false, false},
+        {"under a half-transparent wall", 60, 100, 100, 100, 0.5, 0, false, false, false},
+        {"under a turned wall", 200, 200, 40, 40, 1, 5, false, false, false},
+        {"under a picture with holes", 60, 100, 100, 100, 1, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        auto backdrop = newGroup(&rt->stage());
+        auto inner = c.inGroup ? newGroup(backdrop.get()) : backdrop;
+        auto r = redRect(inner.get(), c.left, c.top, c.w, c.h);
+        std::shared_ptr<RectObject> second;
+        if (c.inGroup) second = redRect(inner.get(), c.left, c.top + 150, 50, 50);
+        auto wall = newGroup(&rt->stage());
+        for (double x : {300.4 - 256, 300.4 + 256}) {
+            auto img = newImage(wall.get(), c.transparentTile ? holed : tile);
+            if (!c.transparentTile) img->setSize(512, 512);
+            img->x = x;
+            img->y = 256.3;
+            img->alpha = c.tileAlpha;
+            img->rotation = c.tileRotation;
+        }
+        shoot();
+        size_t calls = rt->renderer()->drawCalls();
+        std::vector<Uint32> with(static_cast<Uint32*>(shot_->pixels),
+                                 static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
+        backdrop->isVisible = false;
+        size_t without = shoot();
+        size_t backdropCalls = c.inGroup ? 2 : 1;
+        EXPECT_EQ(calls, c.hidden ? without : without + backdropCalls) << c.what;
+        if (c.hidden) {
+            std::vector<Uint32> alone(
+                static_cast<Uint32*>(shot_->pixels),
+                static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
+            EXPECT_TRUE(with == alone) << c.what << ": the frame is not what it is without it";
+        }
+        // Nothing above it: drawn again.
+        backdrop->isVisible = true;
+        wall->isVisible = false;
+        EXPECT_EQ(shoot(), backdropCalls) << c.what;
+        EXPECT_TRUE(red(static_cast<int>(c.left) + 5, static_cast<int>(c.top) + 5)) << c.what;
+        backdrop->removeSelf();
+        wall->removeSelf();
+    }
 }
 
 TEST(FrameStatsTest, MeanP99AndWorst) {

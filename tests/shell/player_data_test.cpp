@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "common/player_data.h"
@@ -52,6 +54,7 @@ TEST_F(PlayerDataTest, UnreadableFileIsSetAsideWithOneLine) {
     const char* cases[] = {"{\"money\": 12", "", "[1, 2, 3]", "\"a text\"", "null", "42"};
     for (const char* raw : cases) {
         SCOPED_TRACE(raw);
+        engine::files::flushWrites();  // the last round's save lands before its folder goes
         fs::remove_all(docs_);
         fs::create_directories(docs_);
         put(raw);
@@ -122,4 +125,85 @@ TEST_F(PlayerDataTest, KillingTheGameMidWriteNeverLeavesAnUndecodableRecord) {
         EXPECT_TRUE(player_data::number(*rec, "money"));
         ASSERT_FALSE(fs::exists(docs_ / player_data::kBadFileName)) << "round " << round;
     }
+}
+
+// Saves are written by the files' writer thread. What a save hands over is what any read finds at
+// once, the newest of many quick saves is what lands, and neither an exit nor a crash straight
+// after a save loses it.
+TEST_F(PlayerDataTest, ASaveIsFoundAtOnceAndTheNewestOfManyLands) {
+    json rec = player_data::newRecord("v1.0.4.1");
+    for (int n = 1; n <= 50; ++n) {
+        rec["money"] = n;
+        ASSERT_TRUE(player_data::write(rec));
+    }
+    EXPECT_EQ(player_data::read(), rec);
+    EXPECT_EQ(player_data::loadOrCreate("v1.0.4.1"), rec) << "a reload finds the save";
+    EXPECT_TRUE(engine::files::exists(file()));
+    engine::files::flushWrites();
+    std::ifstream disk(file());  // the disk itself, past anything still on its way
+    EXPECT_EQ(json::parse(disk, nullptr, false), rec);
+    EXPECT_EQ(engine::files::listDir(docs_), (std::vector<std::string>{"player_data.txt"}));
+    // A whole-file write made now is not overtaken by an older save still on its way.
+    rec["money"] = 51;
+    ASSERT_TRUE(player_data::write(rec));
+    put("{\"money\": 52}");
+    engine::files::flushWrites();
+    EXPECT_EQ(contents(file()), "{\"money\": 52}");
+}
+
+namespace {
+
+// A documents folder that a death test's child (the test binary run again) shares with the
+// test: its name travels in the environment.
+fs::path sharedFolder(const char* name) {
+    std::string var = std::string("QUILL_SAVE_TEST_") + name;
+    if (const char* given = std::getenv(var.c_str())) return given;
+    fs::path d = fs::temp_directory_path() / ("quill-save-" + std::to_string(getpid()) + name);
+    fs::remove_all(d);
+    fs::create_directories(d);
+    setenv(var.c_str(), d.c_str(), 1);
+    return d;
+}
+
+json bigRecord(int money) {
+    json rec = player_data::newRecord("v1.0.4.1");
+    rec["money"] = money;
+    // Megabytes: a write the process's end would cut short if it did not wait.
+    rec["achievementsEarned"] = json::array();
+    for (int i = 0; i < 200000; ++i) rec["achievementsEarned"].push_back("id" + std::to_string(i));
+    return rec;
+}
+
+}  // namespace
+
+// The test binary runs again up to the save and ends there as told; the test then reads what
+// that process left on the disk.
+void saveThenEnd(const char* name, bool crash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process with its own writer
+    fs::path dir = sharedFolder(name);
+    engine::files::setDocumentsDir(dir);
+    auto saveThen = [](bool crash) {
+        player_data::write(bigRecord(777));
+        if (crash) std::abort();
+        std::exit(0);
+    };
+    if (crash) {
+        EXPECT_EXIT(saveThen(true), ::testing::KilledBySignal(SIGABRT), "");
+    } else {
+        EXPECT_EXIT(saveThen(false), ::testing::ExitedWithCode(0), "");
+    }
+    std::ifstream disk(dir / player_data::kFileName);
+    json saved = json::parse(disk, nullptr, false);
+    fs::remove_all(dir);
+    ASSERT_TRUE(saved.is_object()) << "nothing, or half a record, on the disk";
+    EXPECT_EQ(saved["money"], 777);
+    EXPECT_EQ(saved["achievementsEarned"].size(), 200000u);
+}
+
+TEST(PlayerDataSaveTest, AnExitStraightAfterASaveKeepsIt) {
+    saveThenEnd("exit", false);
+}
+
+TEST(PlayerDataSaveTest, ACrashStraightAfterASaveKeepsIt) {
+    saveThenEnd("crash", true);
 }

@@ -86,7 +86,9 @@ bool makeFont(const Context& ctx, const nlohmann::json& e) {
     }
     int pageW = 256;
     while (pack(glyphs, pageW) > pageW) pageW *= 2;
-    int pageH = pageW;
+    // Only as tall as the glyphs need (to a multiple of 8): the rest of a square page would be
+    // texture memory holding nothing.
+    int pageH = (pack(glyphs, pageW) + 7) / 8 * 8;
 
     // White glyphs on clear, so that they are drawn over whatever is behind and take a tint.
     Image page{pageW, pageH, std::vector<Rgba>(size_t(pageW) * pageH, Rgba{255, 255, 255, 0})};

@@ -28,6 +28,7 @@ class TempDocuments : public ::testing::Test {
         engine::mainThread().drain();
         engine::settings().clearOverrides();
         engine::settings().reload();
+        engine::files::flushWrites();  // the saves still on their way, before their folder goes
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
