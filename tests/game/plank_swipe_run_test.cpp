@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/level_overlay.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -25,37 +27,9 @@ class PlankSwipeRunTest : public ::testing::Test {
                ("quill-plank-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
-        // The build's resources, with the fixture level in place of 01_01.
-        overlay(QUILL_DEFAULT_RESOURCES, dir_ / "resources", fs::path("data/tower1/levels"));
-        auto level = dir_ / "resources/data/tower1/levels/01_01.json";
-        fs::remove(level);
-        fs::copy_file(fs::path(QUILL_TEST_FIXTURES) / "levels/01_01_plank.json", level);
         fs::create_directories(dir_ / "documents");
     }
     void TearDown() override { fs::remove_all(dir_); }
-
-    // Links every entry of from into to, except along the path kept, which becomes real folders
-    // with the same links inside, so that a file in its last folder can be swapped.
-    static void overlay(const fs::path& from, const fs::path& to, const fs::path& kept) {
-        fs::create_directories(to);
-        auto first = kept.empty() ? fs::path() : *kept.begin();
-        for (const auto& e : fs::directory_iterator(from)) {
-            auto name = e.path().filename();
-            if (!first.empty() && name == first) {
-                fs::path rest;
-                for (auto it = std::next(kept.begin()); it != kept.end(); ++it) rest /= *it;
-                if (rest.empty()) {
-                    fs::create_directories(to / name);
-                    for (const auto& f : fs::directory_iterator(e.path()))
-                        fs::create_symlink(f.path(), to / name / f.path().filename());
-                } else {
-                    overlay(e.path(), to / name, rest);
-                }
-            } else {
-                fs::create_symlink(e.path(), to / name);
-            }
-        }
-    }
 
     // Runs the game for these frames with these scripted input lines; returns the state dump.
     json play(int frameCount, const std::string& script) {
@@ -64,7 +38,7 @@ class PlankSwipeRunTest : public ::testing::Test {
         fs::remove(dump);
         std::string cmd =
             std::string("'") + QUILL_BINARY + "' --headless --fixed-step --start 1:1:2 --frames " +
-            std::to_string(frameCount) + " --resources '" + (dir_ / "resources").string() +
+            std::to_string(frameCount) + " --resources '" + level_.resources().string() +
             "' --documents '" + (dir_ / "documents").string() + "' --input '" + input.string() +
             "' --dump-state '" + dump.string() + "' > '" + (dir_ / "console.txt").string() +
             "' 2>&1";
@@ -86,6 +60,8 @@ class PlankSwipeRunTest : public ::testing::Test {
     }
 
     fs::path dir_;
+    // The build's resources, with the fixture level in place of 01_01.
+    LevelOverlay level_{"01_01_plank"};
 };
 
 // The opening hands the squire back by frame 200; the finger goes up 400 points in one frame.
