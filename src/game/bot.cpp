@@ -14,6 +14,7 @@
 #include "game/behavior/player_hud.h"
 #include "game/behavior/sensors.h"
 #include "game/behavior/tutorial.h"
+#include "game/bot_steering.h"
 #include "game/scoring.h"
 #include "game/world.h"
 
@@ -116,7 +117,7 @@ bool Bot::answerCard() {
     }
     const std::string& id = card->tutorialID();
     auto squire = w_.player;
-    double sx = squire ? squire->x() - w_.world_x : cx, sy = squire ? squire->y() - w_.world_y : cy;
+    double sx = squire ? squire->x() + w_.world_x : cx, sy = squire ? squire->y() - w_.world_y : cy;
     if (id == "move" || id == "moveLt" || id == "moveRt") {
         // The finger that closes the card goes on blowing him.
         release();
@@ -200,15 +201,17 @@ void Bot::frame() {
     }
     ++playing_;
     if (!levelStart_) levelStart_ = frames_;
-    double sx = squire->x() - w_.world_x, sy = squire->y() - w_.world_y;
+    // His place on the screen (the wind control turns a touch into the world by the inverse).
+    double sx = squire->x() + w_.world_x, sy = squire->y() - w_.world_y;
 
     if (swipeStep_ >= 0) {
-        // A quick upward stroke under the squire over three frames.
+        // A quick stroke over three frames, from below him along the launch.
         ++swipeStep_;
-        if (swipeStep_ == 1) {
-            touch(engine::TouchPhase::Moved, swipeX_, swipeY_ - 120);
-        } else {
-            touch(engine::TouchPhase::Ended, swipeX_, swipeY_ - 240);
+        double along = swipeStep_ == 1 ? 120 : 240;
+        touch(engine::TouchPhase::Moved, swipeX_ + swipeDX_ * along, swipeY_ + swipeDY_ * along);
+        if (swipeStep_ >= 2) {
+            touch(engine::TouchPhase::Ended, swipeX_ + swipeDX_ * along,
+                  swipeY_ + swipeDY_ * along);
             holding_ = false;
             swipeStep_ = -1;
         }
@@ -216,10 +219,26 @@ void Bot::frame() {
     }
 
     auto& s = player::squire(*squire);
-    if (playing_ % kSwipeEvery == 0 && s.wind_mana >= kSwipeMana) {
+    const double swipeCost = 0.2 * s.wind_mana_start;
+    const bool canSwipe = s.wind_mana >= swipeCost && !s.wr_boosting;
+    if (!holding_ || playing_ % kLookEvery == 0 || canSwipe)
+        plan_ = steering_.look(w_, *squire, canSwipe);
+    if (canSwipe && playing_ - lastSwipe_ > kSwipeGap && wantsBoost(s)) {
+        lastSwipe_ = playing_;
         release();
-        swipeX_ = sx;
-        swipeY_ = sy + 260;
+        // Straight up, or at the wood ahead but never far off the upright: a boost carries him
+        // a long way along its line.
+        double ax = 0, ay = -1;
+        if (plan_.woodAhead >= 0) {
+            ax = plan_.woodX - squire->x(), ay = std::min(plan_.woodY - squire->y(), -1.0);
+            double most = std::tan(kMostBoostTilt * 3.14159265358979 / 180);
+            ax = std::clamp(ax, ay * most, -ay * most);
+            double len = std::hypot(ax, ay);
+            ax /= len, ay /= len;
+        }
+        swipeDX_ = ax, swipeDY_ = ay;
+        swipeX_ = sx - swipeDX_ * 260;
+        swipeY_ = sy - swipeDY_ * 260;
         heldId_ = nextId_++;
         holding_ = true;
         touch(engine::TouchPhase::Began, swipeX_, swipeY_);
@@ -237,8 +256,28 @@ void Bot::frame() {
     }
     if (s.rune_ready && w_.dragon && dragon::getDistance(*w_.dragon) <= kRuneDistance)
         press(player::hud(*squire).runep_ui);
-    // The finger follows him every few frames, as a hand would.
-    if (!holding_ || playing_ % 6 == 0) hold(sx + (kCentreX - sx) * kCentring, sy + kHoldBelow);
+    // The finger follows him every few frames, as a hand would, below him on the far side of
+    // the way he should go.
+    if (!holding_ || playing_ % kLookEvery == 0)
+        hold(sx - plan_.pushX * kHoldBelow, sy - plan_.pushY * kHoldBelow);
+}
+
+bool Bot::wantsBoost(const player::Squire& s) const {
+    const double swipeCost = 0.2 * s.wind_mana_start;
+    // Wood on the way up close ahead: the boost breaks it.
+    if (plan_.woodAhead >= 0 && plan_.woodAhead <= kWoodSwipeAhead) return true;
+    // Hurt and slowed while the dragon comes: a boost shakes it off.
+    int distance = w_.dragon ? dragon::getDistance(*w_.dragon) : 100;
+    if (plan_.hurt && distance <= kRuneDistance) return true;
+    // Spare mana and a long clear way: the boost only gains height, keeping enough for wood.
+    // Not in the tutorial, whose cards come at a learner's pace.
+    if (w_.tut_mode || s.wind_mana < swipeCost * (1 + kWoodReserve) ||
+        plan_.clearUp < kClearForBoost)
+        return false;
+    // Only when he is flying upright under the open column.
+    auto v = w_.player->body ? w_.player->body->linearVelocity() : engine::Point{};
+    return std::abs(plan_.targetX - w_.player->x()) <= kUprightSlack &&
+           std::abs(v.x) <= kUprightSlack * 4;
 }
 
 std::unique_ptr<Bot> startBotIfAsked(engine::Runtime& rt) {

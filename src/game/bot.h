@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "game/bot_steering.h"
 
 namespace engine {
 class Runtime;
@@ -26,6 +27,9 @@ namespace game {
 
 class World;
 class GameObject;
+namespace player {
+struct Squire;
+}
 
 class Bot {
   public:
@@ -43,9 +47,20 @@ class Bot {
                                     double seconds);
     static std::string caughtLine(const std::string& level, double metres);
 
-    // Frames between swipes, and the mana a swipe needs (a fifth of it goes).
-    static constexpr int kSwipeEvery = 150;
-    static constexpr double kSwipeMana = 40;
+    // Frames between the bot's looks at the way ahead (and moves of the held finger).
+    static constexpr int kLookEvery = 6;
+    // Fewest frames between two swipes.
+    static constexpr int kSwipeGap = 40;
+    // Points ahead on the way at which wood is boosted through.
+    static constexpr double kWoodSwipeAhead = 260;
+    // A boost for height alone wants this many points of clear way, and keeps mana for this
+    // many further swipes.
+    static constexpr double kClearForBoost = 2200;
+    static constexpr double kWoodReserve = 1;
+    // A boost for height only while he is within this many points of the way's column;
+    // a boost at wood leans at most this many degrees off the upright.
+    static constexpr double kUprightSlack = 60;
+    static constexpr double kMostBoostTilt = 35;
     // Metres at which the weapon is used, and the held rune.
     static constexpr int kStrikeDistance = 6;
     static constexpr int kRuneDistance = 20;
@@ -66,6 +81,8 @@ class Bot {
     void hold(double x, double y);
     void release();
     void touch(engine::TouchPhase phase, double x, double y);
+    // Whether a swipe boost pays now.
+    bool wantsBoost(const player::Squire& s) const;
 
     engine::Runtime& rt_;
     World& w_;
@@ -74,7 +91,10 @@ class Bot {
     int64_t nextId_ = 100, heldId_ = 0;
     bool holding_ = false;
     int swipeStep_ = -1;  // the frame of a swipe under way, -1 when none
-    double swipeX_ = 0, swipeY_ = 0;
+    double swipeX_ = 0, swipeY_ = 0, swipeDX_ = 0, swipeDY_ = -1;
+    uint64_t lastSwipe_ = 0;
+    Steering steering_;
+    Steering::Plan plan_;
     uint64_t lastStrike_ = 0;
     int cardFrames_ = 0;  // frames the card's page has been read
 

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/level_overlay.h"
+#include "support/resource_overlay.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,6 +27,9 @@ class PlankSwipeRunTest : public ::testing::Test {
                ("quill-plank-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
+        // The build's resources, with the fixture level in place of 01_01.
+        test_support::overlayLevel(dir_ / "resources",
+                                   fs::path(QUILL_TEST_FIXTURES) / "levels/01_01_plank.json");
         fs::create_directories(dir_ / "documents");
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -38,7 +41,7 @@ class PlankSwipeRunTest : public ::testing::Test {
         fs::remove(dump);
         std::string cmd =
             std::string("'") + QUILL_BINARY + "' --headless --fixed-step --start 1:1:2 --frames " +
-            std::to_string(frameCount) + " --resources '" + level_.resources().string() +
+            std::to_string(frameCount) + " --resources '" + (dir_ / "resources").string() +
             "' --documents '" + (dir_ / "documents").string() + "' --input '" + input.string() +
             "' --dump-state '" + dump.string() + "' > '" + (dir_ / "console.txt").string() +
             "' 2>&1";
@@ -60,8 +63,6 @@ class PlankSwipeRunTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    // The build's resources, with the fixture level in place of 01_01.
-    LevelOverlay level_{"01_01_plank"};
 };
 
 // The opening hands the squire back by frame 200; the finger goes up 400 points in one frame.

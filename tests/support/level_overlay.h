@@ -1,24 +1,23 @@
 #pragma once
-// The build's resources with one level file swapped for a fixture: every entry is a link into
-// the build's resource folder except along data/tower1/levels, which becomes a folder of links
-// in which the one file is a copy of the fixture. Removed with the object.
+// A temporary copy of the build's resources (a folder of links) in which one fixture level is
+// played in place of 01_01; removed with the object.
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/resource_overlay.h"
+
 class LevelOverlay {
   public:
-    // The fixture tests/fixtures/levels/<fixture>.json played as the level <level>.
-    LevelOverlay(const std::string& fixture, const std::string& level = "01_01") {
+    // The fixture tests/fixtures/levels/<fixture>.json played as 01_01.
+    explicit LevelOverlay(const std::string& fixture) {
         namespace fs = std::filesystem;
         root_ = fs::temp_directory_path() /
-                ("quill-level-" + std::to_string(::getpid()) + "-" + fixture + "-" + level);
+                ("quill-level-" + std::to_string(::getpid()) + "-" + fixture);
         fs::remove_all(root_);
-        link(QUILL_DEFAULT_RESOURCES, resources(), fs::path("data/tower1/levels"));
-        auto file = resources() / "data/tower1/levels" / (level + ".json");
-        fs::remove(file);
-        fs::copy_file(fs::path(QUILL_TEST_FIXTURES) / "levels" / (fixture + ".json"), file);
+        test_support::overlayLevel(resources(),
+                                   fs::path(QUILL_TEST_FIXTURES) / "levels" / (fixture + ".json"));
     }
     ~LevelOverlay() {
         std::error_code ec;
@@ -30,24 +29,5 @@ class LevelOverlay {
     std::filesystem::path resources() const { return root_ / "resources"; }
 
   private:
-    // Links every entry of from into to, except along the path kept, which becomes real folders
-    // with the same links inside.
-    static void link(const std::filesystem::path& from, const std::filesystem::path& to,
-                     const std::filesystem::path& kept) {
-        namespace fs = std::filesystem;
-        fs::create_directories(to);
-        auto first = kept.empty() ? fs::path() : *kept.begin();
-        for (const auto& e : fs::directory_iterator(from)) {
-            auto name = e.path().filename();
-            if (!first.empty() && name == first) {
-                fs::path rest;
-                for (auto it = std::next(kept.begin()); it != kept.end(); ++it) rest /= *it;
-                link(e.path(), to / name, rest);
-            } else {
-                fs::create_symlink(e.path(), to / name);
-            }
-        }
-    }
-
     std::filesystem::path root_;
 };

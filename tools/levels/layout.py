@@ -487,7 +487,8 @@ class Level:
             count = max(1, int(math.ceil(length / 190.0)))
             step = length / count
             for i in range(count):
-                cx = a + step * (i + 0.5)
+                # Planks may reach into the walls, their centres stay in the shaft.
+                cx = min(SHAFT_RIGHT - 2, max(SHAFT_LEFT + 2, a + step * (i + 0.5)))
                 rot = rng.uniform(-jitter, jitter)
                 if length < 150:
                     rot = rng.choice([-1, 1]) * rng.uniform(20, 50)

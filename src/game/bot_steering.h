@@ -1,0 +1,66 @@
+#pragma once
+// The bot's eyes: each time it is asked, it reads the tower above the squire (the bodies that
+// would stop him with their rotated outlines and what breaks them, the hazards that hurt or
+// slow him, the pickups worth a detour) and chooses the way up: a column of the shaft to steer
+// for, whether wood on that way needs a swipe boost, and whether the way is clear enough for a
+// boost that only gains height. It reads the world and never changes it.
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class World;
+class GameObject;
+
+class Steering {
+  public:
+    // The choice of one look.
+    struct Plan {
+        // Where the held finger should push him: a unit vector in world points (y down).
+        double pushX = 0, pushY = -1;
+        // The column of the shaft he steers for.
+        double targetX = 320;
+        // Points along the way to the first wooden barrier that stands on it, or < 0 for none,
+        // and where on the way he meets it.
+        double woodAhead = -1, woodX = 0, woodY = 0;
+        // Points straight above him free of every body a boost does not break.
+        double clearUp = 0;
+        // He is slowed or hurt by a hazard right now.
+        bool hurt = false;
+    };
+
+    // The shaft's walls in world points.
+    static constexpr double kShaftLeft = -170, kShaftRight = 800;
+
+    // Looks at the tower around the squire. canBreakWood tells whether a swipe boost can be
+    // paid for now, so that wood counts as a way through.
+    Plan look(World& w, GameObject& squire, bool canBreakWood);
+
+  private:
+    // A rounded convex outline in world points: a polygon (or a point or a segment) grown by r.
+    struct Shape {
+        static constexpr int kMaxVertices = 8;
+        enum Kind { Solid, Hazard, Pickup } kind = Solid;
+        double material = 99;  // solids: the break value that breaks it
+        double weight = 0;     // hazards: the cost of meeting it; pickups: what it is worth
+        double margin = 0;     // hazards and pickups: how near counts as meeting it
+        double r = 0;
+        int n = 0;
+        double vx[kMaxVertices] = {}, vy[kMaxVertices] = {};
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;  // the bounds, r included
+
+        void add(double x, double y);
+        // Takes the bounds once the outline is complete.
+        void close();
+        // Distance from a point to the outline, 0 inside.
+        double distance(double x, double y) const;
+    };
+    // The bodies, hazards and pickups within the look's reach.
+    void gather(World& w, GameObject& squire);
+
+    std::vector<Shape> shapes_;
+    double radius_ = 32;
+    double lastTarget_ = 320;  // the column the last look chose
+};
+
+}  // namespace game
