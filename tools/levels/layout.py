@@ -34,7 +34,10 @@ PLANK_W, PLANK_H = 200, 40
 # Difficulty knobs, in one place. "t" is a level's difficulty from 0 to 1, read from its
 # dragonSpeed (see difficulty()); a knob given as (easy, hard) is interpolated on t.
 KNOBS = {
-    "seed": 1187,
+    "seed": 23,
+    # How much of a level's difficulty comes from its rank in its stage (the rest from its
+    # dragonSpeed in the whole tower).
+    "stage_weight": 1.0,
     # Nothing below this y: the squire's first screen (he stands at y 672 to 860).
     "clear_below": -360,
     # The checkpoint: at this y unless an opening object needs it higher, and then at least
@@ -44,34 +47,38 @@ KNOBS = {
     # Room between the highest laid-out object and the checkpoint.
     "top_margin": 360,
     # Records per level in stages 1 and 2 (easy, hard); stages 3 to 5 follow the given size.
-    "records_12": (150, 215),
-    "bytes_per_record": 700,
+    "records_12": (150, 245),
+    "bytes_per_record": 800,
     "records_min": 150,
     "records_max": 250,
     # Vertical room between rows of planks, before the record count adjusts it.
     "row_gap": (520, 380),
     # Gaps in a row: how wide (points) and how often the gap lies on the middle of the shaft.
-    "gap_width": (300, 170),
-    "gap_on_middle": (0.95, 0.6),
-    # The kinds of row and their shares: full rows with gaps, ledges from the walls, and a few
-    # steep planks standing alone.
-    "row_full": (0.35, 0.7),
-    "row_ledges": (0.45, 0.2),
-    "row_pillars": (0.2, 0.1),
+    "gap_width": (300, 150),
+    "gap_on_middle": (0.95, 0.3),
+    # The kinds of row and their shares: full rows with gaps, wooden rows from wall to wall,
+    # ledges from the walls, and a few steep planks standing alone.
+    "row_full": (0.3, 0.8),
+    "row_ledges": (0.5, 0.15),
+    "row_pillars": (0.2, 0.05),
+    "row_closed": (0.0, 0.3),
     # The middle of the shaft that stone and iron never cross (a way through at every height).
     "hard_corridor": (150, 120),
     # Chance that a row's outer planks are stone or iron (per stage, see PALETTES).
     "plank_jitter_deg": (14, 34),
     "row_y_jitter": 40,
+    # Webs across the gap of a full row, and the share of them only a breaking boost passes.
+    "web_in_gap": (0.0, 0.5),
+    "web_strong": (0.0, 0.5),
     # Hazards: the chance of one between two rows, and of a second one.
     "hazard_chance": (0.35, 0.85),
     "second_hazard": (0.0, 0.35),
     # The chance that a web, waterfall or pendulum stands on the middle of the way up.
-    "hazard_on_path": (0.15, 0.35),
+    "hazard_on_path": (0.1, 0.5),
     # Waterfalls push down: over the middle they close the way for a while.
     "waterfall_on_path": (0.0, 0.1),
     # Potions: one every this many rows.
-    "potion_every": (4, 7),
+    "potion_every": (3, 8),
     # Swinging hazards: swing time (ms) and arm length.
     "swing_ms": (2600, 1500),
     "swing_arm": (150, 210),
@@ -79,24 +86,37 @@ KNOBS = {
     "rune_every": 3,
 }
 
-# Each stage's palette: the hazards it holds with their weights, and the share of rows whose
-# outer planks are stone or iron.
+# Each stage's palette: the hazards it holds with their weights, the share of rows whose outer
+# planks are stone or iron, and the span of difficulty its levels cover (the faster the dragon,
+# the more room the layout must leave).
 PALETTES = {
-    1: {"hazards": {"web": 3}, "iron": 0.25, "stone": 0.0},
-    2: {"hazards": {"web": 2, "axe": 2, "xbow": 2, "gust": 2}, "iron": 0.25, "stone": 0.1},
+    1: {"hazards": {"web": 3}, "iron": 0.25, "stone": 0.0, "difficulty": (0.2, 1.2)},
+    2: {"hazards": {"web": 2, "axe": 2, "xbow": 2, "gust": 2}, "iron": 0.25, "stone": 0.1,
+        "difficulty": (0.15, 1.0)},
     3: {"hazards": {"web": 1, "axe": 1, "xbow": 1, "gust": 1, "fire": 3, "cannon": 2,
-                    "magnet": 2}, "iron": 0.25, "stone": 0.2},
+                    "magnet": 2}, "iron": 0.25, "stone": 0.2, "difficulty": (0.1, 1.0)},
     4: {"hazards": {"web": 3, "waterfall": 3, "magnet": 2, "swingmagnet": 2, "gust": 1,
-                    "fire": 1}, "iron": 0.3, "stone": 0.2},
+                    "fire": 1}, "iron": 0.3, "stone": 0.2, "difficulty": (0.05, 0.75)},
     5: {"hazards": {"web": 2, "gust": 2, "waterfall": 2, "magnet": 2, "swingmagnet": 2,
-                    "axe": 2, "fire": 2, "cannon": 2, "xbow": 2}, "iron": 0.3, "stone": 0.25},
+                    "axe": 2, "fire": 2, "cannon": 2, "xbow": 2}, "iron": 0.3, "stone": 0.25,
+        "difficulty": (0.0, 0.7)},
 }
 
 RUNES = ["breakboost", "boost", "accel", "overdrive", "teleport", "slowmo", "blast"]
 
 
-def difficulty(dragon_speed):
-    return max(0.0, min(1.0, (dragon_speed - 0.75) / (3.0 - 0.75)))
+def difficulty(level_id, levels):
+    """A level's difficulty from 0 to 1: mostly where its dragonSpeed stands among its stage's,
+    partly where it stands in the whole tower."""
+    speed = levels[level_id]["dragonSpeed"]
+    stage = [e["dragonSpeed"] for k, e in levels.items() if k[:2] == level_id[:2]]
+    lo, hi = min(stage), max(stage)
+    in_stage = (speed - lo) / (hi - lo) if hi > lo else 0.5
+    in_tower = (speed - 0.75) / (3.0 - 0.75)
+    w = KNOBS["stage_weight"]
+    t = max(0.0, min(1.0, w * in_stage + (1 - w) * in_tower))
+    lo, hi = PALETTES[int(level_id[:2])]["difficulty"]
+    return lo + (hi - lo) * t
 
 
 def knob(name, t):
@@ -195,9 +215,9 @@ SENSOR = {"bodyType": "static", "isSensor": True,
           "body": {"filter": {"categoryBits": 2, "maskBits": 4}}}
 
 
-def web(name, x, y, w=200, h=120):
+def web(name, x, y, w=200, h=120, mat=1):
     return placed(name, x, y, layer=3, sprite="art/obstacles/square_web_sprite_sheet",
-                  default_anim="Web_default", con_break_mat=1, shape=area(w, h),
+                  default_anim="Web_default", con_break_mat=mat, shape=area(w, h),
                   physics=SENSOR, bhvrs=bhvrs(("animation", "sprite"), ("obstacles", "web")))
 
 
@@ -290,6 +310,8 @@ def widest_opening(polys, y):
 
 
 MIN_WAY_THROUGH = 110
+# The narrowest gap a row leaves between its planks.
+MIN_GAP = 140
 
 
 def hard_polys(records):
@@ -343,12 +365,12 @@ def given():
 
 
 class Level:
-    def __init__(self, level_id, entry):
+    def __init__(self, level_id, levels):
         self.id = level_id
         self.stage = int(level_id[:2])
         self.number = int(level_id[3:])
-        self.entry = entry
-        self.t = difficulty(entry["dragonSpeed"])
+        self.entry = entry = levels[level_id]
+        self.t = difficulty(level_id, levels)
         self.palette = PALETTES[self.stage]
         self.rng = random.Random("%s:%d" % (level_id, KNOBS["seed"]))
         self.objects = []
@@ -438,10 +460,12 @@ class Level:
         """A row of planks across the shaft at about y: a full row with one or two gaps, ledges
         from the walls that leave the middle open, or a few steep planks standing alone."""
         rng = self.rng
-        kinds = {k: self.k("row_" + k) for k in ("full", "ledges", "pillars")}
+        kinds = {k: self.k("row_" + k) for k in ("full", "closed", "ledges", "pillars")}
         kind = rng.choices(list(kinds), list(kinds.values()))[0]
-        if kind == "full":
-            gap_w = self.k("gap_width") * rng.uniform(0.85, 1.25)
+        if kind == "closed":  # wood from wall to wall: a swipe breaks through
+            gaps = []
+        elif kind == "full":
+            gap_w = max(MIN_GAP, self.k("gap_width") * rng.uniform(0.85, 1.25))
             if rng.random() < self.k("gap_on_middle"):
                 centre = CENTRE_X + rng.uniform(-50, 50)
             else:
@@ -453,6 +477,13 @@ class Level:
                 if all(abs(c2 - (a + b) / 2) > (b - a) / 2 + w2 / 2 + 200 for a, b in gaps):
                     gaps.append((c2 - w2 / 2, c2 + w2 / 2))
             gaps.sort()
+            if "web" in self.palette["hazards"] and rng.random() < self.k("web_in_gap"):
+                # A web across the gap: it holds back whoever flies through, unless a boost
+                # strong enough for its material carries him.
+                a, b = gaps[0]
+                w, cx = even(min(b - a + 40, 300)), even((a + b) / 2)
+                mat = 2 if rng.random() < self.k("web_strong") else 1
+                self.webs_in_gaps.append((cx, even(y), w, mat))
         elif kind == "ledges":
             middle = rng.uniform(280, 520)
             centre = CENTRE_X + rng.uniform(-90, 90)
@@ -473,7 +504,9 @@ class Level:
         edges = [SHAFT_LEFT - 60] + [v for g in gaps for v in g] + [SHAFT_RIGHT + 60]
         material = "wood"
         roll = rng.random()
-        if roll < self.palette["iron"]:
+        if kind == "closed":
+            pass
+        elif roll < self.palette["iron"]:
             material = "iron"
         elif roll < self.palette["iron"] + self.palette["stone"]:
             material = "stone"
@@ -515,6 +548,11 @@ class Level:
                     (plank, rng.choice(["wood", "wood_np"]))
                 rec = maker(self.name(stem), cx, cy, rot, layer)
             self.add(rec, b)
+        for cx, wy, w, mat in self.webs_in_gaps:
+            b = box(cx, wy, w, 120, 0, 0)
+            if self.free(b):
+                self.add(web(self.name("web"), cx, wy, w, 120, mat), b)
+        self.webs_in_gaps = []
 
     # -- hazards --
 
@@ -634,6 +672,7 @@ class Level:
         self.names = {o["name"] for o in self.entry["opening"]}
         self.counters = {}
         self.checkpoint_given = False
+        self.webs_in_gaps = []
         self.lay_opening()
         cp_y = self.checkpoint_y()
         top = cp_y + KNOBS["top_margin"]
@@ -718,8 +757,8 @@ class Level:
                 "levelMultiplier": self.entry["levelMultiplier"], "objects": self.objects}
 
 
-def level_record(level_id, entry=None):
-    return Level(level_id, entry or given()[level_id]).build()
+def level_record(level_id):
+    return Level(level_id, given()).build()
 
 
 def write_level(record):
@@ -732,7 +771,7 @@ def write_level(record):
 def write_levels(ids=None):
     levels = given()
     for level_id in ids or sorted(levels):
-        write_level(Level(level_id, levels[level_id]).build())
+        write_level(Level(level_id, levels).build())
 
 
 # ---------------------------------------------------------------------------------------------
