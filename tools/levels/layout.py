@@ -34,7 +34,7 @@ PLANK_W, PLANK_H = 200, 40
 # Difficulty knobs, in one place. "t" is a level's difficulty from 0 to 1, read from its
 # dragonSpeed (see difficulty()); a knob given as (easy, hard) is interpolated on t.
 KNOBS = {
-    "seed": 23,
+    "seed": 31,
     # How much of a level's difficulty comes from its rank in its stage (the rest from its
     # dragonSpeed in the whole tower).
     "stage_weight": 1.0,
@@ -706,11 +706,16 @@ class Level:
             self.row(y)
             rows += 1
             nxt = y - gap * rng.uniform(0.85, 1.15)
+            kind = None
+            if rng.random() < self.k("hazard_chance"):
+                kind = rng.choices([h for h, _ in hazards], [w for _, w in hazards])[0]
+                if kind in ("axe", "swingmagnet"):
+                    # A pendulum gets the room of its whole swing before the next row.
+                    nxt = min(nxt, y - (self.k("swing_arm") * 1.1 + 260))
             mid, room = (y + nxt) / 2, (y - nxt) - 80
             if nxt > top:
                 placed_one = False
-                if rng.random() < self.k("hazard_chance"):
-                    kind = rng.choices([h for h, _ in hazards], [w for _, w in hazards])[0]
+                if kind:
                     placed_one = self.hazard(kind, mid, room)
                     if placed_one and rng.random() < self.k("second_hazard"):
                         kind = rng.choices([h for h, _ in hazards], [w for _, w in hazards])[0]
