@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <sstream>
 
 #include "config.h"
@@ -226,17 +227,22 @@ void Bot::frame() {
     if (canSwipe && playing_ - lastSwipe_ > kSwipeGap && wantsBoost(s)) {
         lastSwipe_ = playing_;
         release();
-        // Straight up, or at the wood ahead but never far off the upright: a boost carries him
-        // a long way along its line.
+        // Up, leaning a little toward the wood ahead, and against his own sideways speed: a
+        // boost carries him a long way along the line he then flies.
         double ax = 0, ay = -1;
         if (plan_.woodAhead >= 0) {
             ax = plan_.woodX - squire->x(), ay = std::min(plan_.woodY - squire->y(), -1.0);
-            double most = std::tan(kMostBoostTilt * 3.14159265358979 / 180);
-            ax = std::clamp(ax, ay * most, -ay * most);
+            double lean = std::tan(kMostWoodLean * std::numbers::pi / 180);
+            ax = std::clamp(ax, ay * lean, -ay * lean);
             double len = std::hypot(ax, ay);
             ax /= len, ay /= len;
         }
-        swipeDX_ = ax, swipeDY_ = ay;
+        auto v = squire->body ? squire->body->linearVelocity() : engine::Point{};
+        ax = ax * kBoostSpeed - v.x, ay *= kBoostSpeed;
+        double most = std::tan(kMostBoostTilt * std::numbers::pi / 180);
+        ax = std::clamp(ax, ay * most, -ay * most);
+        double len = std::hypot(ax, ay);
+        swipeDX_ = ax / len, swipeDY_ = ay / len;
         swipeX_ = sx - swipeDX_ * 260;
         swipeY_ = sy - swipeDY_ * 260;
         heldId_ = nextId_++;
@@ -269,10 +275,13 @@ bool Bot::wantsBoost(const player::Squire& s) const {
     // Hurt and slowed while the dragon comes: a boost shakes it off.
     int distance = w_.dragon ? dragon::getDistance(*w_.dragon) : 100;
     if (plan_.hurt && distance <= kRuneDistance) return true;
-    // Spare mana and a long clear way: the boost only gains height, keeping enough for wood.
-    // Not in the tutorial, whose cards come at a learner's pace.
-    if (w_.tut_mode || s.wind_mana < swipeCost * (1 + kWoodReserve) ||
-        plan_.clearUp < kClearForBoost)
+    // Spare mana and a long clear way: the boost only gains height, keeping a swipe for the
+    // wood of every stretch of the climb still ahead. Not in the tutorial, whose cards come at
+    // a learner's pace.
+    double left = 0;
+    if (auto sensor = sensor_.lock(); sensor && w_.player) left = w_.player->y() - sensor->y();
+    double reserve = std::clamp(std::ceil(left / kReserveStretch), 1.0, 3.0);
+    if (w_.tut_mode || s.wind_mana < swipeCost * (1 + reserve) || plan_.clearUp < kClearForBoost)
         return false;
     // Only when he is flying upright under the open column.
     auto v = w_.player->body ? w_.player->body->linearVelocity() : engine::Point{};

@@ -53,14 +53,15 @@ class Bot {
     static constexpr int kSwipeGap = 40;
     // Points ahead on the way at which wood is boosted through.
     static constexpr double kWoodSwipeAhead = 260;
-    // A boost for height alone wants this many points of clear way, and keeps mana for this
-    // many further swipes.
+    // A boost for height alone wants this many points of clear way, and keeps mana for a
+    // further swipe per this many points still to climb (one to three).
     static constexpr double kClearForBoost = 2200;
-    static constexpr double kWoodReserve = 1;
-    // A boost for height only while he is within this many points of the way's column;
-    // a boost at wood leans at most this many degrees off the upright.
+    static constexpr double kReserveStretch = 5000;
+    // A boost for height only while he is within this many points of the way's column.
     static constexpr double kUprightSlack = 60;
-    static constexpr double kMostBoostTilt = 35;
+    // A boost leans at most this many degrees toward the wood it is for, and its stroke at
+    // most this many off the upright to take out his sideways speed; the speed a boost gives.
+    static constexpr double kMostWoodLean = 12, kMostBoostTilt = 35, kBoostSpeed = 3300;
     // Metres at which the weapon is used, and the held rune.
     static constexpr int kStrikeDistance = 6;
     static constexpr int kRuneDistance = 20;

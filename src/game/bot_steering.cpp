@@ -23,8 +23,9 @@ namespace {
 constexpr double kPointsPerMetre = engine::physics::kPointsPerMetre;
 // No break value ever reaches this material.
 constexpr double kNever = 99;
-// The look: how far above and below him, and the grid it is laid on.
-constexpr double kReach = 1000, kBehind = 64, kCell = 16;
+// The look: how far above him (more when he is fast: a second of his flight), how far below,
+// and the grid it is laid on.
+constexpr double kReach = 1000, kMostReach = 2000, kBehind = 64, kCell = 16;
 // How far up a boost may carry him, which the look checks straight above him.
 constexpr double kBoostReach = 2400;
 // Clearance kept from a body beyond his own radius, and the gentle cost of passing closer.
@@ -32,10 +33,19 @@ constexpr double kTouch = 3, kNear = 26;
 // Costs of the way, in points of travel.
 constexpr double kBlocked = 6000, kWood = 500, kNearCost = 40;
 constexpr double kSideways = 1.35, kBackwards = 3, kShortfall = 6;
-// What the hazards cost on the way and what the pickups are worth.
-constexpr double kWeb = 400, kFireOn = 900, kFireSoon = 500, kFireIdle = 80, kAxe = 700,
-                 kShot = 600, kDownwind = 300, kUpwind = -80, kMagnet = 150;
-constexpr double kCage = 500, kPotion = 350, kRuneBonus = 150;
+// What the hazards cost on entering them and for each cell of the way inside them (a gust or
+// waterfall that throws him off his way is worse than any detour), and what pickups are worth.
+struct HazardCost {
+    double entry, inside, margin;
+};
+constexpr HazardCost kWeb{400, 40, 8}, kFireOn{700, 120, 24}, kFireSoon{450, 60, 24},
+    kFireIdle{60, 0, 16}, kAxe{700, 60, 40}, kShot{600, 40, 24}, kLine{250, 12, 20},
+    kThrow{2500, 40, 16}, kUpwind{0, -12, 0}, kMagnet{300, 20, 8};
+constexpr double kCage = 500, kPotion = 300, kRuneWorth = 150;
+// A potion is worth this much more for each point of mana he lacks.
+constexpr double kPotionPerMana = 8;
+// How long ahead a shot's flight and a cannon's or crossbow's line are kept clear of.
+constexpr double kShotAhead = 0.6, kLineLength = 900;
 // Where the finger aims: this far along the chosen way.
 constexpr double kAimAhead = 110;
 // The speed he is steered to; the least upward part of a push where the way climbs within
@@ -85,7 +95,13 @@ double Steering::Shape::distance(double x, double y) const {
     return std::max(std::sqrt(best) - r, 0.0);
 }
 
-void Steering::gather(World& w, GameObject& squire) {
+void Steering::keep(Shape s, double top, double bottom) {
+    s.close();
+    if (s.maxY < top || s.minY > bottom) return;
+    shapes_.push_back(s);
+}
+
+void Steering::gather(World& w, GameObject& squire, double reach) {
     shapes_.clear();
     auto* me = bodyOf(squire);
     if (!me) return;
@@ -95,11 +111,31 @@ void Steering::gather(World& w, GameObject& squire) {
         b2AABB box = f->GetAABB(0);
         radius_ = (box.upperBound.x - box.lowerBound.x) * kPointsPerMetre / 2;
     }
-    const double top = squire.y() - std::max(kReach, kBoostReach) - 200,
+    const double top = squire.y() - std::max(reach, kBoostReach) - 200,
                  bottom = squire.y() + kBehind + 200;
+    const auto& sq = player::squire(squire);
     for (const auto& obj : w.objects) {
         if (!obj || obj->dead() || obj->destroyed || obj.get() == &squire) continue;
         if (obj == w.dragon) continue;
+
+        // Cannons and crossbows: the line they shoot along, whether or not they have a body.
+        double lineX = 0, lineY = 0;
+        if (has(*obj, "cannon")) {
+            auto& cs = obj->state<obstacles::CannonState>();
+            lineX = cs.cannon_ball_xvel, lineY = cs.cannon_ball_yvel;
+        } else if (has(*obj, "xbow")) {
+            auto& xs = obj->state<obstacles::XbowState>();
+            lineX = xs.xbow_arrow_xvel, lineY = xs.xbow_arrow_yvel;
+        }
+        if (double len = std::hypot(lineX, lineY); len > 0) {
+            Shape line;
+            line.kind = Shape::Hazard;
+            line.entry = kLine.entry, line.inside = kLine.inside, line.margin = kLine.margin;
+            line.add(obj->x(), obj->y());
+            line.add(obj->x() + lineX / len * kLineLength, obj->y() + lineY / len * kLineLength);
+            keep(line, top, bottom);
+        }
+
         auto* body = bodyOf(*obj);
         if (!body || !body->isBodyActive()) continue;
         b2Body* b = body->box2d();
@@ -107,48 +143,53 @@ void Steering::gather(World& w, GameObject& squire) {
 
         // What the object is to him.
         Shape::Kind kind = Shape::Solid;
-        double weight = 0, margin = 0, material = kNever;
+        HazardCost cost{0, 0, 0};
+        double worth = 0, material = kNever;
         double sweepX = 0, sweepY = 0;  // a shot's way over the next moments
         if (has(*obj, "conditional_breaker")) material = utils::num(obj->data, "con_break_mat", 0);
         if (has(*obj, "web")) {
-            kind = Shape::Hazard, weight = kWeb, margin = 8;
+            kind = Shape::Hazard, cost = kWeb;
         } else if (has(*obj, "fire")) {
             auto& fs = obj->state<obstacles::FireState>();
-            kind = Shape::Hazard, margin = 24;
-            weight = kFireIdle;
+            kind = Shape::Hazard, cost = kFireIdle;
             if (fs.fire_enabled) {
-                weight = kFireOn;
+                cost = kFireOn;
             } else if (auto disp = fs.fire_firedisp.lock()) {
                 auto& ds = disp->state<obstacles::FireState>();
-                if (!ds.firing && ds.fire_charge_time - ds.firedisp_cume < 1200) weight = kFireSoon;
+                if (!ds.firing && ds.fire_charge_time - ds.firedisp_cume < 1200) cost = kFireSoon;
             }
         } else if (has(*obj, "axe_head")) {
-            kind = Shape::Hazard, weight = kAxe, margin = 40;
+            kind = Shape::Hazard, cost = kAxe;
         } else if (has(*obj, "cannon_ball") || has(*obj, "xbow_arrow")) {
-            kind = Shape::Hazard, weight = kShot, margin = 24;
+            kind = Shape::Hazard, cost = kShot;
             auto v = body->linearVelocity();
-            sweepX = v.x * 0.6, sweepY = v.y * 0.6;
+            sweepX = v.x * kShotAhead, sweepY = v.y * kShotAhead;
         } else if (has(*obj, "directional") || has(*obj, "waterfall")) {
             auto& ds = obj->state<obstacles::DirectionalState>();
             double len = std::hypot(ds.dir_x, ds.dir_y);
-            kind = Shape::Hazard, margin = 0;
-            weight = len > 0 && ds.dir_y / len < -0.7 ? kUpwind : kDownwind;
+            kind = Shape::Hazard;
+            cost = len > 0 && ds.dir_y / len < -0.7 ? kUpwind : kThrow;
         } else if (has(*obj, "magnet_field")) {
-            kind = Shape::Hazard, weight = kMagnet, margin = 0;
+            kind = Shape::Hazard, cost = kMagnet;
         } else if (has(*obj, "bonusObject")) {
             if (obj->state<obstacles::CageState>().collected) continue;
-            kind = Shape::Pickup, weight = kCage, margin = 10;
+            kind = Shape::Pickup, worth = kCage;
         } else if (has(*obj, "magicRefill")) {
             if (obj->state<obstacles::PotionState>().collected) continue;
-            kind = Shape::Pickup, weight = kPotion, margin = 10;
+            kind = Shape::Pickup;
+            worth = kPotion + kPotionPerMana * std::max(sq.wind_mana_start - sq.wind_mana, 0.0);
         } else if (has(*obj, "runePickup")) {
-            kind = Shape::Pickup, weight = kRuneBonus, margin = 10;
+            // A squire who holds a rune takes no other.
+            if (sq.held_rune) continue;
+            kind = Shape::Pickup, worth = kRuneWorth;
         }
 
         const b2Transform& t = b->GetTransform();
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             Shape s;
-            s.kind = kind, s.weight = weight, s.margin = margin, s.material = material;
+            s.kind = kind, s.material = material, s.worth = worth;
+            s.entry = cost.entry, s.inside = cost.inside, s.margin = cost.margin;
+            if (kind == Shape::Pickup) s.margin = 4;
             if (kind == Shape::Solid) {
                 // Only a body that he bounces off stops him.
                 if (f->IsSensor() || !collides(f->GetFilterData(), mine)) continue;
@@ -170,130 +211,171 @@ void Steering::gather(World& w, GameObject& squire) {
             }
             if (sweepX != 0 || sweepY != 0) {
                 // A shot: its way ahead as a rounded segment.
-                double x0 = 0, y0 = 0, rr = 0;
                 s.close();
-                x0 = (s.minX + s.maxX) / 2, y0 = (s.minY + s.maxY) / 2;
-                rr = std::max(s.maxX - s.minX, s.maxY - s.minY) / 2;
+                double x0 = (s.minX + s.maxX) / 2, y0 = (s.minY + s.maxY) / 2;
+                s.r = std::max(s.maxX - s.minX, s.maxY - s.minY) / 2;
                 s.n = 0;
-                s.r = rr;
                 s.add(x0, y0);
                 s.add(x0 + sweepX, y0 + sweepY);
             }
-            s.close();
-            if (s.maxY < top || s.minY > bottom) continue;
-            shapes_.push_back(s);
+            keep(s, top, bottom);
             if (kind != Shape::Solid && !f->IsSensor() && collides(f->GetFilterData(), mine)) {
                 // A hazard's solid part stops him too.
                 s.kind = Shape::Solid;
-                s.weight = s.margin = 0;
-                shapes_.push_back(s);
+                s.entry = s.inside = s.worth = s.margin = 0;
+                keep(s, top, bottom);
             }
         }
     }
 }
 
-Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
-    Plan plan;
-    gather(w, squire);
-    const double px = squire.x(), py = squire.y();
-    engine::Point v = squire.body ? squire.body->linearVelocity() : engine::Point{};
-
-    // The grid: columns across the shaft, rows from just below him to the reach above.
-    const double left = kShaftLeft + radius_ + kTouch;
-    const int cols = static_cast<int>((kShaftRight - radius_ - kTouch - left) / kCell) + 1;
-    const double gridTop = py - kReach;
-    const int rows = static_cast<int>((kReach + kBehind) / kCell) + 1;
-    auto cx = [&](int c) { return left + c * kCell; };
-    auto cy = [&](int r) { return gridTop + r * kCell; };
-    const int cells = cols * rows;
-    // Per cell: the cost of passing, whether wood stands there, and the pickups and hazards
-    // met (each counted once on a way, by the first cell of it).
-    std::vector<double> cost(cells, 0);
-    std::vector<char> wood(cells, 0), hard(cells, 0);
-    const double reachR = radius_ + kTouch;
-    // What the boost under way breaks, and how far up it still carries him.
-    auto& sq = player::squire(squire);
-    const auto& bv = squire.state<BreakValue>().break_val;
-    const double breaking = sq.wr_boosting && bv ? *bv : -1;
-    const double breakReach =
-        std::max(sq.wr_boost_dur - sq.wr_boost_dt, 0.0) / 1000 * std::hypot(v.x, v.y);
-    for (const auto& s : shapes_) {
-        double grow = s.kind == Shape::Solid ? reachR + kNear : radius_ + s.margin;
-        int c0 = std::max(0, static_cast<int>(std::floor((s.minX - grow - left) / kCell)));
-        int c1 = std::min(cols - 1, static_cast<int>(std::ceil((s.maxX + grow - left) / kCell)));
-        int r0 = std::max(0, static_cast<int>(std::floor((s.minY - grow - gridTop) / kCell)));
-        int r1 = std::min(rows - 1, static_cast<int>(std::ceil((s.maxY + grow - gridTop) / kCell)));
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                double d = s.distance(cx(c), cy(r));
-                int i = r * cols + c;
-                if (s.kind == Shape::Solid) {
-                    if (d < reachR && s.material <= breaking && py - cy(r) <= breakReach) {
-                        // The boost under way breaks it before he gets there.
-                    } else if (d < reachR) {
-                        if (s.material <= 1 && canBreakWood)
-                            wood[i] = 1;
-                        else
-                            hard[i] = 1;
-                    } else if (d < reachR + kNear) {
-                        cost[i] += kNearCost * (1 - (d - reachR) / kNear);
-                    }
-                } else if (d < radius_ + s.margin) {
-                    // Spread over the cells a way crosses, about a body's width of them.
-                    cost[i] += (s.kind == Shape::Hazard ? s.weight : -s.weight) /
-                               std::max(2.0, 2 * radius_ / kCell);
-                }
-            }
-        }
-    }
-
-    // The cheapest way up from his cell to the top row, over the grid's eight neighbours.
-    int sc = std::clamp(static_cast<int>(std::lround((px - left) / kCell)), 0, cols - 1);
-    int sr = std::clamp(static_cast<int>(std::lround((py - gridTop) / kCell)), 0, rows - 1);
-    std::vector<double> dist(cells, 1e30);
-    std::vector<int> from(cells, -1);
+int Steering::search(int start) {
+    const int cells = cols_ * rows_;
+    dist_.assign(cells, 1e30);
+    from_.assign(cells, -1);
     using Item = std::pair<double, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    int start = sr * cols + sc;
-    dist[start] = 0;
+    dist_[start] = 0;
     open.push({0, start});
-    int best = -1;
+    int best = start;
     double bestScore = 1e30;
     while (!open.empty()) {
         auto [d, i] = open.top();
         open.pop();
-        if (d > dist[i]) continue;
-        int r = i / cols, c = i % cols;
+        if (d > dist_[i]) continue;
+        int r = i / cols_, c = i % cols_;
         // A way is as good as what it costs plus how far it still is to the top, which weighs
         // more than any detour across the shaft: he stops short only where nothing leads on.
         double score = d + r * kCell * kShortfall;
-        if (r == 0) score += 0.2 * std::abs(cx(c) - lastTarget_);
+        if (r == 0) score += 0.2 * std::abs(left_ + c * kCell - lastTarget_);
         if (score < bestScore) bestScore = score, best = i;
         if (r == 0) continue;
         for (int dr = -1; dr <= 1; ++dr) {
             for (int dc = -1; dc <= 1; ++dc) {
                 if (!dr && !dc) continue;
                 int nr = r + dr, nc = c + dc;
-                if (nr < 0 || nr >= rows || nc < 0 || nc >= cols) continue;
-                int j = nr * cols + nc;
+                if (nr < 0 || nr >= rows_ || nc < 0 || nc >= cols_) continue;
+                int j = nr * cols_ + nc;
                 double step = kCell * (dc && dr ? 1.414 : 1);
                 if (!dr) step *= kSideways;
                 if (dr > 0) step *= kBackwards;
-                step += std::max(cost[j], -step * 0.9);
-                if (hard[j]) step += kBlocked;
-                if (wood[j] && !wood[i]) step += kWood;
+                step += std::max(near_[j] + inside_[j], -step * 0.9);
+                step += std::max(entry_[j] - entry_[i], 0.0);
+                if (hard_[j]) step += kBlocked;
+                if (wood_[j] && !wood_[i]) step += woodCost_;
                 double nd = d + step;
-                if (nd < dist[j]) {
-                    dist[j] = nd;
-                    from[j] = i;
+                if (nd < dist_[j]) {
+                    dist_[j] = nd;
+                    from_[j] = i;
                     open.push({nd, j});
                 }
             }
         }
     }
-    // The way from him to the chosen cell, first cell first.
+    return best;
+}
+
+Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
+    Plan plan;
+    const double px = squire.x(), py = squire.y();
+    engine::Point v = squire.body ? squire.body->linearVelocity() : engine::Point{};
+    const double reach = std::clamp(std::hypot(v.x, v.y), kReach, kMostReach);
+    gather(w, squire, reach);
+
+    // The grid: columns across the shaft, rows from just below him to the reach above.
+    left_ = kShaftLeft + radius_ + kTouch;
+    cols_ = static_cast<int>((kShaftRight - radius_ - kTouch - left_) / kCell) + 1;
+    gridTop_ = py - reach;
+    rows_ = static_cast<int>((reach + kBehind) / kCell) + 1;
+    auto cx = [&](int c) { return left_ + c * kCell; };
+    auto cy = [&](int r) { return gridTop_ + r * kCell; };
+    const int cells = cols_ * rows_;
+    near_.assign(cells, 0);
+    entry_.assign(cells, 0);
+    inside_.assign(cells, 0);
+    hard_.assign(cells, 0);
+    wood_.assign(cells, 0);
+    const double reachR = radius_ + kTouch;
+    // Breaking wood spends a swipe: the dearer the fewer he has left.
+    auto& sq = player::squire(squire);
+    woodCost_ = kWood * sq.wind_mana_start / std::max(sq.wind_mana, 0.2 * sq.wind_mana_start);
+    // What the boost under way breaks, and how far up it still carries him.
+    const auto& bv = squire.state<BreakValue>().break_val;
+    const double breaking = sq.wr_boosting && bv ? *bv : -1;
+    const double breakReach =
+        std::max(sq.wr_boost_dur - sq.wr_boost_dt, 0.0) / 1000 * std::hypot(v.x, v.y);
+    struct Pickup {
+        int cell;
+        double worth;
+    };
+    std::vector<Pickup> pickups;
+    for (const auto& s : shapes_) {
+        if (s.kind == Shape::Pickup) {
+            double x = (s.minX + s.maxX) / 2, y = (s.minY + s.maxY) / 2;
+            int c = static_cast<int>(std::lround((x - left_) / kCell));
+            int r = static_cast<int>(std::lround((y - gridTop_) / kCell));
+            if (c >= 0 && c < cols_ && r >= 0 && r < rows_)
+                pickups.push_back({r * cols_ + c, s.worth});
+            continue;
+        }
+        double grow = s.kind == Shape::Solid ? reachR + kNear : radius_ + s.margin;
+        int c0 = std::max(0, static_cast<int>(std::floor((s.minX - grow - left_) / kCell)));
+        int c1 = std::min(cols_ - 1, static_cast<int>(std::ceil((s.maxX + grow - left_) / kCell)));
+        int r0 = std::max(0, static_cast<int>(std::floor((s.minY - grow - gridTop_) / kCell)));
+        int r1 =
+            std::min(rows_ - 1, static_cast<int>(std::ceil((s.maxY + grow - gridTop_) / kCell)));
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                double d = s.distance(cx(c), cy(r));
+                int i = r * cols_ + c;
+                if (s.kind == Shape::Solid) {
+                    if (d < reachR && s.material <= breaking && py - cy(r) <= breakReach) {
+                        // The boost under way breaks it before he gets there.
+                    } else if (d < reachR) {
+                        if (s.material <= 1 && canBreakWood)
+                            wood_[i] = 1;
+                        else
+                            hard_[i] = 1;
+                    } else if (d < reachR + kNear) {
+                        near_[i] += kNearCost * (1 - (d - reachR) / kNear);
+                    }
+                } else if (d < radius_ + s.margin) {
+                    entry_[i] += s.entry;
+                    inside_[i] += s.inside;
+                }
+            }
+        }
+    }
+
+    // The cheapest way up from his cell; or by a pickup, when the detour costs less than it is
+    // worth.
+    int sc = std::clamp(static_cast<int>(std::lround((px - left_) / kCell)), 0, cols_ - 1);
+    int sr = std::clamp(static_cast<int>(std::lround((py - gridTop_) / kCell)), 0, rows_ - 1);
+    const int start = sr * cols_ + sc;
+    int best = search(start);
     std::vector<int> way;
-    for (int i = best; i >= 0; i = from[i]) way.push_back(i);
+    for (int i = best; i >= 0; i = from_[i]) way.push_back(i);
+    if (!pickups.empty() && best / cols_ == 0) {
+        double plain = dist_[best];
+        std::vector<double> toPickup;
+        for (const auto& p : pickups) toPickup.push_back(dist_[p.cell]);
+        double bestGain = 0;
+        for (size_t k = 0; k < pickups.size(); ++k) {
+            if (toPickup[k] >= kBlocked) continue;
+            int end = search(pickups[k].cell);
+            if (end / cols_ != 0) continue;
+            double gain = plain - (toPickup[k] + dist_[end]) + pickups[k].worth;
+            if (gain <= bestGain) continue;
+            bestGain = gain;
+            // The way to the pickup, then on from it.
+            std::vector<int> on;
+            for (int i = end; i >= 0; i = from_[i]) on.push_back(i);
+            search(start);
+            way = on;
+            way.pop_back();
+            for (int i = pickups[k].cell; i >= 0; i = from_[i]) way.push_back(i);
+        }
+    }
     std::reverse(way.begin(), way.end());
 
     // Along the way: where the aim lies and the first wood.
@@ -301,36 +383,35 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     bool aimed = false;
     for (size_t k = 1; k < way.size(); ++k) {
         int a = way[k - 1], b = way[k];
-        travelled += std::hypot(cx(b % cols) - cx(a % cols), cy(b / cols) - cy(a / cols));
+        travelled += std::hypot(cx(b % cols_) - cx(a % cols_), cy(b / cols_) - cy(a / cols_));
         if (!aimed && travelled >= kAimAhead) {
-            aimX = cx(b % cols), aimY = cy(b / cols);
+            aimX = cx(b % cols_), aimY = cy(b / cols_);
             aimed = true;
         }
-        if (wood[b] && plan.woodAhead < 0) {
+        if (wood_[b] && plan.woodAhead < 0) {
             plan.woodAhead = travelled;
-            plan.woodX = cx(b % cols), plan.woodY = cy(b / cols);
+            plan.woodX = cx(b % cols_), plan.woodY = cy(b / cols_);
         }
     }
     // Straight up from him, in his own column, as far as a boost carries him: what stops a
     // boost (wood breaks before it).
-    const double reachR2 = radius_ + kTouch;
     plan.clearUp = kBoostReach;
     for (const auto& s : shapes_) {
-        if (s.kind != Shape::Solid || s.material <= 1 || s.maxY > py || s.minX > px + reachR2 ||
-            s.maxX < px - reachR2)
+        if (s.kind != Shape::Solid || s.material <= 1 || s.maxY > py || s.minX > px + reachR ||
+            s.maxX < px - reachR)
             continue;
         for (double up = 0; up < plan.clearUp; up += kCell / 2) {
-            if (s.distance(px, py - up) < reachR2) {
+            if (s.distance(px, py - up) < reachR) {
                 plan.clearUp = up;
                 break;
             }
         }
     }
     if (!aimed && !way.empty()) {
-        aimX = cx(way.back() % cols), aimY = cy(way.back() / cols);
+        aimX = cx(way.back() % cols_), aimY = cy(way.back() / cols_);
         if (std::hypot(aimX - px, aimY - py) < 1) aimY = py - kAimAhead;
     }
-    if (!way.empty()) plan.targetX = cx(way.back() % cols);
+    if (!way.empty()) plan.targetX = cx(way.back() % cols_);
     lastTarget_ = plan.targetX;
 
     // The push: toward the velocity that follows the way at cruising speed. He is never
@@ -340,13 +421,14 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     if (len < 1) dx = 0, dy = -1, len = 1;
     double ux = dx / len * kCruise - v.x, uy = dy / len * kCruise - v.y;
     if (dy < 0) uy = std::min(uy, 0.0);
-    if (dy / len < -kUpright || player::squire(squire).wr_boosting) uy = std::min(uy, -kLift);
+    if (dy / len < -kUpright || sq.wr_boosting) uy = std::min(uy, -kLift);
+    // Out beyond the shaft's walls, back in before anything else.
+    if (px < kShaftLeft + radius_) ux = kCruise, uy = std::min(uy, -kLift);
+    if (px > kShaftRight - radius_) ux = -kCruise, uy = std::min(uy, -kLift);
     double ul = std::hypot(ux, uy);
     if (ul < 1) ux = dx / len, uy = dy / len, ul = 1;
     plan.pushX = ux / ul, plan.pushY = uy / ul;
-
-    auto& hz = player::squire(squire).hazards;
-    plan.hurt = hz.under_effect;
+    plan.hurt = sq.hazards.under_effect;
     return plan;
 }
 

@@ -42,8 +42,10 @@ class Steering {
         static constexpr int kMaxVertices = 8;
         enum Kind { Solid, Hazard, Pickup } kind = Solid;
         double material = 99;  // solids: the break value that breaks it
-        double weight = 0;     // hazards: the cost of meeting it; pickups: what it is worth
-        double margin = 0;     // hazards and pickups: how near counts as meeting it
+        // Hazards: the cost of entering it and of each cell of the way inside it; pickups:
+        // what taking it is worth.
+        double entry = 0, inside = 0, worth = 0;
+        double margin = 0;  // hazards and pickups: how near counts as meeting it
         double r = 0;
         int n = 0;
         double vx[kMaxVertices] = {}, vy[kMaxVertices] = {};
@@ -56,7 +58,20 @@ class Steering {
         double distance(double x, double y) const;
     };
     // The bodies, hazards and pickups within the look's reach.
-    void gather(World& w, GameObject& squire);
+    void gather(World& w, GameObject& squire, double reach);
+    // The cheapest ways over the grid from one cell (dist_ and from_); returns the cell of the
+    // top row, or the nearest to it, that ends the best of them.
+    int search(int start);
+    // Adds a shape made from a fixture or a line.
+    void keep(Shape s, double top, double bottom);
+
+    // The grid of the last look.
+    int cols_ = 0, rows_ = 0;
+    double left_ = 0, gridTop_ = 0;
+    std::vector<double> near_, entry_, inside_, dist_;
+    std::vector<char> hard_, wood_;
+    std::vector<int> from_;
+    double woodCost_ = 0;  // what breaking through wood costs a way
 
     std::vector<Shape> shapes_;
     double radius_ = 32;

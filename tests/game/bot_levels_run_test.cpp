@@ -35,12 +35,14 @@ class BotLevelsRunTest : public ::testing::TestWithParam<const char*> {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // One bot run of the level from a fresh documents folder; its console output.
+    // One bot run of the level from a fresh documents folder, ended after a few minutes of play
+    // at the most; its console output.
     Climb climb(const std::string& name) {
         auto docs = dir_ / (name + "-docs"), out = dir_ / (name + ".txt");
         fs::create_directories(docs);
         std::string cmd = std::string("'") + QUILL_BINARY +
-                          "' --headless --fixed-step --start 1:1:2 --bot --levels 1 --resources '" +
+                          "' --headless --fixed-step --frames 30000 --start 1:1:2 --bot --levels 1 "
+                          "--resources '" +
                           (dir_ / "resources").string() + "' --documents '" + docs.string() +
                           "' > '" + out.string() + "' 2>&1";
         Climb c;
