@@ -34,7 +34,8 @@ PLANK_W, PLANK_H = 200, 40
 # Difficulty knobs, in one place. "t" is a level's difficulty from 0 to 1, read from its
 # dragonSpeed (see difficulty()); a knob given as (easy, hard) is interpolated on t.
 KNOBS = {
-    "seed": 31,
+    # Each stage's seed (a level's own seed is its id with it), chosen by playing the stage.
+    "seed": {1: 23, 2: 23, 3: 31, 4: 23, 5: 23},
     # How much of a level's difficulty comes from its rank in its stage (the rest from its
     # dragonSpeed in the whole tower).
     "stage_weight": 1.0,
@@ -62,8 +63,11 @@ KNOBS = {
     "row_ledges": (0.5, 0.15),
     "row_pillars": (0.2, 0.05),
     "row_closed": (0.0, 0.3),
+    "row_switchback": (0.0, 0.25),
     # The middle of the shaft that stone and iron never cross (a way through at every height).
     "hard_corridor": (150, 120),
+    # How far from the middle a full row's planks may be stone or iron.
+    "hard_reach": (300, 170),
     # Chance that a row's outer planks are stone or iron (per stage, see PALETTES).
     "plank_jitter_deg": (14, 34),
     "row_y_jitter": 40,
@@ -78,7 +82,7 @@ KNOBS = {
     # Waterfalls push down: over the middle they close the way for a while.
     "waterfall_on_path": (0.0, 0.1),
     # Potions: one every this many rows.
-    "potion_every": (3, 8),
+    "potion_every": (3, 7),
     # Swinging hazards: swing time (ms) and arm length.
     "swing_ms": (2600, 1500),
     "swing_arm": (150, 210),
@@ -87,19 +91,22 @@ KNOBS = {
 }
 
 # Each stage's palette: the hazards it holds with their weights, the share of rows whose outer
-# planks are stone or iron, and the span of difficulty its levels cover (the faster the dragon,
-# the more room the layout must leave).
+# planks are stone or iron, the span of difficulty its levels cover (the faster the dragon, the
+# more room the layout must leave) and how much of the winding iron rows it takes.
 PALETTES = {
-    1: {"hazards": {"web": 3}, "iron": 0.25, "stone": 0.0, "difficulty": (0.2, 1.2)},
+    1: {"hazards": {"web": 3}, "iron": 0.4, "stone": 0.0, "difficulty": (0.2, 1.2),
+        "switchback": 1.0},
     2: {"hazards": {"web": 2, "axe": 2, "xbow": 2, "gust": 2}, "iron": 0.25, "stone": 0.1,
-        "difficulty": (0.15, 1.0)},
+        "difficulty": (0.15, 0.9), "switchback": 0.5},
     3: {"hazards": {"web": 1, "axe": 1, "xbow": 1, "gust": 1, "fire": 3, "cannon": 2,
-                    "magnet": 2}, "iron": 0.25, "stone": 0.2, "difficulty": (0.1, 1.0)},
+                    "magnet": 2}, "iron": 0.25, "stone": 0.2, "difficulty": (0.1, 0.9),
+        "switchback": 0.3},
     4: {"hazards": {"web": 3, "waterfall": 3, "magnet": 2, "swingmagnet": 2, "gust": 1,
-                    "fire": 1}, "iron": 0.3, "stone": 0.2, "difficulty": (0.05, 0.75)},
+                    "fire": 1}, "iron": 0.3, "stone": 0.2, "difficulty": (0.05, 0.7),
+        "switchback": 0.2},
     5: {"hazards": {"web": 2, "gust": 2, "waterfall": 2, "magnet": 2, "swingmagnet": 2,
                     "axe": 2, "fire": 2, "cannon": 2, "xbow": 2}, "iron": 0.3, "stone": 0.25,
-        "difficulty": (0.0, 0.7)},
+        "difficulty": (0.0, 0.7), "switchback": 0.2},
 }
 
 RUNES = ["breakboost", "boost", "accel", "overdrive", "teleport", "slowmo", "blast"]
@@ -372,7 +379,8 @@ class Level:
         self.entry = entry = levels[level_id]
         self.t = difficulty(level_id, levels)
         self.palette = PALETTES[self.stage]
-        self.rng = random.Random("%s:%d" % (level_id, KNOBS["seed"]))
+        self.seed = KNOBS["seed"][self.stage]
+        self.rng = random.Random("%s:%d" % (level_id, self.seed))
         self.objects = []
         self.boxes = []
         self.names = set()
@@ -461,9 +469,17 @@ class Level:
         from the walls that leave the middle open, or a few steep planks standing alone."""
         rng = self.rng
         kinds = {k: self.k("row_" + k) for k in ("full", "closed", "ledges", "pillars")}
+        kinds["switchback"] = self.k("row_switchback") * self.palette["switchback"]
         kind = rng.choices(list(kinds), list(kinds.values()))[0]
         if kind == "closed":  # wood from wall to wall: a swipe breaks through
             gaps = []
+        elif kind == "switchback":
+            # Iron from wall to wall but for a gap by one wall, the other wall's from the last
+            # such row: the way up winds from side to side.
+            self.side = -self.side
+            gap_w = rng.uniform(190, 240)
+            edge = SHAFT_LEFT + 20 if self.side < 0 else SHAFT_RIGHT - 20 - gap_w
+            gaps = [(edge, edge + gap_w)]
         elif kind == "full":
             gap_w = max(MIN_GAP, self.k("gap_width") * rng.uniform(0.85, 1.25))
             if rng.random() < self.k("gap_on_middle"):
@@ -506,6 +522,8 @@ class Level:
         roll = rng.random()
         if kind == "closed":
             pass
+        elif kind == "switchback":
+            material = "stone" if roll < self.palette["stone"] else "iron"
         elif roll < self.palette["iron"]:
             material = "iron"
         elif roll < self.palette["iron"] + self.palette["stone"]:
@@ -526,12 +544,12 @@ class Level:
                 if length < 150:
                     rot = rng.choice([-1, 1]) * rng.uniform(20, 50)
                 cy = y + rng.uniform(-1, 1) * KNOBS["row_y_jitter"]
-                near_wall = cx < SHAFT_LEFT + 200 or cx > SHAFT_RIGHT - 200
-                hard = material if material != "wood" and (near_wall or kind == "ledges") \
-                    else "wood"
+                near_wall = abs(cx - CENTRE_X) > self.k("hard_reach")
+                hard = material if material != "wood" and (
+                    near_wall or kind in ("ledges", "switchback")) else "wood"
                 laid.append([hard, even(cx), even(cy), even(rot)])
         for hard, cx, cy, rot in laid:
-            if hard != "wood":
+            if hard != "wood" and kind != "switchback":
                 # Stone and iron keep out of the middle of the shaft.
                 poly = corners(cx, cy, PLANK_W, PLANK_H, rot)
                 xs = [p[0] for p in poly]
@@ -673,6 +691,7 @@ class Level:
         self.counters = {}
         self.checkpoint_given = False
         self.webs_in_gaps = []
+        self.side = 1
         self.lay_opening()
         cp_y = self.checkpoint_y()
         top = cp_y + KNOBS["top_margin"]
@@ -740,7 +759,7 @@ class Level:
         gap, best = self.k("row_gap"), None
         for _ in range(40):
             self.row_gap = gap
-            self.rng.seed("%s:%d:%d" % (self.id, KNOBS["seed"], int(gap)))
+            self.rng.seed("%s:%d:%d" % (self.id, self.seed, int(gap)))
             count = self.lay(target)
             if best is None or abs(count - target) < abs(best[1] - target):
                 best = (gap, count)
@@ -749,7 +768,7 @@ class Level:
             gap *= (count / target) ** 0.7
         if best[1] != count:
             self.row_gap = best[0]
-            self.rng.seed("%s:%d:%d" % (self.id, KNOBS["seed"], int(best[0])))
+            self.rng.seed("%s:%d:%d" % (self.id, self.seed, int(best[0])))
             count = self.lay(target)
         if not KNOBS["records_min"] <= count <= KNOBS["records_max"]:
             raise SystemExit("%s: %d records, outside %d..%d" % (
