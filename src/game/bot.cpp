@@ -222,8 +222,7 @@ void Bot::frame() {
     auto& s = player::squire(*squire);
     const double swipeCost = 0.2 * s.wind_mana_start;
     const bool canSwipe = s.wind_mana >= swipeCost && !s.wr_boosting;
-    if (!holding_ || playing_ % kLookEvery == 0 || canSwipe)
-        plan_ = steering_.look(w_, *squire, canSwipe);
+    if (!holding_ || playing_ % kLookEvery == 0) plan_ = steering_.look(w_, *squire, canSwipe);
     if (canSwipe && playing_ - lastSwipe_ > kSwipeGap && wantsBoost(s)) {
         lastSwipe_ = playing_;
         release();
@@ -264,7 +263,7 @@ void Bot::frame() {
         press(player::hud(*squire).runep_ui);
     // The finger follows him every few frames, as a hand would, below him on the far side of
     // the way he should go.
-    if (!holding_ || playing_ % kLookEvery == 0)
+    if (!holding_ || playing_ % kFollowEvery == 0)
         hold(sx - plan_.pushX * kHoldBelow, sy - plan_.pushY * kHoldBelow);
 }
 

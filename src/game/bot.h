@@ -1,17 +1,22 @@
 #pragma once
-// The automatic player (--bot): it flies the squire from the run's start with a finger held
-// below him and an upward swipe whenever the mana allows, taps the weapon holder when the dragon
-// comes close and the squire has a weapon, taps the rune holder when the dragon is within 20 m
-// and his rune is ready, and prints each second the squire's height, the dragon's distance and
-// the mana. At the level's end it waits for the score panel and presses
-// Continue as a player would; when the dragon wins it presses Replay on the defeat panel, at most
-// three tries a level. After each level it prints one line (finished, with distance, stars,
-// coins and time, or caught, with the height reached). On the tutorial it reads each card for a
-// moment and answers it as a player would: a tap turns a page, a held finger under the squire
-// closes the move cards and blows him, an upward swipe closes the swipe card and a touch on the
-// weapon holder closes the dragon card. With --levels N it plays N levels in a
-// row and exits 0, or 1 when a level is never finished. It only counts frames, so a headless run
-// on the virtual clock plays the same every time.
+// The automatic player (--bot): it flies the squire from the run's start only through touches,
+// as a player would. Every few frames it looks at the tower above him (Steering) and holds a
+// finger on the far side of him from the open way it chose, past planks, iron bars and hazards,
+// by cages and potions worth the detour. It swipes upward to boost through wood that blocks that
+// way when the mana allows, and for height alone when a long column above him is free of iron
+// and stone and the mana left keeps a swipe for each stretch of the climb still ahead. It taps
+// the weapon holder when the dragon comes close and the squire has a weapon, taps the rune
+// holder when the dragon is within 20 m and his rune is ready, and prints each second the
+// squire's height, the dragon's distance and the mana. At the level's end it waits for the score
+// panel and presses Continue as a player would; when the dragon wins it presses Replay on the
+// defeat panel, at most three tries a level. After each level it prints one line (finished,
+// with distance, stars, coins and time, or caught, with the height reached). On the tutorial it
+// reads each card for a moment and answers it as a player would: a tap turns a page, a held
+// finger under the squire closes the move cards and blows him, an upward swipe closes the swipe
+// card and a touch on the weapon holder closes the dragon card. With --levels N it plays N
+// levels in a row and exits 0, or 1 when a level is never finished. It only counts frames and
+// reads the world in its own order, so a headless run on the virtual clock plays the same every
+// time.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,8 +52,8 @@ class Bot {
                                     double seconds);
     static std::string caughtLine(const std::string& level, double metres);
 
-    // Frames between the bot's looks at the way ahead (and moves of the held finger).
-    static constexpr int kLookEvery = 6;
+    // Frames between the bot's looks at the way ahead, and between moves of the held finger.
+    static constexpr int kLookEvery = 3, kFollowEvery = 6;
     // Fewest frames between two swipes.
     static constexpr int kSwipeGap = 40;
     // Points ahead on the way at which wood is boosted through.

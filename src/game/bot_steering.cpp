@@ -229,7 +229,7 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
     }
 }
 
-int Steering::search(int start) {
+int Steering::search(int start, double slack) {
     const int cells = cols_ * rows_;
     dist_.assign(cells, 1e30);
     from_.assign(cells, -1);
@@ -243,6 +243,9 @@ int Steering::search(int start) {
         auto [d, i] = open.top();
         open.pop();
         if (d > dist_[i]) continue;
+        // No way from here on can score better than the best found, by the slack given: a
+        // score is never below its cost.
+        if (d >= bestScore + slack) break;
         int r = i / cols_, c = i % cols_;
         // A way is as good as what it costs plus how far it still is to the top, which weighs
         // more than any detour across the shaft: he stops short only where nothing leads on.
@@ -352,7 +355,10 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     int sc = std::clamp(static_cast<int>(std::lround((px - left_) / kCell)), 0, cols_ - 1);
     int sr = std::clamp(static_cast<int>(std::lround((py - gridTop_) / kCell)), 0, rows_ - 1);
     const int start = sr * cols_ + sc;
-    int best = search(start);
+    // A pickup further than the best way's cost and its worth can never pay for its detour.
+    double most = 0;
+    for (const auto& p : pickups) most = std::max(most, p.worth);
+    int best = search(start, most);
     std::vector<int> way;
     for (int i = best; i >= 0; i = from_[i]) way.push_back(i);
     if (!pickups.empty() && best / cols_ == 0) {
@@ -362,7 +368,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         double bestGain = 0;
         for (size_t k = 0; k < pickups.size(); ++k) {
             if (toPickup[k] >= kBlocked) continue;
-            int end = search(pickups[k].cell);
+            int end = search(pickups[k].cell, 0);
             if (end / cols_ != 0) continue;
             double gain = plain - (toPickup[k] + dist_[end]) + pickups[k].worth;
             if (gain <= bestGain) continue;
@@ -370,7 +376,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             // The way to the pickup, then on from it.
             std::vector<int> on;
             for (int i = end; i >= 0; i = from_[i]) on.push_back(i);
-            search(start);
+            search(start, most);
             way = on;
             way.pop_back();
             for (int i = pickups[k].cell; i >= 0; i = from_[i]) way.push_back(i);

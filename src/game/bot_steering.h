@@ -60,8 +60,9 @@ class Steering {
     // The bodies, hazards and pickups within the look's reach.
     void gather(World& w, GameObject& squire, double reach);
     // The cheapest ways over the grid from one cell (dist_ and from_); returns the cell of the
-    // top row, or the nearest to it, that ends the best of them.
-    int search(int start);
+    // top row, or the nearest to it, that ends the best of them. Only the cells whose ways
+    // cost less than the best one's plus the slack are settled.
+    int search(int start, double slack);
     // Adds a shape made from a fixture or a line.
     void keep(Shape s, double top, double bottom);
 
