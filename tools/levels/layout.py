@@ -35,7 +35,7 @@ PLANK_W, PLANK_H = 200, 40
 # dragonSpeed (see difficulty()); a knob given as (easy, hard) is interpolated on t.
 KNOBS = {
     # Each stage's seed (a level's own seed is its id with it), chosen by playing the stage.
-    "seed": {1: 23, 2: 23, 3: 31, 4: 23, 5: 23},
+    "seed": {1: 23, 2: 23, 3: 31, 4: 53, 5: 31},
     # How much of a level's difficulty comes from its rank in its stage (the rest from its
     # dragonSpeed in the whole tower).
     "stage_weight": 1.0,
