@@ -9,7 +9,17 @@ make_tower.py (the tower, the backdrops and the tutorial) calls write_levels(), 
 regenerates everything. tools/levels/given.json says what each level is given (tuning, cages,
 the opening objects that begin its list); this module lays out the rest: rows of wooden, stone
 and iron planks, the stage's hazards and pickups, the cages and the checkpoint. Each level has
-its own seed, so a rerun writes the same bytes. Every difficulty knob is in KNOBS and PALETTES.
+its own seed (its id with its stage's seed), so a rerun writes the same bytes. Every difficulty
+knob is in KNOBS and PALETTES. To retune: change a knob, run this script, rebuild (the build
+copies data/ into its resources) and run play_levels.py, which plays each stage with the bot
+and prints distance, stars and tries per level.
+
+The preview strip shows the shaft at a quarter of its size: walls grey, wood brown, stone light
+grey, iron blue-grey, webs white, gusts light blue and waterfalls blue with their push shown by
+a row of dots, magnets red with their field, pendulums violet with their swing, flamethrowers
+orange with their fire field, cannons and crossbows dark with their line of fire, cages gold,
+potions green, rune pickups purple (where they stand in play), the checkpoint a red line, the
+squire's two starts as circles and the edge of the clear start zone as a thin line.
 
 The level frame: x runs across the shaft between the walls' faces at -170 and 800, y grows
 downward, the squire starts at about y 860 (1252 on a run start, 672 when the level follows the
