@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/player_data.h"
+#include "common/random.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/equip.h"
 #include "game/behavior/player.h"
@@ -17,6 +18,7 @@ class BotTest : public PhysicsWorldTest {
     void SetUp() override { PhysicsWorldTest::SetUp(); }
     // The squire's height above the level's start after the frames, and the last report.
     std::pair<double, std::string> fly(int n) {
+        rnd::seed(1);  // as a headless run of the game seeds it: the debris flies alike
         startLevel(1, 2, true);
         game::Bot bot(*rt, *world);
         frames(n);

@@ -146,7 +146,11 @@ TEST_F(BreakerTest, ClimbThroughThePlanksOf0101) {
     ASSERT_TRUE(sawChunks);
     // The planks broke on screen: the crash was heard.
     EXPECT_GE(std::count(sounds.effects.begin(), sounds.effects.end(), "barrierCrash"), 1);
-    until(rt->now() + 800);
+    // He stops there, short of the level's next planks, while the chunks fade.
+    for (uint64_t end = rt->now() + 800; rt->now() < end;) {
+        body.setLinearVelocity(0, 0);
+        frames(1);
+    }
     EXPECT_EQ(chunksAlive(), 0);
 }
 

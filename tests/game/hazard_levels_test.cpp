@@ -110,7 +110,7 @@ TEST_F(HazardLevelTest, WebHoldsTheSquireBackUntilHeLeavesIt) {
 
 TEST_F(HazardLevelTest, GustPushesTheSquireSideways) {
     play("hazard_gust");
-    hold(30);
+    hold(12);                     // before the push carries him to the shaft's right wall
     EXPECT_GT(velocity().x, 50);  // rotation 90 pushes to the right
     EXPECT_GT(squire->x(), 330);
 }

@@ -74,13 +74,22 @@ TEST_F(TowerContentTest, SquireAndDragonRecords) {
                       (std::vector<std::string>{"camera_follow", "wind_rune", "weapon", "ride",
                                                 "armor", "general", "mana", "obstacles"}));
             EXPECT_TRUE(o.contains("wind_force"));
-        } else {
+        } else if (o["name"] == "dragon") {
             EXPECT_EQ(o["physics"]["bodyType"], "dynamic");
             // Meets the squire (mask 3 holds 2) and no plank (mask 5 lacks 2).
             int cat = body["filter"]["categoryBits"], mask = body["filter"]["maskBits"];
             EXPECT_TRUE((3 & cat) && (mask & 4));
             EXPECT_FALSE((5 & cat) && (mask & 2));
             EXPECT_TRUE(o.contains("shape") || o.contains("img"));
+        } else {
+            // The unseen walls along the shaft's faces: they stop the squire and the debris.
+            SCOPED_TRACE(o["name"].get<std::string>());
+            EXPECT_EQ(o["physics"]["bodyType"], "static");
+            EXPECT_EQ(body["filter"]["categoryBits"], 2);
+            EXPECT_EQ(body["filter"]["maskBits"], 5);
+            EXPECT_EQ(o["alpha"], 0);
+            double x = o["start_x"], half = o["shape"]["width"].get<double>() / 2;
+            EXPECT_TRUE(x + half == -170 || x - half == 800) << x;
         }
     }
 }
@@ -113,12 +122,8 @@ TEST_F(TowerContentTest, EveryLevelFileKeepsTheRules) {
         for (const json& entry : stages[s]["levels"]) {
             std::string src = entry["src"];
             std::string id = src.substr(src.rfind('.') + 1);
-            if (!resourceExists(content::fileFor(src))) {
-                // Levels of later work: only those of stages 1 and 2 must exist now.
-                EXPECT_TRUE(s >= 2 || id == "tutorial") << src;
-                continue;
-            }
             SCOPED_TRACE(src);
+            ASSERT_TRUE(resourceExists(content::fileFor(src)));
             const json& rec = content::load(src);
             ++checked;
             EXPECT_EQ(rec.size(), 4u);
@@ -159,7 +164,7 @@ TEST_F(TowerContentTest, EveryLevelFileKeepsTheRules) {
             EXPECT_LT(checkpointY, highestPlank - 50);
         }
     }
-    EXPECT_EQ(checked, 41);
+    EXPECT_EQ(checked, 101);
 }
 
 // The earlier tower record and the editor tables stay readable as content.

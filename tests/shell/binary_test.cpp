@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -336,3 +337,38 @@ TEST_F(BinaryTest, ABadDocumentsFolderNeitherHangsNorCrashesTheStart) {
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
 }
+
+// Each stage's twenty levels played in a row by the bot from the stage's first level, as the
+// tower's content is proven: every level is finished within the bot's tries.
+namespace {
+class StageRunTest : public BinaryTest, public ::testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
+    int stage = GetParam();
+    std::string start = stage == 1 ? "1:1:2" : "1:" + std::to_string(stage) + ":1";
+    GameRun run({"--headless", "--fixed-step", "--start", start, "--bot", "--levels", "20",
+                 "--documents", docs()},
+                dir_ / "out.txt");
+    int code = run.wait(std::chrono::minutes(15));
+    std::istringstream in(run.output());
+    std::string line, lines;
+    std::vector<std::string> finished;
+    while (std::getline(in, line)) {
+        if (line.rfind("bot: level ", 0) != 0) continue;
+        lines += line + "\n";
+        if (auto at = line.find(" finished: "); at != std::string::npos)
+            finished.push_back(line.substr(11, at - 11));
+    }
+    EXPECT_EQ(code, 0) << lines;
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 20; ++n) {
+        char id[8];
+        std::snprintf(id, sizeof id, "%02d_%02d", stage, n);
+        expected.push_back(id);
+    }
+    EXPECT_EQ(finished, expected) << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tower, StageRunTest, ::testing::Range(1, 6),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param); });

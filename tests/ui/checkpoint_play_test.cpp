@@ -1,7 +1,7 @@
 // A level played to its end as a player plays it: a held finger flies the squire into the
-// checkpoint, which saves the run and shows the score panel on its timeline; Continue closes it
-// at once, and Replay during the tally, through the pause overlay or the panel, leaves nothing of
-// the panel running.
+// checkpoint of an open 01_01, which saves the run and shows the score panel on its timeline;
+// Continue closes it at once, and Replay during the tally, through the pause overlay or the panel,
+// leaves nothing of the panel running.
 #include <gtest/gtest.h>
 
 #include "game/behavior/scripts.h"
@@ -15,6 +15,8 @@ using game::sensors::SensorState;
 
 class CheckpointPlayTest : public PlayTest {
   protected:
+    // 01_01 with only its opening planks, so that a held finger alone flies him to its end.
+    std::string levelFixture() const override { return "01_01_open"; }
     // Flies from the intro into the checkpoint; the sensor's state.
     SensorState& finish() {
         auto& w = game::world();

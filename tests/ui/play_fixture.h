@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "engine/files.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
 #include "game/behavior/sensors.h"
+#include "game/content.h"
 #include "game/engine_physics.h"
 #include "scenes/game_scene.h"
 #include "scenes_fixture.h"
+#include "support/level_overlay.h"
 #include "ui/defeat_panel.h"
 #include "ui/score_panel.h"
 #include "ui/tutorial_panel.h"
@@ -28,10 +33,25 @@ class PlayTest : public ScenesTest {
         ui::installScorePanel();
         ui::installTutorialPanel();
         ports.physics(&game::box2dPhysics());
+        if (!levelFixture().empty()) {
+            overlay_ = std::make_unique<LevelOverlay>(levelFixture());
+            engine::files::setResourceDir(overlay_->resources().string());
+            content::clear();
+        }
         scenes::startLevel(*rt, 1, 1, entry());
+    }
+    void TearDown() override {
+        ScenesTest::TearDown();
+        if (overlay_) {
+            engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+            content::clear();
+            overlay_.reset();
+        }
     }
     // The entry of stage 1 the test plays.
     virtual int entry() const { return 2; }
+    // A fixture level played in place of 01_01, or none for the game's own.
+    virtual std::string levelFixture() const { return {}; }
     // Frames until the condition holds or the clock passes a limit; whether it held.
     template <typename F>
     bool waitFor(F done, uint64_t ms) {
@@ -66,4 +86,5 @@ class PlayTest : public ScenesTest {
         rt->step();
         return (start - squire->y()) / game::player::PIXELS_PER_METER;
     }
+    std::unique_ptr<LevelOverlay> overlay_;
 };

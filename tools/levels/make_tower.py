@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the tower registry, the tower record, the five stage backdrops and the opening part of
-the levels of stages 1 and 2 (their tuning, opening planks, checkpoint anchor and cages) under
-data/. Run from the repository root; the output is committed."""
+"""Writes everything under data/ that the tower is made of: the tower registry, the tower record,
+the five stage backdrops, the tutorial, and (through layout.py) the levels 01_01 to 05_20 from
+tools/levels/given.json. One command regenerates it all, and a rerun writes the same bytes:
+
+    python3 tools/levels/make_tower.py            # from the repository root or anywhere
+
+layout.py alone rewrites the levels or draws their preview strips (see its docstring);
+play_levels.py plays them all with the bot. The output is committed.
+"""
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
@@ -99,6 +106,22 @@ DRAGON = dict({
     "bhvrs": [{"type": "dragon", "key": "general"}, {"type": "dragon", "key": "movement"}],
 }, **DISPLAY)
 
+# What keeps the squire in the shaft: a wall body along each face, unseen (the backdrop's wall
+# columns are scenery), as tall as the twenty-one levels of a stage can climb from a run's start.
+SHAFT_WALL_HEIGHT = 800000
+
+
+def shaft_wall(name, face, side):
+    width = 400
+    return dict(DISPLAY, name=name, alpha=0, layer=1, scroll_factor=1,
+                start_x=face + side * width / 2, start_y=2000 - SHAFT_WALL_HEIGHT / 2,
+                shape={"type": "rect", "width": width, "height": SHAFT_WALL_HEIGHT,
+                       "fill_color": [0, 0, 0, 0]},
+                physics={"bodyType": "static",
+                         "body": {"density": 1, "friction": 0, "bounce": 0.2,
+                                  "filter": {"categoryBits": 2, "maskBits": 5}}})
+
+
 write("game_data/towers", [{"name": "Tower 1", "src": "data.tower1.towerData"}])
 write("tower1/towerData", {
     "id": "Tower 1",
@@ -106,7 +129,8 @@ write("tower1/towerData", {
     "physics": True, "physics_debug": "normal", "gravity": {"x": 0, "y": 10},
     "stages": [{"src": "data.tower1.stages.stg_1-%d" % (i + 1), "name": name,
                 "levels": level_entries(i + 1)} for i, (name, _) in enumerate(STAGES)],
-    "objects": [SQUIRE, DRAGON],
+    "objects": [SQUIRE, DRAGON, shaft_wall("shaft_wall_left", -170, -1),
+                shaft_wall("shaft_wall_right", 800, 1)],
 })
 
 # --- stage backdrops ---
@@ -166,170 +190,17 @@ for stage, (prefix, last_tile, decorations) in BACKDROPS.items():
         ],
     })
 
-# --- levels of stages 1 and 2: tuning, opening objects, checkpoint and cages ---
+# --- the levels 01_01 to 05_20 ---
 
-TUNING_1 = [(1, 1), (0.75, 1.1), (0.8, 1.1), (0.8, 1.1), (1.05, 1.1), (0.85, 1.1), (0.85, 1.1),
-            (1.05, 1.1), (1.1, 1.2), (1, 1.2), (1.15, 1.3), (1.15, 1.3), (1.2, 1.4), (1.2, 1.4),
-            (1.25, 1.5), (1.25, 1.5), (1.3, 1.6), (1.3, 1.6), (1.4, 1.8), (1.3, 1.6)]
-TUNING_2 = [(1.3, 1.6), (1.3, 1.6), (1.35, 1.7), (1.35, 1.7), (1.35, 1.7), (1.35, 1.7),
-            (1.35, 1.7), (1.35, 1.7), (1.4, 1.8), (1.4, 1.8), (1.45, 1.9), (1.5, 2), (1.55, 2.1),
-            (1.55, 2.1), (1.6, 2.2), (1.65, 2.3), (1.7, 2.4), (1.75, 2.5), (1.85, 2.7), (2, 3)]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layout  # noqa: E402
 
-# name, x, y, rotation[, layer]
-OPENING_1 = [
-    [("wood_39", -12, -8796, 90), ("wood_37", -100, -8708, 6), ("wood_38", -84, -8940, 34)],
-    [("wood_np_60", 300, -8992, -58), ("wood_np_61", 346, -9064, -58),
-     ("wood_np_62", 392, -9010, -58), ("wood_37", 210, -8958, 52)],
-    [("wood_39", -88, -12668, -18), ("wood_37", 444, -12066, 16), ("wood_38", 582, -11946, 62),
-     ("wood_35", 230, -11332, -16)],
-    [("wood_np_60", 28, -2614, -118), ("wood_np_61", 62, -2746, -26),
-     ("wood_np_62", 112, -2650, 64, 3), ("wood_39", 264, -13122, -222)],
-    [("wood_37", 574, -13008, 42), ("wood_38", -90, -3282, 0), ("wood_35", -104, -11394, -28),
-     ("wood_36", 758, -12914, 14)],
-    [("wood_np_60", 256, -10568, 124), ("wood_np_61", 236, -10692, 22),
-     ("wood_np_62", 188, -10626, 0, 3), ("wood_39", 82, -13260, -48)],
-    [("wood_np_60", 224, -12670, 48), ("wood_np_61", 132, -12652, -70),
-     ("wood_np_62", 784, -13162, -44), ("wood_39", 104, -11446, -18)],
-    [("wood_np_60", 732, -9204, -10), ("wood_np_61", 564, -9108, -56),
-     ("wood_np_62", 520, -9188, 0), ("wood_np_63", 362, -9110, -56)],
-    [("wood_np_60", -156, -11662, 34), ("wood_np_62", -62, -14456, -70),
-     ("wood_np_63", 88, -3116, -12), ("wood_33", 508, -12856, 24)],
-    [("wood_np_60", 102, -6024, 74), ("wood_np_61", 76, -6020, -4),
-     ("wood_np_62", -102, -5932, -50), ("wood_np_67", 304, -7176, 76)],
-    [("wood_np_60", 480, -11812, -36), ("wood_np_61", -140, -13220, 28),
-     ("wood_np_62", 6, -13332, 20), ("wood_39", 662, -13804, 14)],
-    [("wood_np_60", 536, -8314, -38), ("wood_np_61", 732, -8354, 20),
-     ("wood_np_62", 628, -8296, -90, 3), ("wood_39", -84, -12670, -24)],
-    [("wood_np_60", 722, -8816, -8), ("wood_np_61", 684, -8732, 44),
-     ("wood_np_62", 376, -9336, -16), ("wood_39", 422, -14460, 12)],
-    [("wood_np_60", -68, -8544, 0), ("wood_np_61", -22, -8602, -26, 3),
-     ("wood_np_62", -52, -8492, 32, 3), ("wood_39", 222, -11528, -12)],
-    [("wood_np_60", -136, -3816, 22), ("wood_np_61", 14, -3912, 22),
-     ("wood_np_62", -166, -3982, 20), ("wood_np_67", 134, -6160, -86)],
-    [("wood_np_60", 800, -9166, 70), ("wood_np_61", 800, -9348, -64),
-     ("wood_np_62", 778, -10640, -36), ("wood_np_67", 164, -11084, 56)],
-    [("wood_np_60", 822, -3634, 0), ("wood_np_62", -162, -3840, -60),
-     ("wood_39", 810, -12568, -22), ("wood_37", 714, -11316, -10)],
-    [("wood_np_60", 736, -5096, -40), ("wood_np_61", 148, -5996, 60),
-     ("wood_np_62", 8, -6050, -24), ("wood_39", -98, -13350, -34)],
-    [("wood_np_61", 220, -6824, -68), ("wood_np_62", 368, -6896, 8),
-     ("wood_37", -86, -13968, -22), ("wood_np_67", -132, -7480, -4)],
-    [("wood_np_60", -74, -13602, -52), ("wood_np_61", 602, -13792, -30),
-     ("wood_np_62", 788, -13820, 14), ("wood_39", 750, -8680, 38)],
-]
-OPENING_2 = [
-    [("wood_np_60", 734, -1616, -44), ("wood_np_61", -88, -3450, -26),
-     ("wood_np_62", 784, -3752, 2), ("wood_39", 736, -12070, 30)],
-    [("wood_np_60", 178, -8820, 10), ("wood_np_61", 604, -9460, -26),
-     ("wood_np_62", 850, -10140, -16), ("wood_np_67", -146, -9466, 62)],
-    [("wood_np_60", 798, -7460, 34), ("wood_np_61", 796, -7958, 46),
-     ("wood_np_62", 114, -10858, -66), ("wood_39", 808, -8028, 0)],
-    [("wood_37", 716, -1574, 0), ("wood_38", 100, -14590, -28), ("wood_np_68", 616, -7444, -46),
-     ("wood_35", -80, -14498, -24)],
-    [("wood_np_60", 502, -6200, -54), ("wood_np_61", 598, -6184, 66),
-     ("wood_np_62", 374, -6572, 50), ("wood_39", 220, -11504, -20)],
-    [("wood_np_60", -56, -5920, -64), ("wood_np_62", -92, -6002, 84, 3),
-     ("wood_39", 734, -12858, 22), ("wood_37", 442, -11736, 20)],
-    [("wood_np_1", 436, -1142, 95), ("wood_np_2", 210, -1132, -95),
-     ("wood_np_7", 776, -2276, -45), ("wood_np_8", 310, -2854, -20)],
-    [("wood_np_60", 644, -8630, -48), ("wood_np_61", 758, -8774, -58),
-     ("wood_np_62", 618, -8490, -106, 3), ("wood_np_67", 160, -9126, -58)],
-    [("wood_np_60", -160, -6400, 56), ("wood_np_61", -6, -5888, 64),
-     ("wood_np_62", -128, -5898, -56), ("wood_37", 454, -14152, 26)],
-    [("wood_np_60", 670, -8096, 78), ("wood_np_61", 818, -7960, 6),
-     ("wood_np_62", 414, -8176, -44), ("wood_np_67", 58, -8978, 66)],
-    [("wood_np_60", -140, -6952, -50), ("wood_np_61", 308, -6408, -30),
-     ("wood_np_62", 304, -6172, 34), ("wood_39", 550, -13700, -12)],
-    [("wood_np_60", 52, -9494, 0), ("wood_np_61", -74, -9492, 0), ("wood_np_62", 16, -9280, 72),
-     ("wood_39", 598, -12362, -42)],
-    [("wood_np_148", 274, -14506, 78), ("wood_np_149", 362, -14554, 26),
-     ("wood_np_146", 370, -14464, -24), ("wood_np_147", 178, -14536, -44)],
-    [("wood_np_60", -108, -7734, -146), ("wood_np_61", -98, -7618, -38),
-     ("wood_np_62", -76, -7478, 0), ("wood_np_67", 432, -8664, -78)],
-    [("wood_np_148", 378, -4550, -22), ("wood_np_149", 290, -4212, -14),
-     ("wood_np_146", 370, -4344, 82), ("wood_np_147", 478, -4484, 84)],
-    [("wood_np_149", 64, -1336, -82), ("wood_np_146", 8, -1500, 50),
-     ("wood_np_147", -80, -1480, -80), ("wood_np_140", 386, -3396, -84)],
-    [("wood_np_149", -122, -14926, 44), ("wood_np_146", 844, -14892, 22),
-     ("wood_np_147", 754, -14776, -14), ("wood_np_140", -152, -13354, 56)],
-    [("wood_np_148", 674, -12932, 68), ("wood_np_149", 754, -13014, 12),
-     ("wood_np_146", 500, -12914, 58), ("wood_np_147", 548, -13016, -10)],
-    [("wood_np_60", 414, -6836, -78), ("wood_np_61", 522, -6952, -16),
-     ("wood_np_62", 496, -6864, -52, 3), ("wood_np_67", 740, -7886, 38)],
-    [("wood_np_1", 588, -9346, 0), ("wood_np_2", 650, -9414, 58), ("wood_np_7", 432, -8234, 28),
-     ("wood_np_8", 738, -7438, -26)],
-]
-
-
-def plank(name, x, y, rotation, layer=4):
-    return dict(DISPLAY, name=name, img="art/platforms/wood_1.png",
-                bhvrs=[{"type": "physics", "key": "conditional_breaker"},
-                       {"type": "destroyable", "key": "woodplank"}],
-                con_break_breaker="player", con_break_mat=1,
-                physics={"bodyType": "static", "angularDamping": 1, "linearDamping": 0.5,
-                         "body": {"density": 1e-07, "friction": 0, "bounce": 0.5,
-                                  "filter": {"categoryBits": 2, "maskBits": 5}}},
-                start_x=x, start_y=y, rotation=rotation, layer=layer, scroll_factor=1)
-
-
-def checkpoint(y):
-    return dict(DISPLAY, name="checkpoint_0", bhvrs=[{"type": "newSensors", "key": "checkpoint"}],
-                start_x=320, start_y=y, layer=1, scroll_factor=1, cp_target="player", cp_time=1,
-                cp_multiplier=1, cp_onFinished="nothing")
-
-
-def cage(number, x, y):
-    return dict(DISPLAY, name="bonus_cage_%d" % number, img="art/obstacles/cage.png",
-                start_x=x, start_y=y, layer=2, scroll_factor=1,
-                physics={"bodyType": "static", "isSensor": True,
-                         "body": {"density": 1, "filter": {"categoryBits": 1, "maskBits": 4}}},
-                bhvrs=[{"type": "obstacles", "key": "bonusObject"}])
-
-
-CHECKPOINT_Y = -15000
-# 02_17's highest plank reaches -14926 and would touch a barrier at -15000.
-CHECKPOINT_Y_FOR = {"02_17": -15200}
-CAGE_X = [320, 200, 440, 260, 380]
-
-
-def cage_spot(planks, y, turn):
-    """A cage position near y, at least 250 points from every opening plank."""
-    for step in range(40):
-        for dx in range(len(CAGE_X)):
-            x = CAGE_X[(turn + dx) % len(CAGE_X)]
-            cy = y - step * 100
-            if all((x - p[1]) ** 2 + (cy - p[2]) ** 2 >= 250 ** 2 for p in planks):
-                return x, cy
-    raise SystemExit("no room for a cage near %d" % y)
-
-
-def level(stage, number, tuning, opening, cages):
-    level_id = "%02d_%02d" % (stage, number)
-    objects = []
-    if level_id == "01_01":
-        objects.append(checkpoint(CHECKPOINT_Y))
-    objects += [plank(*p) for p in opening]
-    if level_id != "01_01":
-        objects.append(checkpoint(CHECKPOINT_Y_FOR.get(level_id, CHECKPOINT_Y)))
-    for c in range(cages):
-        x, y = cage_spot(opening, -5200 - 4800 * c, number + c)
-        objects.append(cage(c + 1, x, y))
-    write("tower1/levels/" + level_id, {"id": level_id, "dragonSpeed": tuning[0],
-                                        "levelMultiplier": tuning[1], "objects": objects})
-
-
-for n in range(20):
-    level(1, n + 1, TUNING_1[n], OPENING_1[n], 1)
-    level(2, n + 1, TUNING_2[n], OPENING_2[n], 1 if n < 13 else 2)
+plank, checkpoint, cage, potion, iron = (layout.plank, layout.checkpoint, layout.cage,
+                                         layout.potion, layout.iron)
+layout.write_levels()
 
 
 # --- the tutorial (stage 1, entry 1) ---
-
-def iron(name, x, y, rotation):
-    return dict(plank(name, x, y, rotation, layer=6), img="art/platforms/iron_1.png",
-                con_break_mat=3, bhvrs=[{"type": "physics", "key": "conditional_breaker"},
-                                        {"type": "destroyable", "key": "disappear"}])
-
 
 # The shaft between the walls' inner faces, which every zone spans.
 SHAFT_LEFT, SHAFT_RIGHT = -170, 800
@@ -345,15 +216,6 @@ def zone(key, tutorial_id, y, height=160):
                 physics={"bodyType": "static", "isSensor": True,
                          "body": {"density": 1, "filter": {"categoryBits": 1, "maskBits": 4}}},
                 bhvrs=[{"type": "tutorial", "key": key}])
-
-
-def potion(name, x, y):
-    return dict(DISPLAY, name=name, sprite="art/obstacles/Mana_Sprite_Sheet",
-                default_anim="Mana", start_x=x, start_y=y, layer=3, scroll_factor=1,
-                physics={"bodyType": "static", "isSensor": True,
-                         "body": {"density": 1, "filter": {"categoryBits": 1, "maskBits": 4}}},
-                bhvrs=[{"type": "obstacles", "key": "magicRefill"},
-                       {"type": "animation", "key": "sprite"}])
 
 
 def tutorial():
@@ -382,7 +244,7 @@ def tutorial():
         # Entered at its foot, left at its head: the dragon comes up as he leaves it.
         zone("dragon", "dragon", -6600, 400),
         zone("generic", "bonus_cage", -8300),
-        cage(0, 320, -8650),
+        cage("bonus_cage_0", 320, -8650),
         plank("wood_3", 40, -9400, 20),
         plank("wood_4", 600, -9800, -20),
         zone("generic", "escape", -10300),
