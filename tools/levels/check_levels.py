@@ -353,12 +353,11 @@ class Level:
         self.tutorial = self.id == TUTORIAL_ID
         self.numbered = isinstance(self.id, str) and LEVEL_ID.fullmatch(self.id) is not None
         self.entry = checker.entries.get(os.path.realpath(path))
-        opening = self.given["opening"] if self.given else []
-        self.n_given = len(opening) if self.given else 0
         # Objects that stand where their level's given data puts them.
-        self.exempt = set(range(self.n_given))
+        self.exempt = set(range(len(self.given["opening"]))) if self.given else set()
         if self.tutorial:
-            self.exempt |= {i for i, o in enumerate(self.objects) if o.get("name") in TUTORIAL_GIVEN}
+            self.exempt |= {i for i, o in enumerate(self.objects)
+                            if o.get("name") in TUTORIAL_GIVEN}
 
     def report(self, rule, detail):
         self.c.report(self.path, rule, detail)
@@ -374,6 +373,10 @@ class Level:
         if fields != LEVEL_FIELDS:
             self.report("given", "the level record has the fields %s, not exactly %s"
                         % (", ".join(sorted(fields)), ", ".join(sorted(LEVEL_FIELDS))))
+        module = (self.entry or {}).get("src", "").split(".")[-1]
+        if LEVEL_ID.fullmatch(module) and self.id != module:
+            self.report("given", "the id is %s, but the tower's level entry names the file %s"
+                        % (json.dumps(self.id), module))
         if self.tutorial:
             return
         if not self.given:
@@ -397,7 +400,8 @@ class Level:
     def check_checkpoint(self):
         anchors = [(i, o) for i, o in enumerate(self.objects) if first_kind(o) == CHECKPOINT]
         if len(anchors) != 1:
-            return self.report("checkpoint", "%d checkpoint records, not exactly one" % len(anchors))
+            return self.report("checkpoint", "%d checkpoint records, not exactly one"
+                               % len(anchors))
         i, cp = anchors[0]
         x, y = cp.get("start_x"), cp.get("start_y")
         if not same(x, CHECKPOINT_X):
@@ -452,7 +456,8 @@ class Level:
                 self.report("names", "%s is the name of an object the game spawns" % n)
 
     def check_refs(self):
-        present = {o.get("name") for o in self.objects} | self.c.tower_names
+        present = {o["name"] for o in self.objects if isinstance(o.get("name"), str)}
+        present |= self.c.tower_names
         if any(first_kind(o) == CHECKPOINT for o in self.objects):
             present.add("checkpoint")
         for i, o in enumerate(self.objects):
@@ -487,7 +492,8 @@ class Level:
                     self.report("complete", "%s: %s is %s, not a number"
                                 % (name, field, json.dumps(o[field])))
             sf = o.get("scroll_factor")
-            if not is_num(sf) or abs(sf * 10 - round(sf * 10)) > 1e-9 or not 1 <= round(sf * 10) <= 10:
+            tenfold = sf * 10 if is_num(sf) else None
+            if tenfold is None or abs(tenfold - round(tenfold)) > 1e-9 or not 1 <= tenfold <= 10:
                 self.report("complete", "%s: scroll_factor %s is not one of 0.1, 0.2 .. 1"
                             % (name, json.dumps(sf)))
 
@@ -576,8 +582,8 @@ def main(argv=None):
     ap.add_argument("files", nargs="*", metavar="FILE")
     args = ap.parse_args(argv)
     tower = load(args.tower)
-    checker = Checker(load(args.given)["levels"], tower, load(os.path.join(ROOT, "art/manifest.json")),
-                      args.min_records)
+    manifest = load(os.path.join(ROOT, "art", "manifest.json"))
+    checker = Checker(load(args.given)["levels"], tower, manifest, args.min_records)
     files = list(args.files)
     if args.all:
         seen = {os.path.realpath(f) for f in files}
@@ -585,8 +591,8 @@ def main(argv=None):
             for e, entry in enumerate(stage.get("levels", []), 1):
                 path = module_path(entry.get("src", ""))
                 if not os.path.exists(path):
-                    checker.report(os.path.relpath(path), "missing",
-                                   "no file for entry %d of stage %d (%s)" % (e, s, entry.get("src")))
+                    checker.report(os.path.relpath(path), "missing", "no file for entry %d of "
+                                   "stage %d (%s)" % (e, s, entry.get("src")))
                 elif os.path.realpath(path) not in seen:
                     seen.add(os.path.realpath(path))
                     files.append(os.path.relpath(path))
