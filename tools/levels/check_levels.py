@@ -185,7 +185,7 @@ BEHAVIOURS = {
     ("destroyable", "disappear"): {},
     ("destroyable", "fall"): {},
     ("destroyable", "destroywith"): {"destroywith_names": names_list},
-    ("obstacles", "web"): {"con_break_mat": num, "sprite": text},
+    ("obstacles", "web"): {"con_break_mat": num, "sprite": text, "physics": sensor},
     ("obstacles", "directional"): GUST,
     ("obstacles", "waterfall"): GUST,
     ("obstacles", "magnet"): {"mag_type": text},
@@ -216,7 +216,8 @@ REF_FIELDS = ["mag_object_name", "firedisp_name", "con_break_breaker", "cp_targe
 
 
 def refs_of(o):
-    return [b for b in o.get("bhvrs", []) if isinstance(b, dict)]
+    listed = o.get("bhvrs")
+    return [b for b in listed if isinstance(b, dict)] if isinstance(listed, list) else []
 
 
 def kinds(o):
@@ -473,7 +474,7 @@ class Level:
             name = label(o, i)
             if not isinstance(o.get("bhvrs"), list) or not o["bhvrs"]:
                 self.report("complete", "%s has no behaviours" % name)
-            for b in o.get("bhvrs", []) if isinstance(o.get("bhvrs"), list) else []:
+            for b in o["bhvrs"] if isinstance(o.get("bhvrs"), list) else []:
                 kind = (b.get("type"), b.get("key")) if isinstance(b, dict) else None
                 if kind not in BEHAVIOURS:
                     self.report("complete", "%s has the behaviour %s, which a level does not "
@@ -548,7 +549,7 @@ class Level:
     def size_of(self, o):
         if is_num(o.get("img_w")) and is_num(o.get("img_h")):
             return o["img_w"], o["img_h"]
-        if o.get("img") in self.c.sizes:
+        if isinstance(o.get("img"), str) and o["img"] in self.c.sizes:
             return self.c.sizes[o["img"]]
         shape = o.get("shape")
         if isinstance(shape, dict) and is_num(shape.get("width")) and is_num(shape.get("height")):
