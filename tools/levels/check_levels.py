@@ -23,6 +23,8 @@ from collections import Counter
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
+# A rune pickup stands 2000 points right of its start_x once it starts.
+RUNE_PICKUP_SHIFT = 2000
 SHAFT_LEFT, SHAFT_RIGHT = -170, 800  # the walls' inner faces
 WAY_WIDTH = 110  # the squire (32-point radius) needs this much room between barriers
 CHECKPOINT_X = 320
@@ -508,7 +510,11 @@ class Level:
     def check_shaft(self):
         for i, o in enumerate(self.objects):
             x = o.get("start_x")
-            if i not in self.exempt and is_num(x) and not SHAFT_LEFT <= x <= SHAFT_RIGHT:
+            if not is_num(x) or i in self.exempt:
+                continue
+            if ("obstacles", "runePickup") in kinds(o):
+                x += RUNE_PICKUP_SHIFT
+            if not SHAFT_LEFT <= x <= SHAFT_RIGHT:
                 self.report("shaft", "%s stands at x %s, outside the shaft (%d to %d)"
                             % (label(o, i), x, SHAFT_LEFT, SHAFT_RIGHT))
 
