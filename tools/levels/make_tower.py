@@ -252,7 +252,7 @@ def tutorial():
         iron("iron_4", 750, -12400, -35),
         plank("wood_5", 100, -13200, 0),
         plank("wood_6", 540, -14000, 0),
-        checkpoint(-15700),
+        checkpoint(-15720),
     ]
     write("tower1/levels/tutorial", {"id": "tutorial_01", "dragonSpeed": 0.9,
                                      "levelMultiplier": 1, "objects": objects})
