@@ -975,10 +975,20 @@ def preview(record, path):
     cv.png(path)
 
 
+USAGE = "usage: layout.py [level ids] | layout.py --preview OUTDIR [level ids]"
+
+
 def main(argv):
+    if argv and argv[0] in ("-h", "--help"):
+        print(USAGE)
+        return
+    ids = argv[2:] if argv and argv[0] == "--preview" else argv
+    unknown = [a for a in ids if a not in given()]
+    if unknown or (argv and argv[0].startswith("-") and argv[0] != "--preview"):
+        raise SystemExit("layout.py: no level %s\n%s" % (", ".join(unknown or argv[:1]), USAGE))
     if argv and argv[0] == "--preview":
         if len(argv) < 2:
-            raise SystemExit("usage: layout.py --preview OUTDIR [level ids]")
+            raise SystemExit(USAGE)
         out = argv[1]
         os.makedirs(out, exist_ok=True)
         ids = argv[2:] or sorted(given())
