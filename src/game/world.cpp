@@ -359,6 +359,7 @@ void World::cleanUp() {
     objects.clear();
     namedObjects.clear();
     objectUpdates.clear();
+    unloaded_.clear();
     if (physics) {
         physics->stop();
         physics = nullptr;

@@ -159,11 +159,14 @@ class World {
     void link(const ObjectPtr& obj);
     void startPass();
     void workOffKills();
+    void releaseUnloaded();
     void applyScroll();
     void listen();
     void stopListening();
     void setMultitouch(bool on);
 
+    // Killed objects of an unloaded level, kept until the frames after the hand-over free them.
+    std::vector<ObjectPtr> unloaded_;
     engine::Runtime* rt_ = nullptr;
     uint64_t frameListener_ = 0, touchListener_ = 0;
 };

@@ -92,9 +92,18 @@ void World::startNextLevel() {
 }
 
 void World::unloadObjects(const std::string& groupId) {
-    for (const auto& o : objects)
-        if (o->groupID == groupId) delayKillObject(o);
+    size_t kept = unloaded_.size();
+    for (const auto& o : objects) {
+        if (o->groupID != groupId) continue;
+        delayKillObject(o);
+        unloaded_.push_back(o);
+    }
     workOffKills();
+    // Only the killed ones are kept for later freeing (a cleanUp may have taken others along).
+    auto firstNew = unloaded_.begin() + static_cast<long>(kept);
+    unloaded_.erase(
+        std::remove_if(firstNew, unloaded_.end(), [](const ObjectPtr& o) { return !o->dead(); }),
+        unloaded_.end());
     // Done now, so that the next level may reuse names without the old objects being updated
     // under them.
     for (auto& [entry, list] : objectUpdates)
