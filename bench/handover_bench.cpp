@@ -49,6 +49,8 @@ static void BM_Handover250(benchmark::State& state) {
         finish();
         worstLoad = std::max(worstLoad, msSince(load));
         for (int i = 0; i < 60; ++i) rt.step();
+        // What the game does while the finished level's score is up.
+        w.prepareNextLevel();
         // The last frame of the finished level is the driver's to finish before the hand-over
         // starts: its pixels belong to that frame, not to this one.
         finish();

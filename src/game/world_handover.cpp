@@ -30,6 +30,7 @@ void gotoScene(engine::Runtime* rt, const char* name) {
 void World::checkPointFinish() {
     json* shared = rt_ ? &rt_->scenes().shared() : nullptr;
     if (levelEntry(cur_stage, cur_level + 1)) {
+        prepareNextLevel();
         onScriptComplete = [](World& w) { w.startNextLevel(); };
         startScript("level_start_script");
         return;
@@ -85,10 +86,26 @@ void World::startNextLevel() {
     }
     if (player) level_start_y = player->y();
     relayer();
+    // The new level's objects hold their own pictures now.
+    nextPictures_.clear();
     if (levelStarted) levelStarted(*this);
     engine::analytics().logEvent("LEVEL STARTED " + std::to_string(cur_tower) + "_" +
                                      std::to_string(cur_stage) + "_" + std::to_string(cur_level),
                                  {{"location", std::string("In-game continuation")}});
+}
+
+void World::prepareNextLevel() {
+    const json* next = levelEntry(cur_stage, cur_level + 1);
+    if (!next) return;
+    const json& rec = content::load(utils::str(*next, "src"));
+    if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array()) return;
+    std::vector<std::string> pictures;
+    for (const json& o : rec["objects"]) {
+        std::string img = utils::str(o, "img");
+        if (!img.empty() && std::find(pictures.begin(), pictures.end(), img) == pictures.end())
+            pictures.push_back(img);
+    }
+    nextPictures_ = engine::holdPictures(pictures);
 }
 
 void World::unloadObjects(const std::string& groupId) {
