@@ -75,7 +75,7 @@ void World::enterFrame() {
 
 void World::releaseUnloaded() {
     // A finished level's objects are freed a share at a time, so that no frame pays for all.
-    constexpr size_t kPerFrame = 64;
+    constexpr size_t kPerFrame = 16;
     size_t n = std::min(kPerFrame, unloaded_.size());
     unloaded_.erase(unloaded_.end() - static_cast<long>(n), unloaded_.end());
 }
