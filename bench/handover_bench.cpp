@@ -26,7 +26,8 @@ static void BM_Handover250(benchmark::State& state) {
     auto msSince = [](Clock::time_point t0) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     };
-    double worst = 0, total = 0, worstLoad = 0;
+    double worst = 0, total = 0, worstLoad = 0, build = 0, worstBuild = 0, frame = 0,
+           worstFrame = 0, frameWorld = 0, frameRender = 0, second = 0;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,13 +49,32 @@ static void BM_Handover250(benchmark::State& state) {
         finish();
         worstLoad = std::max(worstLoad, msSince(load));
         for (int i = 0; i < 60; ++i) rt.step();
+        // What the game does while the finished level's score is up.
+        w.prepareNextLevel();
+        // The last frame of the finished level is the driver's to finish before the hand-over
+        // starts: its pixels belong to that frame, not to this one.
+        finish();
         auto t0 = Clock::now();
         w.startNextLevel();
+        double built = msSince(t0);
+        auto f0 = Clock::now();
         rt.step();
         finish();
+        double drawn = msSince(f0);
+        frameWorld += rt.frameStats()->worldTimes().back();
+        frameRender += rt.frameStats()->renderTimes().back();
         double ms = msSince(t0);
+        build += built;
+        worstBuild = std::max(worstBuild, built);
+        frame += drawn;
+        worstFrame = std::max(worstFrame, drawn);
         worst = std::max(worst, ms);
         total += ms;
+        // A frame of the new level that is no longer its first, for comparison.
+        auto s0 = Clock::now();
+        rt.step();
+        finish();
+        second += msSince(s0);
         ++runs;
         state.PauseTiming();
         run.end();
@@ -63,6 +83,15 @@ static void BM_Handover250(benchmark::State& state) {
     state.counters["handover_mean_ms"] = total / runs;
     state.counters["handover_worst_ms"] = worst;
     state.counters["first_load_worst_ms"] = worstLoad;
+    // The two halves: building the next level (unload, load, start, layering), then its first
+    // frame (world step and drawing).
+    state.counters["build_mean_ms"] = build / runs;
+    state.counters["build_worst_ms"] = worstBuild;
+    state.counters["first_frame_mean_ms"] = frame / runs;
+    state.counters["first_frame_worst_ms"] = worstFrame;
+    state.counters["first_frame_world_ms"] = frameWorld / runs;
+    state.counters["first_frame_render_ms"] = frameRender / runs;
+    state.counters["second_frame_mean_ms"] = second / runs;
 }
 BENCHMARK(BM_Handover250)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -19,6 +19,7 @@ namespace {
 
 double g_contentScale = 1;
 std::vector<std::pair<std::string, double>> g_imageSuffixes;
+size_t g_imageSuffixVersion = 0;
 std::vector<std::pair<uint64_t, RemovalHook>> g_removalHooks;
 uint64_t g_nextHook = 1;
 ListenerId g_nextListener = 1;
@@ -87,6 +88,7 @@ void setImageSuffixes(std::vector<std::pair<std::string, double>> suffixes) {
     std::sort(suffixes.begin(), suffixes.end(),
               [](const auto& a, const auto& b) { return a.second > b.second; });
     g_imageSuffixes = std::move(suffixes);
+    ++g_imageSuffixVersion;
 }
 
 void setContentScale(double s) {
@@ -543,7 +545,32 @@ bool Group::hitTest(double cx, double cy) const {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The choices made for resource images, by folder, scale, suffix set and path: a level's
+// pictures are looked up once, not once per object.
+struct ChoiceMemo {
+    std::string dir;
+    double scale = 0;
+    size_t suffixes = 0;
+    std::unordered_map<std::string, ImageChoice> byPath;
+};
+ChoiceMemo g_choices;
+ImageChoice chooseUncached(const std::string& path, files::Base folder);
+}  // namespace
+
 ImageChoice chooseImage(const std::string& path, files::Base folder) {
+    if (folder != files::Base::Resource) return chooseUncached(path, folder);
+    const std::string& dir = files::resourceDir().native();
+    if (g_choices.dir != dir || g_choices.scale != contentScale() ||
+        g_choices.suffixes != g_imageSuffixVersion) {
+        g_choices = ChoiceMemo{dir, contentScale(), g_imageSuffixVersion, {}};
+    }
+    if (auto it = g_choices.byPath.find(path); it != g_choices.byPath.end()) return it->second;
+    return g_choices.byPath.emplace(path, chooseUncached(path, folder)).first->second;
+}
+
+namespace {
+ImageChoice chooseUncached(const std::string& path, files::Base folder) {
     ImageChoice c;
     auto base = files::pathFor(path, folder);
     if (!base) return c;
@@ -565,6 +592,7 @@ ImageChoice chooseImage(const std::string& path, files::Base folder) {
     c.file = full;
     return c;
 }
+}  // namespace
 
 std::vector<TextureUse> holdPictures(const std::vector<std::string>& paths) {
     std::vector<TextureUse> held;

@@ -690,8 +690,11 @@ void World::moveBody(Track& t) {
 }
 
 void World::pushObjectMoves() {
-    auto pushed = std::move(pushed_);
-    pushed_.clear();
+    // Two lists that trade places keep their room: a level's worth of placed bodies costs no
+    // allocation after the first.
+    std::vector<BodyPtr> pushed;
+    pushed.swap(pushing_);
+    pushed.swap(pushed_);
     for (const BodyPtr& b : pushed) {
         if (!b->alive_ || !b->body_) continue;
         Track& t = tracks_[b->track_];
@@ -699,6 +702,8 @@ void World::pushObjectMoves() {
         const DisplayObject& o = *t.obj;
         if (o.x != t.x || o.y != t.y || o.rotation != t.rot) moveBody(t);
     }
+    pushed.clear();
+    pushing_.swap(pushed);
 }
 
 void World::step() {

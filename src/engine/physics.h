@@ -270,7 +270,7 @@ class World {
     };
     Watch watch_{*this};
     bool syncing_ = false;  // the objects are being placed from their bodies
-    std::vector<BodyPtr> pushed_;
+    std::vector<BodyPtr> pushed_, pushing_;
     std::vector<Body*> movers_;  // the bodies that are not static
     void setMoving(Body& b, bool on);
     void moveBody(Track& t);

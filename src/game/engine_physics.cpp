@@ -91,8 +91,10 @@ std::shared_ptr<PhysicsBody> EnginePhysics::makeBody(GameObject& obj,
         engine::console("body type " + typeName + " of " + obj.name + " is unknown; dynamic");
         type = phys::BodyType::Dynamic;
     }
+    static const nlohmann::json kNoBody = nlohmann::json::object();
+    auto bodyRec = physics.find("body");
     auto params =
-        phys::BodyParams::fromJson(physics.value("body", nlohmann::json::object()), obj.name);
+        phys::BodyParams::fromJson(bodyRec != physics.end() ? *bodyRec : kNoBody, obj.name);
     if (physics.contains("isSensor") && physics["isSensor"].is_boolean())
         params.isSensor = physics["isSensor"].get<bool>();
     auto body = world_->addBody(obj.group, *type, params);

@@ -88,6 +88,12 @@ void GameObject::applyField(const std::string& key, const json& v) {
 
 void GameObject::loadData(const json& rec) {
     if (!rec.is_object()) return;
+    // A fresh object takes the whole record in one copy, without a lookup per key.
+    if (data.is_null() || data.empty()) {
+        data = utils::copyTable(rec);
+        for (auto it = rec.begin(); it != rec.end(); ++it) applyField(it.key(), it.value());
+        return;
+    }
     for (auto it = rec.begin(); it != rec.end(); ++it) {
         data[it.key()] = utils::copyTable(it.value());
         applyField(it.key(), it.value());
@@ -123,10 +129,12 @@ void GameObject::buildObject() {
     // Mask over the whole group.
     if (utils::has(data, "mask")) group->mask = engine::newMask(utils::str(data, "mask"));
     // Body: body parameters go to the physics world, every other key onto the object.
-    if (utils::has(data, "physics") && data["physics"].is_object()) {
-        const json physicsRec = data["physics"];
+    if (auto phys = data.find("physics"); phys != data.end() && phys->is_object()) {
+        // The object's fields live in map nodes, so this reference stays valid while the body
+        // properties are added beside it.
+        const json& physicsRec = *phys;
         for (auto it = physicsRec.begin(); it != physicsRec.end(); ++it)
-            if (it.key() != "body") data[it.key()] = it.value();
+            if (it.key() != "body" && it.key() != "physics") data[it.key()] = it.value();
         body = physics().makeBody(*this, physicsRec);
     }
     // Position.

@@ -14,6 +14,7 @@
 #include "game/behavior/tutorial.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "objects/checkpoint.h"
 
 namespace game {
 
@@ -172,6 +173,9 @@ void World::startGame() {
         tut_state.clear();
     }
     init_load = false;
+    // Every level ends at a barrier whose treasures are drawn by chance: all of their pictures
+    // stay decoded for the run.
+    runPictures_ = engine::holdPictures(objects::checkpointPictures());
     relayer();
     currentRunes.clear();
     prevTime = rt_ ? rt_->now() : 0;
@@ -359,6 +363,9 @@ void World::cleanUp() {
     objects.clear();
     namedObjects.clear();
     objectUpdates.clear();
+    unloaded_.clear();
+    runPictures_.clear();
+    nextPictures_.clear();
     if (physics) {
         physics->stop();
         physics = nullptr;

@@ -124,6 +124,9 @@ class World {
     void checkPointFinish();
     void checkPointStart() {}
     void startNextLevel();
+    // Readies the next level of the stage while the finished one's score is up: its record is
+    // read and its pictures decoded now, not in the frame that hands over.
+    void prepareNextLevel();
     // Kills the objects of a group at once and prunes the update lists of them.
     void unloadObjects(const std::string& groupId);
     // The same level again as a new run.
@@ -159,11 +162,16 @@ class World {
     void link(const ObjectPtr& obj);
     void startPass();
     void workOffKills();
+    void releaseUnloaded();
     void applyScroll();
     void listen();
     void stopListening();
     void setMultitouch(bool on);
 
+    // Killed objects of an unloaded level, kept until the frames after the hand-over free them.
+    std::vector<ObjectPtr> unloaded_;
+    // Pictures held for the run (the level's end barrier, in every level) and for the next level.
+    std::vector<engine::TextureUse> runPictures_, nextPictures_;
     engine::Runtime* rt_ = nullptr;
     uint64_t frameListener_ = 0, touchListener_ = 0;
 };

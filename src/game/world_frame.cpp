@@ -64,12 +64,20 @@ void World::enterFrame() {
     }
 
     workOffKills();
+    releaseUnloaded();
     applyScroll();
     prevTime = now;
     if (pause_soon == 1) {
         pause_soon = 2;
         game_paused = true;
     }
+}
+
+void World::releaseUnloaded() {
+    // A finished level's objects are freed a share at a time, so that no frame pays for all.
+    constexpr size_t kPerFrame = 16;
+    size_t n = std::min(kPerFrame, unloaded_.size());
+    unloaded_.erase(unloaded_.end() - static_cast<long>(n), unloaded_.end());
 }
 
 void World::workOffKills() {

@@ -30,6 +30,7 @@ void gotoScene(engine::Runtime* rt, const char* name) {
 void World::checkPointFinish() {
     json* shared = rt_ ? &rt_->scenes().shared() : nullptr;
     if (levelEntry(cur_stage, cur_level + 1)) {
+        prepareNextLevel();
         onScriptComplete = [](World& w) { w.startNextLevel(); };
         startScript("level_start_script");
         return;
@@ -85,16 +86,41 @@ void World::startNextLevel() {
     }
     if (player) level_start_y = player->y();
     relayer();
+    // The new level's objects hold their own pictures now.
+    nextPictures_.clear();
     if (levelStarted) levelStarted(*this);
     engine::analytics().logEvent("LEVEL STARTED " + std::to_string(cur_tower) + "_" +
                                      std::to_string(cur_stage) + "_" + std::to_string(cur_level),
                                  {{"location", std::string("In-game continuation")}});
 }
 
+void World::prepareNextLevel() {
+    const json* next = levelEntry(cur_stage, cur_level + 1);
+    if (!next) return;
+    const json& rec = content::load(utils::str(*next, "src"));
+    if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array()) return;
+    std::vector<std::string> pictures;
+    for (const json& o : rec["objects"]) {
+        std::string img = utils::str(o, "img");
+        if (!img.empty() && std::find(pictures.begin(), pictures.end(), img) == pictures.end())
+            pictures.push_back(img);
+    }
+    nextPictures_ = engine::holdPictures(pictures);
+}
+
 void World::unloadObjects(const std::string& groupId) {
-    for (const auto& o : objects)
-        if (o->groupID == groupId) delayKillObject(o);
+    size_t kept = unloaded_.size();
+    for (const auto& o : objects) {
+        if (o->groupID != groupId) continue;
+        delayKillObject(o);
+        unloaded_.push_back(o);
+    }
     workOffKills();
+    // Only the killed ones are kept for later freeing (a cleanUp may have taken others along).
+    auto firstNew = unloaded_.begin() + static_cast<long>(kept);
+    unloaded_.erase(
+        std::remove_if(firstNew, unloaded_.end(), [](const ObjectPtr& o) { return !o->dead(); }),
+        unloaded_.end());
     // Done now, so that the next level may reuse names without the old objects being updated
     // under them.
     for (auto& [entry, list] : objectUpdates)

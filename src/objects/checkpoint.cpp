@@ -230,4 +230,26 @@ json newCheckpointBG() {
     return rec;
 }
 
+std::vector<std::string> checkpointPictures() {
+    return {"art/platforms/cpEnd.png",
+            "art/platforms/cpStrut.png",
+            "art/platforms/cpCenter.png",
+            "art/platforms/cpPlank.png",
+            "art/decorations/cpChain.png",
+            "art/decorations/cpChain_broken.png",
+            "art/decorations/cpVase.png",
+            "art/decorations/cpChest_Closed.png",
+            "art/decorations/cpChest_Open.png",
+            "art/decorations/cpMoneybags_pile.png",
+            "art/decorations/cpMoneybags.png",
+            "art/decorations/cpMoneybags2.png",
+            "art/decorations/cpMoneybags3.png",
+            "art/decorations/Moneybags_Explode.png",
+            "art/decorations/cpCoinpile.png",
+            "art/decorations/cpCoinParticle.png",
+            "art/decorations/cpCoinParticle2.png",
+            "art/decorations/cpSkull_Crown.png",
+            "art/decorations/cpSkull_Helm.png"};
+}
+
 }  // namespace objects

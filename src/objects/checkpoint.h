@@ -6,6 +6,9 @@
 // so that two pieces never share a name.
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 namespace objects {
 
 // The counters: structure pieces, shards, treasures and treasure debris.
@@ -28,5 +31,8 @@ nlohmann::json newBrokenChain();
 nlohmann::json newMoneybag();
 nlohmann::json newOpenChest();
 nlohmann::json newCheckpointBG();
+
+// Every picture the barrier's pieces, treasures and debris can draw.
+std::vector<std::string> checkpointPictures();
 
 }  // namespace objects

@@ -116,6 +116,22 @@ TEST_F(HandOverTest, UnloadingPrunesTheUpdateListsAtOnce) {
     EXPECT_TRUE(named("player"));
 }
 
+TEST_F(HandOverTest, TheFinishedLevelIsFreedOverTheFramesAfterTheHandOver) {
+    startLevel(1, 2);
+    std::vector<std::weak_ptr<game::GameObject>> finished;
+    for (auto& o : ofGroup("01_01")) finished.push_back(o);
+    ASSERT_FALSE(finished.empty());
+    world->checkPointFinish();
+    while (world->cur_script && rt->now() < 10000) frames(1);
+    ASSERT_EQ(world->level_id, "01_02");
+    frames(30);
+    for (auto& w : finished) EXPECT_TRUE(w.expired());
+    // The new level plays on: its barrier stands, and a replay from it starts cleanly.
+    EXPECT_TRUE(named("checkpoint"));
+    world->reset();
+    EXPECT_EQ(world->level_id, "01_02");
+}
+
 TEST_F(HandOverTest, LastLevelOfAStageGoesThroughTheNextStagesCutScene) {
     startLevel(1, 21);
     world->checkPointFinish();
