@@ -19,15 +19,60 @@ FrameStats::Summary FrameStats::summarise(std::vector<double> ms) {
     return s;
 }
 
+void FrameStats::addWorld(double ms) {
+    world_.push_back(std::max(0.0, ms - botPending_));
+    bot_.push_back(botPending_);
+    anyBot_ = anyBot_ || botPending_ > 0;
+    botPending_ = 0;
+    loading_.push_back(loadingCheck_ && loadingCheck_());
+}
+
+std::vector<double> FrameStats::playTimes() const {
+    std::vector<double> out;
+    for (size_t i = 0; i < world_.size(); ++i)
+        if (!loading_[i]) out.push_back(world_[i]);
+    return out;
+}
+
+std::vector<double> FrameStats::loadingTimes() const {
+    std::vector<double> out;
+    for (size_t i = 0; i < world_.size(); ++i)
+        if (loading_[i]) out.push_back(world_[i]);
+    return out;
+}
+
+std::vector<size_t> FrameStats::loadingFrames() const {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < loading_.size(); ++i)
+        if (loading_[i]) out.push_back(i + 1);
+    return out;
+}
+
 std::string FrameStats::report() const {
     auto line = [](const char* what, const Summary& s) {
         char buf[160];
         std::snprintf(buf, sizeof buf,
-                      "frame-stats: %s ms over %zu frames: mean %.3f, p99 %.3f, worst %.3f\n", what,
+                      "frame-stats: %s ms over %zu frames: mean %.3f, p99 %.3f, worst %.3f", what,
                       s.frames, s.mean, s.p99, s.worst);
         return std::string(buf);
     };
-    return line("world", world()) + line("render", render());
+    std::string out = line("world", world()) + "\n" + line("render", render()) + "\n";
+    if (anyBot_) out += line("bot", bot()) + "\n";
+    if (!loadingCheck_) return out;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < world_.size(); ++i)
+        if (!loading_[i] && (worstAt == 0 || world_[i] > world_[worstAt - 1])) worstAt = i + 1;
+    out += line("play", play());
+    if (worstAt) out += " (frame " + std::to_string(worstAt) + ")";
+    out += "\n" + line("loading", loading());
+    auto frames = loadingFrames();
+    if (!frames.empty()) {
+        out += " (frame";
+        if (frames.size() > 1) out += "s";
+        for (size_t f : frames) out += " " + std::to_string(f);
+        out += ")";
+    }
+    return out + "\n";
 }
 
 }  // namespace engine

@@ -405,10 +405,11 @@ void Runtime::pollEvents() {
     }
 }
 
-void Runtime::collectFrameStats() {
+void Runtime::collectFrameStats(bool draw) {
     if (!stats_) stats_ = std::make_unique<FrameStats>();
+    drawStats_ = draw;
     // Drawn frames need the renderer; made now, pictures are decoded as in a window.
-    ensureVideo();
+    if (draw) ensureVideo();
 }
 
 void Runtime::step() {
@@ -451,7 +452,7 @@ void Runtime::step() {
             });
         }
     }
-    if (!opts_.headless || stats_) {
+    if (!opts_.headless || (stats_ && drawStats_)) {
         const auto drawStart = Wall::now();
         if (!opts_.headless || ensureVideo()) render(!opts_.headless);
         if (stats_ && renderer_) stats_->addRender(msSince(drawStart));
