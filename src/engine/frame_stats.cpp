@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 namespace engine {
@@ -19,8 +20,16 @@ FrameStats::Summary FrameStats::summarise(std::vector<double> ms) {
     return s;
 }
 
-void FrameStats::addWorld(double ms) {
+double FrameStats::threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void FrameStats::addWorld(double ms, double cpuMs) {
     world_.push_back(std::max(0.0, ms - botPending_));
+    worldCpu_.push_back(std::max(0.0, cpuMs - botCpuPending_));
+    botCpuPending_ = 0;
     bot_.push_back(botPending_);
     anyBot_ = anyBot_ || botPending_ > 0;
     botPending_ = 0;
@@ -38,6 +47,13 @@ std::vector<double> FrameStats::loadingTimes() const {
     std::vector<double> out;
     for (size_t i = 0; i < world_.size(); ++i)
         if (loading_[i]) out.push_back(world_[i]);
+    return out;
+}
+
+std::vector<double> FrameStats::playCpuTimes() const {
+    std::vector<double> out;
+    for (size_t i = 0; i < worldCpu_.size(); ++i)
+        if (!loading_[i]) out.push_back(worldCpu_[i]);
     return out;
 }
 
@@ -72,7 +88,7 @@ std::string FrameStats::report() const {
         for (size_t f : frames) out += " " + std::to_string(f);
         out += ")";
     }
-    return out + "\n";
+    return out + "\n" + line("play cpu", playCpu()) + "\n";
 }
 
 }  // namespace engine

@@ -416,6 +416,7 @@ void Runtime::step() {
     // Wall time for the frame statistics only; the game's time is the clock's.
     using Wall = std::chrono::steady_clock;
     const auto frameStart = Wall::now();
+    const double cpuStart = stats_ ? FrameStats::threadCpuMs() : 0;
     auto msSince = [](Wall::time_point t0) {
         return std::chrono::duration<double, std::milli>(Wall::now() - t0).count();
     };
@@ -439,7 +440,7 @@ void Runtime::step() {
         }
     }
     tweens_.update(t);
-    if (stats_) stats_->addWorld(msSince(frameStart));
+    if (stats_) stats_->addWorld(msSince(frameStart), FrameStats::threadCpuMs() - cpuStart);
     if (!pendingShot_.empty()) {
         std::string path = std::move(pendingShot_);
         pendingShot_.clear();

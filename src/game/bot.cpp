@@ -39,10 +39,12 @@ Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
         auto* stats = rt_.frameStats();
         if (!stats) return frame();
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = engine::FrameStats::threadCpuMs();
         frame();
         stats->addBot(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
+                .count(),
+            engine::FrameStats::threadCpuMs() - cpu0);
     });
     engine::console("bot: playing");
 }

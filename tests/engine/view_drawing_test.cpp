@@ -217,12 +217,13 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
     stats.setLoadingCheck([&] { return loads[frame++]; });
     const double took[] = {50, 2, 3, 40, 4}, bot[] = {0, 1, 1, 0, 0};
     for (int i = 0; i < 5; ++i) {
-        stats.addBot(bot[i]);
-        stats.addWorld(took[i]);
+        stats.addBot(bot[i], bot[i] / 2);
+        stats.addWorld(took[i], took[i] / 2);
     }
     EXPECT_EQ(stats.worldTimes(), (std::vector<double>{50, 1, 2, 40, 4}));
     EXPECT_DOUBLE_EQ(stats.bot().worst, 1);
     EXPECT_EQ(stats.playTimes(), (std::vector<double>{1, 2, 4}));
+    EXPECT_EQ(stats.playCpuTimes(), (std::vector<double>{0.5, 1, 2}));
     EXPECT_EQ(stats.loadingFrames(), (std::vector<size_t>{1, 4}));
     std::string report = stats.report();
     for (const char* line :
