@@ -15,7 +15,9 @@
 #include "engine/services/settings.h"
 #include "game/bot.h"
 #include "game/engine_physics.h"
+#include "game/level_frames.h"
 #include "game/shell_ports.h"
+#include "game/world.h"
 #include "game_options.h"
 #include "scenes/game_scene.h"
 #include "scenes/title_scene.h"
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     hooks.showTitle = scenes::showTitle;
     startup::run(rt, hooks);
     auto bot = game::startBotIfAsked(rt);
+    game::tellLoadingFrames(rt, game::world());
     int code = rt.run();
     if (const auto* stats = rt.frameStats()) std::fputs(stats->report().c_str(), stdout);
     scenes::dumpStateIfAsked(rt);

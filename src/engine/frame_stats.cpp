@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 namespace engine {
@@ -19,15 +20,75 @@ FrameStats::Summary FrameStats::summarise(std::vector<double> ms) {
     return s;
 }
 
+double FrameStats::threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void FrameStats::addWorld(double ms, double cpuMs) {
+    world_.push_back(std::max(0.0, ms - botPending_));
+    worldCpu_.push_back(std::max(0.0, cpuMs - botCpuPending_));
+    botCpuPending_ = 0;
+    bot_.push_back(botPending_);
+    anyBot_ = anyBot_ || botPending_ > 0;
+    botPending_ = 0;
+    loading_.push_back(loadingCheck_ && loadingCheck_());
+}
+
+std::vector<double> FrameStats::playTimes() const {
+    std::vector<double> out;
+    for (size_t i = 0; i < world_.size(); ++i)
+        if (!loading_[i]) out.push_back(world_[i]);
+    return out;
+}
+
+std::vector<double> FrameStats::loadingTimes() const {
+    std::vector<double> out;
+    for (size_t i = 0; i < world_.size(); ++i)
+        if (loading_[i]) out.push_back(world_[i]);
+    return out;
+}
+
+std::vector<double> FrameStats::playCpuTimes() const {
+    std::vector<double> out;
+    for (size_t i = 0; i < worldCpu_.size(); ++i)
+        if (!loading_[i]) out.push_back(worldCpu_[i]);
+    return out;
+}
+
+std::vector<size_t> FrameStats::loadingFrames() const {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < loading_.size(); ++i)
+        if (loading_[i]) out.push_back(i + 1);
+    return out;
+}
+
 std::string FrameStats::report() const {
     auto line = [](const char* what, const Summary& s) {
         char buf[160];
         std::snprintf(buf, sizeof buf,
-                      "frame-stats: %s ms over %zu frames: mean %.3f, p99 %.3f, worst %.3f\n", what,
+                      "frame-stats: %s ms over %zu frames: mean %.3f, p99 %.3f, worst %.3f", what,
                       s.frames, s.mean, s.p99, s.worst);
         return std::string(buf);
     };
-    return line("world", world()) + line("render", render());
+    std::string out = line("world", world()) + "\n" + line("render", render()) + "\n";
+    if (anyBot_) out += line("bot", bot()) + "\n";
+    if (!loadingCheck_) return out;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < world_.size(); ++i)
+        if (!loading_[i] && (worstAt == 0 || world_[i] > world_[worstAt - 1])) worstAt = i + 1;
+    out += line("play", play());
+    if (worstAt) out += " (frame " + std::to_string(worstAt) + ")";
+    out += "\n" + line("loading", loading());
+    auto frames = loadingFrames();
+    if (!frames.empty()) {
+        out += " (frame";
+        if (frames.size() > 1) out += "s";
+        for (size_t f : frames) out += " " + std::to_string(f);
+        out += ")";
+    }
+    return out + "\n" + line("play cpu", playCpu()) + "\n";
 }
 
 }  // namespace engine

@@ -405,16 +405,18 @@ void Runtime::pollEvents() {
     }
 }
 
-void Runtime::collectFrameStats() {
+void Runtime::collectFrameStats(bool draw) {
     if (!stats_) stats_ = std::make_unique<FrameStats>();
+    drawStats_ = draw;
     // Drawn frames need the renderer; made now, pictures are decoded as in a window.
-    ensureVideo();
+    if (draw) ensureVideo();
 }
 
 void Runtime::step() {
     // Wall time for the frame statistics only; the game's time is the clock's.
     using Wall = std::chrono::steady_clock;
     const auto frameStart = Wall::now();
+    const double cpuStart = stats_ ? FrameStats::threadCpuMs() : 0;
     auto msSince = [](Wall::time_point t0) {
         return std::chrono::duration<double, std::milli>(Wall::now() - t0).count();
     };
@@ -438,7 +440,7 @@ void Runtime::step() {
         }
     }
     tweens_.update(t);
-    if (stats_) stats_->addWorld(msSince(frameStart));
+    if (stats_) stats_->addWorld(msSince(frameStart), FrameStats::threadCpuMs() - cpuStart);
     if (!pendingShot_.empty()) {
         std::string path = std::move(pendingShot_);
         pendingShot_.clear();
@@ -451,7 +453,7 @@ void Runtime::step() {
             });
         }
     }
-    if (!opts_.headless || stats_) {
+    if (!opts_.headless || (stats_ && drawStats_)) {
         const auto drawStart = Wall::now();
         if (!opts_.headless || ensureVideo()) render(!opts_.headless);
         if (stats_ && renderer_) stats_->addRender(msSince(drawStart));

@@ -117,9 +117,10 @@ class Runtime {
     void announceStart();
 
     // Keeps each frame's world and render time from now on. Headless runs then draw every frame
-    // (to a hidden target) so that the drawing is timed as well.
-    void collectFrameStats();
+    // (to a hidden target) so that the drawing is timed as well, unless `draw` is false.
+    void collectFrameStats(bool draw = true);
     const FrameStats* frameStats() const { return stats_.get(); }
+    FrameStats* frameStats() { return stats_.get(); }
 
   private:
     void pollEvents();
@@ -160,6 +161,7 @@ class Runtime {
     uint64_t lastRealFrame_ = 0;
     uint64_t removalHook_ = 0;
     std::unique_ptr<FrameStats> stats_;
+    bool drawStats_ = true;
 };
 
 }  // namespace engine

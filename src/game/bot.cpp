@@ -1,6 +1,7 @@
 #include "game/bot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -33,7 +34,18 @@ constexpr double kHoldBelow = 140, kCentreX = 320, kCentring = 0.6;
 Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
     // The command line has checked it: a whole number from 1.
     if (auto n = rt_.options().option("levels")) levels_ = std::max(std::atoi(n->c_str()), 0);
-    listener_ = rt_.addEnterFrame([this](const engine::FrameEvent&) { frame(); });
+    listener_ = rt_.addEnterFrame([this](const engine::FrameEvent&) {
+        // Its own thinking is timed apart from the world's, when frames are timed.
+        auto* stats = rt_.frameStats();
+        if (!stats) return frame();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = engine::FrameStats::threadCpuMs();
+        frame();
+        stats->addBot(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count(),
+            engine::FrameStats::threadCpuMs() - cpu0);
+    });
     engine::console("bot: playing");
 }
 

@@ -210,4 +210,29 @@ TEST(FrameStatsTest, MeanP99AndWorst) {
     }
 }
 
+TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart) {
+    FrameStats stats;
+    const bool loads[] = {true, false, false, true, false};
+    size_t frame = 0;
+    stats.setLoadingCheck([&] { return loads[frame++]; });
+    const double took[] = {50, 2, 3, 40, 4}, bot[] = {0, 1, 1, 0, 0};
+    for (int i = 0; i < 5; ++i) {
+        stats.addBot(bot[i], bot[i] / 2);
+        stats.addWorld(took[i], took[i] / 2);
+    }
+    EXPECT_EQ(stats.worldTimes(), (std::vector<double>{50, 1, 2, 40, 4}));
+    EXPECT_DOUBLE_EQ(stats.bot().worst, 1);
+    EXPECT_EQ(stats.playTimes(), (std::vector<double>{1, 2, 4}));
+    EXPECT_EQ(stats.playCpuTimes(), (std::vector<double>{0.5, 1, 2}));
+    EXPECT_EQ(stats.loadingFrames(), (std::vector<size_t>{1, 4}));
+    std::string report = stats.report();
+    for (const char* line :
+         {"frame-stats: bot ms over 5 frames: mean 0.400, p99 1.000, worst 1.000",
+          "frame-stats: play ms over 3 frames: mean 2.333, p99 4.000, worst 4.000 "
+          "(frame 5)",
+          "frame-stats: loading ms over 2 frames: mean 45.000, p99 50.000, "
+          "worst 50.000 (frames 1 4)"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
 }  // namespace

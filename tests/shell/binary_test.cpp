@@ -199,6 +199,25 @@ TEST_F(BinaryTest, FrameStatsReportWorldAndRenderTimeAtExit) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
+// With the bot, its thinking is a line of its own, and the frame that loads the level is kept
+// apart from the frames in play.
+TEST_F(BinaryTest, FrameStatsKeepTheBotAndTheLoadingFrameApart) {
+    GameRun run({"--headless", "--fixed-step", "--frames", "200", "--frame-stats", "--bot",
+                 "--start", "1:1:2", "--documents", docs()},
+                dir_ / "out.txt");
+    ASSERT_EQ(run.wait(), 0) << run.output();
+    std::string out = run.output();
+    auto frames = [&](const std::string& what) {
+        auto at = out.find("frame-stats: " + what + " ms over ");
+        if (at == std::string::npos) return -1;
+        return std::atoi(out.c_str() + at + what.size() + 22);
+    };
+    EXPECT_EQ(frames("world"), 200) << out;
+    EXPECT_EQ(frames("bot"), 200) << out;
+    EXPECT_EQ(frames("loading"), 1) << out;
+    EXPECT_EQ(frames("play"), 199) << out;
+}
+
 TEST_F(BinaryTest, TheBotFinishesThreeLevelsInARowAndTheirProgressIsSaved) {
     std::string documents = docs();
     GameRun run({"--headless", "--fixed-step", "--start", "1:1:2", "--bot", "--levels", "3",
