@@ -2,6 +2,8 @@
 // The game as a benchmark plays it: a headless runtime with the shell's services, the world on
 // the engine's physics, and levels started as a replay would (no cut-scene). `end` unloads the
 // level and takes the physics back; call it with the timing paused.
+#include <chrono>
+
 #include "engine/runtime.h"
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
@@ -23,3 +25,9 @@ struct GameRun {
     game::EnginePhysics physics;
     game::World& w = game::world();
 };
+
+// Milliseconds of the wall clock since t0.
+using Clock = std::chrono::steady_clock;
+inline double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}

@@ -22,10 +22,6 @@ static void BM_Handover250(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     bench_levels::useFullLevels();
     auto opts = engine::Runtime::headlessOptions(config::content());
-    using Clock = std::chrono::steady_clock;
-    auto msSince = [](Clock::time_point t0) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    };
     double worst = 0, total = 0, worstLoad = 0, build = 0, worstBuild = 0, frame = 0,
            worstFrame = 0, frameWorld = 0, frameRender = 0, second = 0;
     int runs = 0;

@@ -220,10 +220,6 @@ static void BM_CrowdedHazards(benchmark::State& state) {
     auto opts = engine::Runtime::headlessOptions(config::content());
     opts.game["bot"] = "";
     constexpr int kFrames = 1200;
-    using Clock = std::chrono::steady_clock;
-    auto msSince = [](Clock::time_point t0) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    };
     double worst = 0, total = 0, frames = 0, worstLoad = 0;
     size_t objects = 0;
     for (auto _ : state) {
