@@ -70,6 +70,11 @@ SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+void (*flushFunction(SDL_Renderer* r))() {
+    if (!isOpenGl(r)) return nullptr;
+    return reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+}
+
 SDL_Texture* target(SDL_Renderer* r, int w, int h) {
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (t && isOpenGl(r)) restore(t, w, h, nullptr);

@@ -12,5 +12,8 @@ namespace engine::driver {
 SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s);
 // A texture to draw into, w x h, its pixels undefined until cleared; null on failure.
 SDL_Texture* target(SDL_Renderer* r, int w, int h);
+// glFlush of the renderer's GL context (it hands the driver what was drawn so far), or null
+// where the renderer is not OpenGL. Call SDL_RenderFlush first.
+void (*flushFunction(SDL_Renderer* r))();
 
 }  // namespace engine::driver

@@ -58,6 +58,7 @@ SDL_Color toSdl(const Color& c, double alpha) {
 
 Renderer::Renderer(SDL_Renderer* r) : r_(r) {
     textures::attach(r_);
+    glFlush_ = driver::flushFunction(r_);
 }
 
 Renderer::~Renderer() {
@@ -124,6 +125,7 @@ void Renderer::draw(DisplayObject& root, const Affine& toTarget) {
     targetSize(w, h);
     view_ = {0, 0, double(w), double(h), false};
     drawCalls_ = 0;
+    pendingRects_ = 0;
     coverWidth_ = std::max(w, 0);
     coverHeight_ = std::max(h, 0);
     coverWords_ = (coverWidth_ + 63) / 64;
@@ -310,6 +312,7 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     if (!off) return;
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, off);
+    pendingRects_ = 0;
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     Affine shifted = Affine{1, 0, 0, 1, double(-bx), double(-by)} * t;
@@ -337,10 +340,10 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
         for (int v : {i, j, j + 4, i, j + 4, i + 4}) idx[k++] = v;
     }
     SDL_SetRenderDrawBlendMode(r_, multiplyByAlpha());
-    ++drawCalls_;
-    SDL_RenderGeometry(r_, nullptr, ring, 8, idx, 24);
+    submit(nullptr, ring, 8, idx, 24);
 
     SDL_SetRenderTarget(r_, previous);
+    pendingRects_ = 0;
     SDL_Rect src{0, 0, bw, bh};
     geometry(off, &src, bx, by, bx + bw, by + bh, Affine{}, white, premultiplied());
     offscreens_[slot].busy = false;
@@ -398,8 +401,88 @@ void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double
     } else {
         SDL_SetRenderDrawBlendMode(r_, blend);
     }
+    submit(tex, v, 4, idx, 6);
+}
+
+namespace {
+// Whether the four corners make a rectangle with sides along the axes, as the driver's
+// rectangle path needs them: equal coordinates, not merely close ones.
+bool axisAligned(const SDL_Vertex* v) {
+    auto& a = v[0].position;
+    auto& b = v[1].position;
+    auto& c = v[2].position;
+    auto& d = v[3].position;
+    return (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) ||
+           (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+}
+
+bool sameColour(const SDL_Vertex* v) {
+    auto same = [](SDL_Color p, SDL_Color q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    return same(v[0].color, v[1].color) && same(v[0].color, v[2].color) &&
+           same(v[0].color, v[3].color);
+}
+
+// The driver clips whatever reaches more than half the target's size past its edges, and a
+// clipped rectangle reaches it as triangles. An axis-aligned quad of one colour that reaches
+// that far is cut to the target here instead, its texture coordinates following (the same
+// texels land on the same pixels).
+void cutToTarget(SDL_Vertex* v, double w, double h) {
+    Bounds b;
+    for (int i = 0; i < 4; ++i) b.include(v[i].position.x, v[i].position.y);
+    if (b.xMin >= -w / 2 && b.xMax <= 1.5 * w && b.yMin >= -h / 2 && b.yMax <= 1.5 * h) return;
+    // The corners next to corner 0 along x and along y.
+    const SDL_Vertex& o = v[0];
+    const SDL_Vertex& alongX = v[0].position.y == v[1].position.y ? v[1] : v[3];
+    const SDL_Vertex& alongY = v[0].position.y == v[1].position.y ? v[3] : v[1];
+    double dx = double(alongX.position.x) - o.position.x;
+    double dy = double(alongY.position.y) - o.position.y;
+    if (dx == 0 || dy == 0) return;
+    double dudx = (double(alongX.tex_coord.x) - o.tex_coord.x) / dx;
+    double dvdx = (double(alongX.tex_coord.y) - o.tex_coord.y) / dx;
+    double dudy = (double(alongY.tex_coord.x) - o.tex_coord.x) / dy;
+    double dvdy = (double(alongY.tex_coord.y) - o.tex_coord.y) / dy;
+    double ox = o.position.x, oy = o.position.y, ou = o.tex_coord.x, ov = o.tex_coord.y;
+    for (int i = 0; i < 4; ++i) {
+        double x = std::clamp(double(v[i].position.x), 0.0, w);
+        double y = std::clamp(double(v[i].position.y), 0.0, h);
+        if (x == v[i].position.x && y == v[i].position.y) continue;
+        v[i].position = {static_cast<float>(x), static_cast<float>(y)};
+        v[i].tex_coord = {static_cast<float>(ou + dudx * (x - ox) + dudy * (y - oy)),
+                          static_cast<float>(ov + dvdx * (x - ox) + dvdy * (y - oy))};
+    }
+}
+}  // namespace
+
+void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const int* idx, int ni) {
+    // The software GL driver fills a 64-pixel tile by its quick rectangle path only when
+    // everything drawn into that tile since the last flush is an axis-aligned rectangle; one
+    // triangle sends the whole tile, picture under it and all, through the slow per-pixel
+    // path. So when a good area of rectangles waits and something else comes, they are handed
+    // to the driver first. A flush costs about as much as a tile or two of slow pixels.
+    constexpr double kWorthAFlush = 4 * 64 * 64;
+    SDL_Vertex cut[4];
+    const SDL_Vertex* v = given;
+    bool rect = n == 4 && ni == 6 && axisAligned(given);
+    if (rect && sameColour(given)) {
+        std::copy(given, given + 4, cut);
+        cutToTarget(cut, view_.xMax, view_.yMax);
+        v = cut;
+    }
+    Bounds b;
+    for (int i = 0; i < n; ++i) b.include(v[i].position.x, v[i].position.y);
+    if (rect) {
+        double w = std::min(b.xMax, view_.xMax) - std::max(b.xMin, view_.xMin);
+        double h = std::min(b.yMax, view_.yMax) - std::max(b.yMin, view_.yMin);
+        if (w > 0 && h > 0) pendingRects_ += w * h;
+    } else if (pendingRects_ >= kWorthAFlush) {
+        SDL_RenderFlush(r_);
+        if (glFlush_) glFlush_();
+        pendingRects_ = 0;
+    }
     ++drawCalls_;
-    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+    SDL_RenderGeometry(r_, tex, v, n, idx, ni);
 }
 
 void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_Color color,
@@ -413,9 +496,8 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_C
         idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
     SDL_SetRenderDrawBlendMode(r_, sdlBlend(blend));
-    ++drawCalls_;
-    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    submit(nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+           static_cast<int>(idx.size()));
 }
 
 void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, double width,
@@ -446,8 +528,7 @@ void Renderer::drawRect(RectObject& o, const Affine& t, double alpha) {
                            vertex(t, w / 2, h / 2, bottom), vertex(t, -w / 2, h / 2, bottom)};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(r_, sdlBlend(o.blendMode));
-        ++drawCalls_;
-        SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+        submit(nullptr, v, 4, idx, 6);
     } else if (o.fillColor().a > 0) {
         drawQuad(nullptr, nullptr, -w / 2, -h / 2, w / 2, h / 2, t, toSdl(o.fillColor(), alpha),
                  o.blendMode);

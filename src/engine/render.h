@@ -64,6 +64,8 @@ class Renderer {
     void drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha);
     void drawContent(DisplayObject& obj, const Affine& t, double alpha);
     void drawMasked(DisplayObject& obj, const Affine& t, double alpha);
+    // Every piece of geometry goes to SDL through here (see the flushes in render.cpp).
+    void submit(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
     void geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
                   const Affine& t, SDL_Color color, SDL_BlendMode blend);
     // Target textures for masked drawing, reused from frame to frame; returns an index.
@@ -83,6 +85,9 @@ class Renderer {
     std::vector<uint64_t> covered_;
     std::unordered_set<const DisplayObject*> hidden_;
     size_t drawCalls_ = 0;
+    // Pixels of axis-aligned rectangles drawn since the driver last got its work (this target).
+    double pendingRects_ = 0;
+    void (*glFlush_)() = nullptr;
     struct TextTex {
         std::weak_ptr<DisplayObject> owner;
         uint64_t revision = 0;
