@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -107,6 +108,12 @@ size_t Renderer::acquireOffscreen(int w, int h) {
     return spare;
 }
 
+void Renderer::startTiles(int height) {
+    size_t rows = size_t(std::max(height, 0) + 63) / 64;
+    rectTiles_.assign(rows, 0);
+    otherTiles_.assign(rows, 0);
+}
+
 void Renderer::collectGarbage() {
     textures::collect();
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -125,7 +132,7 @@ void Renderer::draw(DisplayObject& root, const Affine& toTarget) {
     targetSize(w, h);
     view_ = {0, 0, double(w), double(h), false};
     drawCalls_ = 0;
-    pendingRects_ = 0;
+    startTiles(h);
     coverWidth_ = std::max(w, 0);
     coverHeight_ = std::max(h, 0);
     coverWords_ = (coverWidth_ + 63) / 64;
@@ -312,7 +319,7 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     if (!off) return;
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, off);
-    pendingRects_ = 0;
+    startTiles(bh);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     Affine shifted = Affine{1, 0, 0, 1, double(-bx), double(-by)} * t;
@@ -343,7 +350,8 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     submit(nullptr, ring, 8, idx, 24);
 
     SDL_SetRenderTarget(r_, previous);
-    pendingRects_ = 0;
+    // Changing targets hands the driver its work: nothing of the outer target waits now.
+    startTiles(th);
     SDL_Rect src{0, 0, bw, bh};
     geometry(off, &src, bx, by, bx + bw, by + bh, Affine{}, white, premultiplied());
     offscreens_[slot].busy = false;
@@ -457,11 +465,12 @@ void cutToTarget(SDL_Vertex* v, double w, double h) {
 
 void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const int* idx, int ni) {
     // The software GL driver fills a 64-pixel tile by its quick rectangle path only when
-    // everything drawn into that tile since the last flush is an axis-aligned rectangle; one
+    // everything drawn into that tile since its last flush is an axis-aligned rectangle; one
     // triangle sends the whole tile, picture under it and all, through the slow per-pixel
-    // path. So when a good area of rectangles waits and something else comes, they are handed
-    // to the driver first. A flush costs about as much as a tile or two of slow pixels.
-    constexpr double kWorthAFlush = 4 * 64 * 64;
+    // path. So the tiles that rectangles and other geometry have reached since the last flush
+    // are kept, and when a draw would mix the two kinds in a few tiles, what waits is handed to
+    // the driver first. A flush costs about as much as a tile or two of slow pixels.
+    constexpr int kMixedTilesWorthAFlush = 4;
     SDL_Vertex cut[4];
     const SDL_Vertex* v = given;
     bool rect = n == 4 && ni == 6 && axisAligned(given);
@@ -472,14 +481,25 @@ void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const in
     }
     Bounds b;
     for (int i = 0; i < n; ++i) b.include(v[i].position.x, v[i].position.y);
-    if (rect) {
-        double w = std::min(b.xMax, view_.xMax) - std::max(b.xMin, view_.xMin);
-        double h = std::min(b.yMax, view_.yMax) - std::max(b.yMin, view_.yMin);
-        if (w > 0 && h > 0) pendingRects_ += w * h;
-    } else if (pendingRects_ >= kWorthAFlush) {
-        SDL_RenderFlush(r_);
-        if (glFlush_) glFlush_();
-        pendingRects_ = 0;
+    int rows = static_cast<int>(rectTiles_.size());
+    int tx0 = std::clamp(static_cast<int>(std::floor(b.xMin / 64)), 0, 63);
+    int tx1 = std::clamp(static_cast<int>(std::floor(b.xMax / 64)), 0, 63);
+    int ty0 = std::clamp(static_cast<int>(std::floor(b.yMin / 64)), 0, rows - 1);
+    int ty1 = std::clamp(static_cast<int>(std::floor(b.yMax / 64)), 0, rows - 1);
+    if (rows > 0 && b.xMax > 0 && b.yMax > 0 && b.xMin < view_.xMax && b.yMin < view_.yMax) {
+        uint64_t cols = (tx1 == 63 ? ~uint64_t(0) : (uint64_t(1) << (tx1 + 1)) - 1) &
+                        ~((uint64_t(1) << tx0) - 1);
+        auto& mine = rect ? rectTiles_ : otherTiles_;
+        auto& theirs = rect ? otherTiles_ : rectTiles_;
+        int mixed = 0;
+        for (int y = ty0; y <= ty1; ++y) mixed += std::popcount(theirs[size_t(y)] & cols);
+        if (mixed >= kMixedTilesWorthAFlush) {
+            SDL_RenderFlush(r_);
+            if (glFlush_) glFlush_();
+            std::fill(rectTiles_.begin(), rectTiles_.end(), 0);
+            std::fill(otherTiles_.begin(), otherTiles_.end(), 0);
+        }
+        for (int y = ty0; y <= ty1; ++y) mine[size_t(y)] |= cols;
     }
     ++drawCalls_;
     SDL_RenderGeometry(r_, tex, v, n, idx, ni);

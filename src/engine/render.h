@@ -85,8 +85,10 @@ class Renderer {
     std::vector<uint64_t> covered_;
     std::unordered_set<const DisplayObject*> hidden_;
     size_t drawCalls_ = 0;
-    // Pixels of axis-aligned rectangles drawn since the driver last got its work (this target).
-    double pendingRects_ = 0;
+    // The driver's 64-pixel tiles (a row of bits each, from the left) reached by axis-aligned
+    // rectangles and by other geometry since it last got its work.
+    std::vector<uint64_t> rectTiles_, otherTiles_;
+    void startTiles(int height);
     void (*glFlush_)() = nullptr;
     struct TextTex {
         std::weak_ptr<DisplayObject> owner;
