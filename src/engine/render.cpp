@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/driver_textures.h"
@@ -138,6 +139,7 @@ void Renderer::draw(DisplayObject& root, const Affine& toTarget) {
     coverWords_ = (coverWidth_ + 63) / 64;
     covered_.assign(size_t(coverWords_) * size_t(coverHeight_), 0);
     hidden_.clear();
+    trimmed_.clear();
     findHidden(root, toTarget, 1.0);
     drawObject(root, toTarget, 1.0);
 }
@@ -183,13 +185,15 @@ void Renderer::findHidden(DisplayObject& obj, const Affine& parent, double paren
     // An opaque picture drawn unblended and unturned replaces every pixel of its rectangle
     // (see drawTexture).
     auto& img = static_cast<ImageObject&>(obj);
-    if (!img.loaded() || img.blendMode != BlendMode::Normal || t.b != 0 || t.c != 0) return;
-    if (toSdl(img.fillColor(), alpha).a != 255 || !textures::opaque(img.filePath())) return;
+    if (!img.loaded() || t.b != 0 || t.c != 0) return;
     Point p0 = t.apply({-img.width() / 2, -img.height() / 2});
     Point p1 = t.apply({img.width() / 2, img.height() / 2});
     Bounds quad;
     quad.include(p0.x, p0.y);
     quad.include(p1.x, p1.y);
+    trim(obj, quad);
+    if (img.blendMode != BlendMode::Normal) return;
+    if (toSdl(img.fillColor(), alpha).a != 255 || !textures::opaque(img.filePath())) return;
     cover(quad);
 }
 
@@ -216,6 +220,37 @@ void Renderer::cover(const Bounds& q) {
         uint64_t bits = bitsOf(w * 64, x0, x1);
         for (int y = y0; y < y1; ++y) covered_[size_t(y) * size_t(coverWords_) + size_t(w)] |= bits;
     }
+}
+
+void Renderer::trim(const DisplayObject& obj, const Bounds& q) {
+    // The pixels the rectangle touches, and the smallest rectangle of them left uncovered.
+    int x0 = std::max(static_cast<int>(std::floor(q.xMin)), 0);
+    int x1 = std::min(static_cast<int>(std::ceil(q.xMax)), coverWidth_);
+    int y0 = std::max(static_cast<int>(std::floor(q.yMin)), 0);
+    int y1 = std::min(static_cast<int>(std::ceil(q.yMax)), coverHeight_);
+    if (x0 >= x1 || y0 >= y1) return;
+    int ux0 = x1, ux1 = x0, uy0 = y1, uy1 = y0;
+    for (int w = x0 / 64; w * 64 < x1; ++w) {
+        uint64_t bits = bitsOf(w * 64, x0, x1), open = 0;
+        for (int y = y0; y < y1; ++y) {
+            uint64_t row = bits & ~covered_[size_t(y) * size_t(coverWords_) + size_t(w)];
+            if (!row) continue;
+            open |= row;
+            uy0 = std::min(uy0, y);
+            uy1 = std::max(uy1, y + 1);
+        }
+        if (!open) continue;
+        ux0 = std::min(ux0, w * 64 + std::countr_zero(open));
+        ux1 = std::max(ux1, w * 64 + 64 - std::countl_zero(open));
+    }
+    // Worth it only for a good part of a large picture.
+    constexpr double kWorthTrimming = 64 * 64;
+    double full = double(x1 - x0) * (y1 - y0), left = double(ux1 - ux0) * (uy1 - uy0);
+    if (ux0 >= ux1 || uy0 >= uy1 || full - left < kWorthTrimming) return;
+    // Edges that keep their place are left where the picture has them (infinitely far here).
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    trimmed_[&obj] = {ux0 > x0 ? double(ux0) : -kFar, uy0 > y0 ? double(uy0) : -kFar,
+                      ux1 < x1 ? double(ux1) : kFar, uy1 < y1 ? double(uy1) : kFar};
 }
 
 bool Renderer::covered(const Bounds& b) const {
@@ -266,8 +301,27 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
             auto& img = static_cast<ImageObject&>(obj);
             if (!img.loaded()) break;
             double w = img.width(), h = img.height();
-            drawTexture(img.filePath(), nullptr, -w / 2, -h / 2, w / 2, h / 2, t,
-                        toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
+            double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
+            TexArea area;
+            if (auto it = trimmed_.find(&obj); it != trimmed_.end() && w > 0 && h > 0) {
+                // Only the part that no opaque picture above covers (see findHidden); its edges
+                // at pixel boundaries, its texels where they were.
+                const auto& [px0, py0, px1, py1] = it->second;
+                auto localX = [&](double x) { return (x - t.tx) / t.a; };
+                auto localY = [&](double y) { return (y - t.ty) / t.d; };
+                double lx0 = localX(px0), lx1 = localX(px1), ly0 = localY(py0), ly1 = localY(py1);
+                if (lx0 > lx1) std::swap(lx0, lx1);
+                if (ly0 > ly1) std::swap(ly0, ly1);
+                x0 = std::max(x0, lx0);
+                x1 = std::min(x1, lx1);
+                y0 = std::max(y0, ly0);
+                y1 = std::min(y1, ly1);
+                area = {static_cast<float>((x0 + w / 2) / w), static_cast<float>((y0 + h / 2) / h),
+                        static_cast<float>((x1 + w / 2) / w), static_cast<float>((y1 + h / 2) / h)};
+                if (x0 >= x1 || y0 >= y1) break;
+            }
+            drawPicture(img.filePath(), area, x0, y0, x1, y1, t, toSdl(img.fillColor(), alpha),
+                        img.blendMode, img.colorOffset);
             break;
         }
         case Kind::Rect:
@@ -367,12 +421,20 @@ void Renderer::drawTexture(const std::string& file, const SDL_Rect* src, double 
                            const Color& offset) {
     SDL_Texture* tex = texture(file);
     if (!tex) return;
+    drawPicture(file, areaOf(tex, src), x0, y0, x1, y1, t, color, blend, offset);
+}
+
+void Renderer::drawPicture(const std::string& file, const TexArea& src, double x0, double y0,
+                           double x1, double y1, const Affine& t, SDL_Color color, BlendMode blend,
+                           const Color& offset) {
+    SDL_Texture* tex = texture(file);
+    if (!tex) return;
     // An opaque picture drawn fully opaque covers what is under it whether it is blended or
     // not; copying it is the same pixels for less work.
     if (blend == BlendMode::Normal && color.a == 255 && textures::opaque(file)) {
         geometry(tex, src, x0, y0, x1, y1, t, color, SDL_BLENDMODE_NONE);
     } else {
-        drawQuad(tex, src, x0, y0, x1, y1, t, color, blend);
+        geometry(tex, src, x0, y0, x1, y1, t, color, sdlBlend(blend));
     }
     if (offset.r == 0 && offset.g == 0 && offset.b == 0) return;
     // The offset is the silhouette drawn over the picture: added for positive channels,
@@ -388,19 +450,29 @@ void Renderer::drawTexture(const std::string& file, const SDL_Rect* src, double 
     if (down.r || down.g || down.b) geometry(white, src, x0, y0, x1, y1, t, down, subtractive());
 }
 
-void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1,
-                        double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend) {
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+Renderer::TexArea Renderer::areaOf(SDL_Texture* tex, const SDL_Rect* src) {
+    TexArea a;
     if (tex && src) {
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         if (tw > 0 && th > 0) {
-            u0 = static_cast<float>(src->x) / tw;
-            v0 = static_cast<float>(src->y) / th;
-            u1 = static_cast<float>(src->x + src->w) / tw;
-            v1 = static_cast<float>(src->y + src->h) / th;
+            a.u0 = static_cast<float>(src->x) / tw;
+            a.v0 = static_cast<float>(src->y) / th;
+            a.u1 = static_cast<float>(src->x + src->w) / tw;
+            a.v1 = static_cast<float>(src->y + src->h) / th;
         }
     }
+    return a;
+}
+
+void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1,
+                        double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend) {
+    geometry(tex, areaOf(tex, src), x0, y0, x1, y1, t, color, blend);
+}
+
+void Renderer::geometry(SDL_Texture* tex, const TexArea& area, double x0, double y0, double x1,
+                        double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend) {
+    float u0 = area.u0, v0 = area.v0, u1 = area.u1, v1 = area.v1;
     SDL_Vertex v[4] = {vertex(t, x0, y0, color, u0, v0), vertex(t, x1, y0, color, u1, v0),
                        vertex(t, x1, y1, color, u1, v1), vertex(t, x0, y1, color, u0, v1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
