@@ -303,7 +303,8 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
             double w = img.width(), h = img.height();
             double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
             TexArea area;
-            if (auto it = trimmed_.find(&obj); it != trimmed_.end() && w > 0 && h > 0) {
+            if (auto it = trimmed_.find(&obj);
+                it != trimmed_.end() && w > 0 && h > 0 && t.a != 0 && t.d != 0) {
                 // Only the part that no opaque picture above covers (see findHidden); its edges
                 // at pixel boundaries, its texels where they were.
                 const auto& [px0, py0, px1, py1] = it->second;
