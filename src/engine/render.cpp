@@ -589,8 +589,7 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_C
         idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
     SDL_SetRenderDrawBlendMode(r_, sdlBlend(blend));
-    submit(nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-           static_cast<int>(idx.size()));
+    submit(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, double width,

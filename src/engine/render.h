@@ -77,8 +77,8 @@ class Renderer {
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
     static TexArea areaOf(SDL_Texture* tex, const SDL_Rect* src);
-    void geometry(SDL_Texture* tex, const TexArea& area, double x0, double y0, double x1,
-                  double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend);
+    void geometry(SDL_Texture* tex, const TexArea& area, double x0, double y0, double x1, double y1,
+                  const Affine& t, SDL_Color color, SDL_BlendMode blend);
     void drawPicture(const std::string& file, const TexArea& src, double x0, double y0, double x1,
                      double y1, const Affine& t, SDL_Color color, BlendMode blend,
                      const Color& offset);

@@ -196,9 +196,9 @@ TEST_F(ViewDrawingTest, PicturesPartlyCoveredOrReachingFarOutShowTheSameTexels) 
     const std::string tile = "art/backgrounds/t1s1/dungeon_tile_1.png";
     auto pixels = [&] {
         shoot();
-        return std::vector<Uint32>(static_cast<Uint32*>(shot_->pixels),
-                                   static_cast<Uint32*>(shot_->pixels) +
-                                       shot_->h * shot_->pitch / 4);
+        return std::vector<Uint32>(
+            static_cast<Uint32*>(shot_->pixels),
+            static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
     };
     const int stride = [&] {
         shoot();
