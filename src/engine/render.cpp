@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "engine/driver_textures.h"
 #include "engine/log.h"
 #include "engine/text_render.h"
 
@@ -57,6 +60,7 @@ SDL_Color toSdl(const Color& c, double alpha) {
 
 Renderer::Renderer(SDL_Renderer* r) : r_(r) {
     textures::attach(r_);
+    glFlush_ = driver::flushFunction(r_);
 }
 
 Renderer::~Renderer() {
@@ -97,12 +101,18 @@ size_t Renderer::acquireOffscreen(int w, int h) {
     if (spare == offscreens_.size()) offscreens_.emplace_back();
     auto& o = offscreens_[spare];
     if (o.tex) SDL_DestroyTexture(o.tex);
-    o.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    o.tex = driver::target(r_, w, h);
     o.w = o.tex ? w : 0;
     o.h = o.tex ? h : 0;
     o.busy = o.tex != nullptr;
     if (!o.tex) console(std::string("render: no target texture for a mask: ") + SDL_GetError());
     return spare;
+}
+
+void Renderer::startTiles(int height) {
+    size_t rows = size_t(std::max(height, 0) + 63) / 64;
+    rectTiles_.assign(rows, 0);
+    otherTiles_.assign(rows, 0);
 }
 
 void Renderer::collectGarbage() {
@@ -123,11 +133,13 @@ void Renderer::draw(DisplayObject& root, const Affine& toTarget) {
     targetSize(w, h);
     view_ = {0, 0, double(w), double(h), false};
     drawCalls_ = 0;
+    startTiles(h);
     coverWidth_ = std::max(w, 0);
     coverHeight_ = std::max(h, 0);
     coverWords_ = (coverWidth_ + 63) / 64;
     covered_.assign(size_t(coverWords_) * size_t(coverHeight_), 0);
     hidden_.clear();
+    trimmed_.clear();
     findHidden(root, toTarget, 1.0);
     drawObject(root, toTarget, 1.0);
 }
@@ -173,13 +185,15 @@ void Renderer::findHidden(DisplayObject& obj, const Affine& parent, double paren
     // An opaque picture drawn unblended and unturned replaces every pixel of its rectangle
     // (see drawTexture).
     auto& img = static_cast<ImageObject&>(obj);
-    if (!img.loaded() || img.blendMode != BlendMode::Normal || t.b != 0 || t.c != 0) return;
-    if (toSdl(img.fillColor(), alpha).a != 255 || !textures::opaque(img.filePath())) return;
+    if (!img.loaded() || t.b != 0 || t.c != 0) return;
     Point p0 = t.apply({-img.width() / 2, -img.height() / 2});
     Point p1 = t.apply({img.width() / 2, img.height() / 2});
     Bounds quad;
     quad.include(p0.x, p0.y);
     quad.include(p1.x, p1.y);
+    trim(obj, quad);
+    if (img.blendMode != BlendMode::Normal) return;
+    if (toSdl(img.fillColor(), alpha).a != 255 || !textures::opaque(img.filePath())) return;
     cover(quad);
 }
 
@@ -206,6 +220,37 @@ void Renderer::cover(const Bounds& q) {
         uint64_t bits = bitsOf(w * 64, x0, x1);
         for (int y = y0; y < y1; ++y) covered_[size_t(y) * size_t(coverWords_) + size_t(w)] |= bits;
     }
+}
+
+void Renderer::trim(const DisplayObject& obj, const Bounds& q) {
+    // The pixels the rectangle touches, and the smallest rectangle of them left uncovered.
+    int x0 = std::max(static_cast<int>(std::floor(q.xMin)), 0);
+    int x1 = std::min(static_cast<int>(std::ceil(q.xMax)), coverWidth_);
+    int y0 = std::max(static_cast<int>(std::floor(q.yMin)), 0);
+    int y1 = std::min(static_cast<int>(std::ceil(q.yMax)), coverHeight_);
+    if (x0 >= x1 || y0 >= y1) return;
+    int ux0 = x1, ux1 = x0, uy0 = y1, uy1 = y0;
+    for (int w = x0 / 64; w * 64 < x1; ++w) {
+        uint64_t bits = bitsOf(w * 64, x0, x1), open = 0;
+        for (int y = y0; y < y1; ++y) {
+            uint64_t row = bits & ~covered_[size_t(y) * size_t(coverWords_) + size_t(w)];
+            if (!row) continue;
+            open |= row;
+            uy0 = std::min(uy0, y);
+            uy1 = std::max(uy1, y + 1);
+        }
+        if (!open) continue;
+        ux0 = std::min(ux0, w * 64 + std::countr_zero(open));
+        ux1 = std::max(ux1, w * 64 + 64 - std::countl_zero(open));
+    }
+    // Worth it only for a good part of a large picture.
+    constexpr double kWorthTrimming = 64 * 64;
+    double full = double(x1 - x0) * (y1 - y0), left = double(ux1 - ux0) * (uy1 - uy0);
+    if (ux0 >= ux1 || uy0 >= uy1 || full - left < kWorthTrimming) return;
+    // Edges that keep their place are left where the picture has them (infinitely far here).
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    trimmed_[&obj] = {ux0 > x0 ? double(ux0) : -kFar, uy0 > y0 ? double(uy0) : -kFar,
+                      ux1 < x1 ? double(ux1) : kFar, uy1 < y1 ? double(uy1) : kFar};
 }
 
 bool Renderer::covered(const Bounds& b) const {
@@ -256,8 +301,28 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
             auto& img = static_cast<ImageObject&>(obj);
             if (!img.loaded()) break;
             double w = img.width(), h = img.height();
-            drawTexture(img.filePath(), nullptr, -w / 2, -h / 2, w / 2, h / 2, t,
-                        toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
+            double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
+            TexArea area;
+            if (auto it = trimmed_.find(&obj);
+                it != trimmed_.end() && w > 0 && h > 0 && t.a != 0 && t.d != 0) {
+                // Only the part that no opaque picture above covers (see findHidden); its edges
+                // at pixel boundaries, its texels where they were.
+                const auto& [px0, py0, px1, py1] = it->second;
+                auto localX = [&](double x) { return (x - t.tx) / t.a; };
+                auto localY = [&](double y) { return (y - t.ty) / t.d; };
+                double lx0 = localX(px0), lx1 = localX(px1), ly0 = localY(py0), ly1 = localY(py1);
+                if (lx0 > lx1) std::swap(lx0, lx1);
+                if (ly0 > ly1) std::swap(ly0, ly1);
+                x0 = std::max(x0, lx0);
+                x1 = std::min(x1, lx1);
+                y0 = std::max(y0, ly0);
+                y1 = std::min(y1, ly1);
+                area = {static_cast<float>((x0 + w / 2) / w), static_cast<float>((y0 + h / 2) / h),
+                        static_cast<float>((x1 + w / 2) / w), static_cast<float>((y1 + h / 2) / h)};
+                if (x0 >= x1 || y0 >= y1) break;
+            }
+            drawPicture(img.filePath(), area, x0, y0, x1, y1, t, toSdl(img.fillColor(), alpha),
+                        img.blendMode, img.colorOffset);
             break;
         }
         case Kind::Rect:
@@ -309,6 +374,7 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     if (!off) return;
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, off);
+    startTiles(bh);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     Affine shifted = Affine{1, 0, 0, 1, double(-bx), double(-by)} * t;
@@ -336,10 +402,11 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
         for (int v : {i, j, j + 4, i, j + 4, i + 4}) idx[k++] = v;
     }
     SDL_SetRenderDrawBlendMode(r_, multiplyByAlpha());
-    ++drawCalls_;
-    SDL_RenderGeometry(r_, nullptr, ring, 8, idx, 24);
+    submit(nullptr, ring, 8, idx, 24);
 
     SDL_SetRenderTarget(r_, previous);
+    // Changing targets hands the driver its work: nothing of the outer target waits now.
+    startTiles(th);
     SDL_Rect src{0, 0, bw, bh};
     geometry(off, &src, bx, by, bx + bw, by + bh, Affine{}, white, premultiplied());
     offscreens_[slot].busy = false;
@@ -355,12 +422,20 @@ void Renderer::drawTexture(const std::string& file, const SDL_Rect* src, double 
                            const Color& offset) {
     SDL_Texture* tex = texture(file);
     if (!tex) return;
+    drawPicture(file, areaOf(tex, src), x0, y0, x1, y1, t, color, blend, offset);
+}
+
+void Renderer::drawPicture(const std::string& file, const TexArea& src, double x0, double y0,
+                           double x1, double y1, const Affine& t, SDL_Color color, BlendMode blend,
+                           const Color& offset) {
+    SDL_Texture* tex = texture(file);
+    if (!tex) return;
     // An opaque picture drawn fully opaque covers what is under it whether it is blended or
     // not; copying it is the same pixels for less work.
     if (blend == BlendMode::Normal && color.a == 255 && textures::opaque(file)) {
         geometry(tex, src, x0, y0, x1, y1, t, color, SDL_BLENDMODE_NONE);
     } else {
-        drawQuad(tex, src, x0, y0, x1, y1, t, color, blend);
+        geometry(tex, src, x0, y0, x1, y1, t, color, sdlBlend(blend));
     }
     if (offset.r == 0 && offset.g == 0 && offset.b == 0) return;
     // The offset is the silhouette drawn over the picture: added for positive channels,
@@ -376,19 +451,29 @@ void Renderer::drawTexture(const std::string& file, const SDL_Rect* src, double 
     if (down.r || down.g || down.b) geometry(white, src, x0, y0, x1, y1, t, down, subtractive());
 }
 
-void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1,
-                        double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend) {
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+Renderer::TexArea Renderer::areaOf(SDL_Texture* tex, const SDL_Rect* src) {
+    TexArea a;
     if (tex && src) {
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         if (tw > 0 && th > 0) {
-            u0 = static_cast<float>(src->x) / tw;
-            v0 = static_cast<float>(src->y) / th;
-            u1 = static_cast<float>(src->x + src->w) / tw;
-            v1 = static_cast<float>(src->y + src->h) / th;
+            a.u0 = static_cast<float>(src->x) / tw;
+            a.v0 = static_cast<float>(src->y) / th;
+            a.u1 = static_cast<float>(src->x + src->w) / tw;
+            a.v1 = static_cast<float>(src->y + src->h) / th;
         }
     }
+    return a;
+}
+
+void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1,
+                        double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend) {
+    geometry(tex, areaOf(tex, src), x0, y0, x1, y1, t, color, blend);
+}
+
+void Renderer::geometry(SDL_Texture* tex, const TexArea& area, double x0, double y0, double x1,
+                        double y1, const Affine& t, SDL_Color color, SDL_BlendMode blend) {
+    float u0 = area.u0, v0 = area.v0, u1 = area.u1, v1 = area.v1;
     SDL_Vertex v[4] = {vertex(t, x0, y0, color, u0, v0), vertex(t, x1, y0, color, u1, v0),
                        vertex(t, x1, y1, color, u1, v1), vertex(t, x0, y1, color, u0, v1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -397,8 +482,100 @@ void Renderer::geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double
     } else {
         SDL_SetRenderDrawBlendMode(r_, blend);
     }
+    submit(tex, v, 4, idx, 6);
+}
+
+namespace {
+// Whether the four corners make a rectangle with sides along the axes, as the driver's
+// rectangle path needs them: equal coordinates, not merely close ones.
+bool axisAligned(const SDL_Vertex* v) {
+    auto& a = v[0].position;
+    auto& b = v[1].position;
+    auto& c = v[2].position;
+    auto& d = v[3].position;
+    return (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) ||
+           (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+}
+
+bool sameColour(const SDL_Vertex* v) {
+    auto same = [](SDL_Color p, SDL_Color q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    return same(v[0].color, v[1].color) && same(v[0].color, v[2].color) &&
+           same(v[0].color, v[3].color);
+}
+
+// The driver clips whatever reaches more than half the target's size past its edges, and a
+// clipped rectangle reaches it as triangles. An axis-aligned quad of one colour that reaches
+// that far is cut to the target here instead, its texture coordinates following (the same
+// texels land on the same pixels).
+void cutToTarget(SDL_Vertex* v, double w, double h) {
+    Bounds b;
+    for (int i = 0; i < 4; ++i) b.include(v[i].position.x, v[i].position.y);
+    if (b.xMin >= -w / 2 && b.xMax <= 1.5 * w && b.yMin >= -h / 2 && b.yMax <= 1.5 * h) return;
+    // The corners next to corner 0 along x and along y.
+    const SDL_Vertex& o = v[0];
+    const SDL_Vertex& alongX = v[0].position.y == v[1].position.y ? v[1] : v[3];
+    const SDL_Vertex& alongY = v[0].position.y == v[1].position.y ? v[3] : v[1];
+    double dx = double(alongX.position.x) - o.position.x;
+    double dy = double(alongY.position.y) - o.position.y;
+    if (dx == 0 || dy == 0) return;
+    double dudx = (double(alongX.tex_coord.x) - o.tex_coord.x) / dx;
+    double dvdx = (double(alongX.tex_coord.y) - o.tex_coord.y) / dx;
+    double dudy = (double(alongY.tex_coord.x) - o.tex_coord.x) / dy;
+    double dvdy = (double(alongY.tex_coord.y) - o.tex_coord.y) / dy;
+    double ox = o.position.x, oy = o.position.y, ou = o.tex_coord.x, ov = o.tex_coord.y;
+    for (int i = 0; i < 4; ++i) {
+        double x = std::clamp(double(v[i].position.x), 0.0, w);
+        double y = std::clamp(double(v[i].position.y), 0.0, h);
+        if (x == v[i].position.x && y == v[i].position.y) continue;
+        v[i].position = {static_cast<float>(x), static_cast<float>(y)};
+        v[i].tex_coord = {static_cast<float>(ou + dudx * (x - ox) + dudy * (y - oy)),
+                          static_cast<float>(ov + dvdx * (x - ox) + dvdy * (y - oy))};
+    }
+}
+}  // namespace
+
+void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const int* idx, int ni) {
+    // The software GL driver fills a 64-pixel tile by its quick rectangle path only when
+    // everything drawn into that tile since its last flush is an axis-aligned rectangle; one
+    // triangle sends the whole tile, picture under it and all, through the slow per-pixel
+    // path. So the tiles that rectangles and other geometry have reached since the last flush
+    // are kept, and when a draw would mix the two kinds in a few tiles, what waits is handed to
+    // the driver first. A flush costs about as much as a tile or two of slow pixels.
+    constexpr int kMixedTilesWorthAFlush = 4;
+    SDL_Vertex cut[4];
+    const SDL_Vertex* v = given;
+    bool rect = n == 4 && ni == 6 && axisAligned(given);
+    if (rect && sameColour(given)) {
+        std::copy(given, given + 4, cut);
+        cutToTarget(cut, view_.xMax, view_.yMax);
+        v = cut;
+    }
+    Bounds b;
+    for (int i = 0; i < n; ++i) b.include(v[i].position.x, v[i].position.y);
+    int rows = static_cast<int>(rectTiles_.size());
+    int tx0 = std::clamp(static_cast<int>(std::floor(b.xMin / 64)), 0, 63);
+    int tx1 = std::clamp(static_cast<int>(std::floor(b.xMax / 64)), 0, 63);
+    int ty0 = std::clamp(static_cast<int>(std::floor(b.yMin / 64)), 0, rows - 1);
+    int ty1 = std::clamp(static_cast<int>(std::floor(b.yMax / 64)), 0, rows - 1);
+    if (rows > 0 && b.xMax > 0 && b.yMax > 0 && b.xMin < view_.xMax && b.yMin < view_.yMax) {
+        uint64_t cols = (tx1 == 63 ? ~uint64_t(0) : (uint64_t(1) << (tx1 + 1)) - 1) &
+                        ~((uint64_t(1) << tx0) - 1);
+        auto& mine = rect ? rectTiles_ : otherTiles_;
+        auto& theirs = rect ? otherTiles_ : rectTiles_;
+        int mixed = 0;
+        for (int y = ty0; y <= ty1; ++y) mixed += std::popcount(theirs[size_t(y)] & cols);
+        if (mixed >= kMixedTilesWorthAFlush) {
+            SDL_RenderFlush(r_);
+            if (glFlush_) glFlush_();
+            std::fill(rectTiles_.begin(), rectTiles_.end(), 0);
+            std::fill(otherTiles_.begin(), otherTiles_.end(), 0);
+        }
+        for (int y = ty0; y <= ty1; ++y) mine[size_t(y)] |= cols;
+    }
     ++drawCalls_;
-    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+    SDL_RenderGeometry(r_, tex, v, n, idx, ni);
 }
 
 void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_Color color,
@@ -412,9 +589,7 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& t, SDL_C
         idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
     SDL_SetRenderDrawBlendMode(r_, sdlBlend(blend));
-    ++drawCalls_;
-    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    submit(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, double width,
@@ -445,8 +620,7 @@ void Renderer::drawRect(RectObject& o, const Affine& t, double alpha) {
                            vertex(t, w / 2, h / 2, bottom), vertex(t, -w / 2, h / 2, bottom)};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(r_, sdlBlend(o.blendMode));
-        ++drawCalls_;
-        SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+        submit(nullptr, v, 4, idx, 6);
     } else if (o.fillColor().a > 0) {
         drawQuad(nullptr, nullptr, -w / 2, -h / 2, w / 2, h / 2, t, toSdl(o.fillColor(), alpha),
                  o.blendMode);
@@ -489,7 +663,7 @@ void Renderer::drawText(TextObject& o, const Affine& t, double alpha) {
         auto surf = rasteriseText(o.fontFile(), o.fontSize(), o.text(), o.wrapWidth(),
                                   static_cast<int>(align));
         if (surf) {
-            entry.tex = SDL_CreateTextureFromSurface(r_, surf.get());
+            entry.tex = driver::texture(r_, surf.get());
             entry.w = surf->w;
             entry.h = surf->h;
         }

@@ -2,6 +2,7 @@
 // Draws the display list with SDL's renderer.
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,12 +61,27 @@ class Renderer {
     // down, marking the pixels of the view that an opaque, unturned picture fills.
     void findHidden(DisplayObject& obj, const Affine& parent, double parentAlpha);
     void cover(const Bounds& area);
+    // Notes the part of an unturned picture's rectangle that is not covered yet, when a good
+    // part of it is (it is then drawn only there).
+    void trim(const DisplayObject& obj, const Bounds& area);
     bool covered(const Bounds& area) const;
     void drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha);
     void drawContent(DisplayObject& obj, const Affine& t, double alpha);
     void drawMasked(DisplayObject& obj, const Affine& t, double alpha);
+    // Every piece of geometry goes to SDL through here (see the flushes in render.cpp).
+    void submit(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
     void geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
                   const Affine& t, SDL_Color color, SDL_BlendMode blend);
+    // Texture coordinates of a quad's corners (0 to 1 over the texture).
+    struct TexArea {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    static TexArea areaOf(SDL_Texture* tex, const SDL_Rect* src);
+    void geometry(SDL_Texture* tex, const TexArea& area, double x0, double y0, double x1, double y1,
+                  const Affine& t, SDL_Color color, SDL_BlendMode blend);
+    void drawPicture(const std::string& file, const TexArea& src, double x0, double y0, double x1,
+                     double y1, const Affine& t, SDL_Color color, BlendMode blend,
+                     const Color& offset);
     // Target textures for masked drawing, reused from frame to frame; returns an index.
     size_t acquireOffscreen(int w, int h);
     void drawRect(RectObject& o, const Affine& t, double alpha);
@@ -82,7 +98,13 @@ class Renderer {
     int coverWidth_ = 0, coverHeight_ = 0, coverWords_ = 0;
     std::vector<uint64_t> covered_;
     std::unordered_set<const DisplayObject*> hidden_;
+    std::unordered_map<const DisplayObject*, std::array<double, 4>> trimmed_;  // x0, y0, x1, y1
     size_t drawCalls_ = 0;
+    // The driver's 64-pixel tiles (a row of bits each, from the left) reached by axis-aligned
+    // rectangles and by other geometry since it last got its work.
+    std::vector<uint64_t> rectTiles_, otherTiles_;
+    void startTiles(int height);
+    void (*glFlush_)() = nullptr;
     struct TextTex {
         std::weak_ptr<DisplayObject> owner;
         uint64_t revision = 0;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/app.h"
+#include "engine/driver_textures.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -481,9 +482,7 @@ void Runtime::render(bool present) {
 
 SDL_Surface* Runtime::captureContent() {
     if (!ensureVideo()) return nullptr;
-    SDL_Texture* target =
-        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                          opts_.content.width, opts_.content.height);
+    SDL_Texture* target = driver::target(sdlRenderer_, opts_.content.width, opts_.content.height);
     if (!target) {
         console(std::string("runtime: cannot capture: ") + SDL_GetError());
         return nullptr;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/display.h"
+#include "engine/driver_textures.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -62,7 +63,7 @@ SDL_Surface* loadPixels(const std::string& file, Fn fn) {
 
 SDL_Texture* upload(SDL_Surface* s, Picture& p) {
     if (!s) return nullptr;
-    SDL_Texture* t = g_renderer ? SDL_CreateTextureFromSurface(g_renderer, s) : nullptr;
+    SDL_Texture* t = driver::texture(g_renderer, s);
     if (t) p.bytes += size_t(s->w) * size_t(s->h) * 4;
     SDL_FreeSurface(s);
     return t;

@@ -187,6 +187,64 @@ TEST_F(ViewDrawingTest, WhatOpaquePicturesAboveItCoverIsNotDrawnAndTheFrameIsThe
     }
 }
 
+TEST_F(ViewDrawingTest, PicturesPartlyCoveredOrReachingFarOutShowTheSameTexels) {
+    // A picture that an opaque one above covers for the most part is drawn only where it shows,
+    // and one reaching far past the target's edge is cut to it before the driver gets it; the
+    // pixels that show must be those of the picture drawn whole.
+    files::setResourceDir(config::defaultResourceDir());
+    ASSERT_NE(rt->renderer(), nullptr);
+    const std::string tile = "art/backgrounds/t1s1/dungeon_tile_1.png";
+    auto pixels = [&] {
+        shoot();
+        return std::vector<Uint32>(
+            static_cast<Uint32*>(shot_->pixels),
+            static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
+    };
+    const int stride = [&] {
+        shoot();
+        return shot_->pitch / 4;
+    }();
+    struct Case {
+        const char* what;
+        double left, top;  // of the 512-point picture
+        double shift;      // where it is drawn whole for comparison (points further right)
+        bool coverLeft;    // an opaque tile above covers its left 400 points
+    };
+    const Case cases[] = {
+        {"most of it under an opaque tile", 20.3, 100.6, 0, true},
+        {"reaching far past the left edge", -420.3, 100.6, 200, false},
+        {"reaching far past the top", 30.3, -700.6, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto layer = newGroup(&rt->stage());
+        auto img = newImage(layer.get(), tile);
+        img->setSize(512, 512);
+        img->x = c.left + 256;
+        img->y = c.top + 256;
+        std::shared_ptr<ImageObject> cover;
+        if (c.coverLeft) {
+            cover = newImage(layer.get(), tile);
+            cover->setSize(400, 600);
+            cover->x = c.left - 0.2 + 200;
+            cover->y = 300;
+        }
+        auto shown = pixels();
+        if (cover) cover->isVisible = false;
+        img->x += c.shift;
+        auto whole = pixels();
+        int x0 = c.coverLeft ? static_cast<int>(c.left + 400) + 1 : 0;
+        int mismatches = 0;
+        for (int y = 0; y < shot_->h; ++y) {
+            for (int x = x0; x + static_cast<int>(c.shift) < shot_->w; ++x) {
+                size_t i = size_t(y) * size_t(stride);
+                if (shown[i + size_t(x)] != whole[i + size_t(x) + size_t(c.shift)]) ++mismatches;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << c.what;
+        layer->removeSelf();
+    }
+}
+
 TEST(FrameStatsTest, MeanP99AndWorst) {
     std::vector<double> hundred;
     for (int i = 1; i <= 100; ++i) hundred.push_back(i);

@@ -1,0 +1,84 @@
+#include "engine/driver_textures.h"
+
+#include <cstring>
+
+namespace engine::driver {
+
+namespace {
+
+// The few GL names used here (SDL's GL header is not needed for them).
+constexpr unsigned kTexture2D = 0x0DE1;
+constexpr unsigned kRgba = 0x1908;  // unsized: the driver keeps the order it is given
+constexpr unsigned kBgra = 0x80E1;
+constexpr unsigned kUnsignedInt8888Rev = 0x8367;
+constexpr unsigned kUnpackRowLength = 0x0CF2;
+constexpr unsigned kUnpackAlignment = 0x0CF5;
+constexpr unsigned kNoError = 0;
+
+using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+using PixelStorei = void (*)(unsigned, int);
+using GetError = unsigned (*)();
+
+bool isOpenGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0;
+}
+
+// Gives the texture (made as ARGB8888, which is B, G, R, A in memory) storage in that order
+// with the given pixels (tightly packed rows) or none. False when the driver would not.
+bool restore(SDL_Texture* t, int w, int h, const void* pixels) {
+    float tw = 0, th = 0;
+    if (SDL_GL_BindTexture(t, &tw, &th) != 0) return false;
+    auto texImage = reinterpret_cast<TexImage2D>(SDL_GL_GetProcAddress("glTexImage2D"));
+    auto pixelStore = reinterpret_cast<PixelStorei>(SDL_GL_GetProcAddress("glPixelStorei"));
+    auto getError = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
+    // A rectangle texture (coordinates in texels) would mean a renderer set up otherwise.
+    bool ok = texImage && pixelStore && getError && tw == 1.0f && th == 1.0f;
+    if (ok) {
+        while (getError() != kNoError) {
+        }
+        pixelStore(kUnpackRowLength, 0);
+        pixelStore(kUnpackAlignment, 4);
+        texImage(kTexture2D, 0, static_cast<int>(kRgba), w, h, 0, kBgra, kUnsignedInt8888Rev,
+                 pixels);
+        ok = getError() == kNoError;
+    }
+    SDL_GL_UnbindTexture(t);
+    return ok;
+}
+
+}  // namespace
+
+SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s) {
+    if (!r || !s) return nullptr;
+    if (!isOpenGl(r)) return SDL_CreateTextureFromSurface(r, s);
+    SDL_Surface* bgra = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!bgra) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_LockSurface(bgra);
+        bool tight = bgra->pitch == bgra->w * 4;
+        if (!tight || !restore(t, bgra->w, bgra->h, bgra->pixels))
+            SDL_UpdateTexture(t, nullptr, bgra->pixels, bgra->pitch);
+        SDL_UnlockSurface(bgra);
+    }
+    if (bgra != s) SDL_FreeSurface(bgra);
+    return t;
+}
+
+void (*flushFunction(SDL_Renderer* r))() {
+    if (!isOpenGl(r)) return nullptr;
+    return reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+}
+
+SDL_Texture* target(SDL_Renderer* r, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t && isOpenGl(r)) restore(t, w, h, nullptr);
+    return t;
+}
+
+}  // namespace engine::driver

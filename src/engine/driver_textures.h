@@ -1,0 +1,19 @@
+#pragma once
+// Textures laid out the way the software GL driver draws fastest. Its quick path for
+// axis-aligned rectangles (a span copy with 8-bit blending in place of the per-pixel shader)
+// takes only textures and targets stored as B8G8R8A8, and SDL's OpenGL renderer asks for
+// R8G8B8A8 storage whatever pixel format it is given. These helpers make SDL textures and then
+// give them storage of the same size in the BGRA order; the colours drawn are the same.
+#include <SDL.h>
+
+namespace engine::driver {
+
+// A static texture of the surface's pixels (any format; converted as needed); null on failure.
+SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s);
+// A texture to draw into, w x h, its pixels undefined until cleared; null on failure.
+SDL_Texture* target(SDL_Renderer* r, int w, int h);
+// glFlush of the renderer's GL context (it hands the driver what was drawn so far), or null
+// where the renderer is not OpenGL. Call SDL_RenderFlush first.
+void (*flushFunction(SDL_Renderer* r))();
+
+}  // namespace engine::driver
