@@ -45,6 +45,9 @@ bool writeFileAtomic(const fs::path& path, std::string_view contents);
 // process ends: at a normal exit, and on a crash signal the crashing thread waits (2 s at most)
 // for the writer to finish.
 void writeFileLater(const fs::path& path, std::string contents);
+// Adds the text at the end of the file (made when missing), on the writer thread: texts given
+// for a file land in the order given, each in one write. readFile of the file waits for them.
+void appendFileLater(const fs::path& path, const std::string& text);
 // The newest contents given to writeFileLater for a file that is not written yet.
 std::optional<std::string> pendingWrite(const fs::path& path);
 // Waits until everything given to writeFileLater is written.

@@ -171,9 +171,8 @@ void World::savePlayerData() {
         engine::console("the player record is not a JSON object; it is not saved");
         return;
     }
-    // A copy: the write never sees the record change under it.
-    json record = *player_data;
-    player_data::write(record);
+    // Written out as text at once; the writer thread gets the text, never the record.
+    player_data::write(*player_data);
 }
 
 }  // namespace game
