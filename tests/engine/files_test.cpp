@@ -115,7 +115,9 @@ TEST(Files, TextsAddedLaterLandInOrderAndAReadSeesThemAll) {
         std::string line = "{\"n\":" + std::to_string(i) + "}\n";
         files::appendFileLater(i % 2 ? other : events, line);
         if (i % 2 == 0) expected += line;
-        if (i == 100) EXPECT_EQ(files::readFile(events).value(), expected);
+        if (i == 100) {
+            EXPECT_EQ(files::readFile(events).value(), expected);
+        }
     }
     EXPECT_EQ(files::readFile(events).value(), expected);
     EXPECT_EQ(files::readLines(other)->size(), 100u);
