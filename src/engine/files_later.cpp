@@ -1,4 +1,6 @@
 // The writer thread behind files::writeFileLater.
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -115,6 +117,10 @@ class Writer {
   private:
     void run() {
         g_writerThread = syscall(SYS_gettid);
+        // The writer runs when a core has nothing else to do: sharing one with the game, it
+        // never takes a frame's time (what is left waits at exit, where the game waits for it).
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock,
