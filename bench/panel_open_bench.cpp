@@ -4,7 +4,7 @@
 // dragon's catch of a squire left alone, with the defeat panel that follows; a level played to
 // its checkpoint by the automatic player, with the score panel made, the end-of-level awards and
 // their banner, the panel shown, its tally, and the next level prepared while the hand-over's
-// intro plays; and the tutorial's first lesson card. World time of each frame (nothing is
+// intro plays; and the tutorial's lesson cards, as the automatic player meets them. World time of each frame (nothing is
 // drawn; the bot's thinking is not counted), with a renderer made first so that pictures are
 // decoded as in a window. Each figure is the CPU time of that frame's world part (on a shared
 // machine a frame's wall time holds whatever the scheduler gave to others); the wall time of the
@@ -197,17 +197,23 @@ void checkpointFrames(Figures& f) {
 }
 
 void tutorialFrames(Figures& f) {
-    Game g(1, 1, false);
+    // The automatic player plays the tutorial through, so that every lesson card opens.
+    Game g(1, 1, true);
     auto& w = game::world();
-    bool open = false;
-    for (int i = 0; i < 60 * 60 && !open; ++i) {
+    const void* shown = nullptr;
+    int cards = 0;
+    for (int i = 0; i < 60 * 60 && w.level_id != "tutorial_01"; ++i) g.step();
+    for (int i = 0; i < 60 * 60 && w.level_id == "tutorial_01"; ++i) {
         auto t = g.step();
-        if (w.tutorialPanel) {
-            open = true;
-            f.add("tutorial: the first lesson card opens", t);
+        const void* card = w.tutorialPanel.get();
+        if (card && card != shown) {
+            f.add(cards++ == 0 ? "tutorial: the first lesson card opens"
+                               : "tutorial: a later lesson card opens",
+                  t);
         }
+        shown = card;
     }
-    if (!open) std::fprintf(stderr, "no lesson card opened\n");
+    if (cards == 0) std::fprintf(stderr, "no lesson card opened\n");
 }
 
 }  // namespace
