@@ -119,8 +119,10 @@ class Writer {
         g_writerThread = syscall(SYS_gettid);
         // The writer runs when a core has nothing else to do: sharing one with the game, it
         // never takes a frame's time (what is left waits at exit, where the game waits for it).
+#ifdef SCHED_IDLE
         sched_param idle{};
         pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock,
