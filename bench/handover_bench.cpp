@@ -47,6 +47,8 @@ static void BM_Handover250(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) rt.step();
         // What the game does while the finished level's score is up.
         w.prepareNextLevel();
+        // Its record and pictures come a step a frame over the frames that follow.
+        for (int i = 0; i < 600 && w.preparingNextLevel(); ++i) rt.step();
         // The last frame of the finished level is the driver's to finish before the hand-over
         // starts: its pixels belong to that frame, not to this one.
         finish();

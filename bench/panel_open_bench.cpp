@@ -1,102 +1,237 @@
-// The frames in which a panel opens, through the game's own wiring (the game scene, the world,
-// the real data): the pause overlay opened by the back key, and the dragon's catch of a squire
-// left alone, with the defeat panel that follows. World time of each frame (nothing is drawn),
-// with a renderer made first so that pictures are decoded as in a window. Run it pinned to one
-// core. Goal: the catch frame and every panel's opening frame within 1 ms.
+// The frames in which a panel opens, through the game's own wiring as the binary has it (the game
+// scene, the world, the real data, the desktop overlay with the game network's banner, the
+// defeat, score and tutorial panels installed): the pause overlay opened by the back key; the
+// dragon's catch of a squire left alone, with the defeat panel that follows; a level played to
+// its checkpoint by the automatic player, with the score panel made, the end-of-level awards and
+// their banner, the panel shown, its tally, and the next level prepared while the hand-over's
+// intro plays; and the tutorial's lesson cards, as the automatic player meets them. World time of each frame (nothing is
+// drawn; the bot's thinking is not counted), with a renderer made first so that pictures are
+// decoded as in a window. Each figure is the CPU time of that frame's world part (on a shared
+// machine a frame's wall time holds whatever the scheduler gave to others); the wall time of the
+// worst is printed too. Run it pinned to one core.
+// Goal: the catch frame and every panel's opening frame within 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 
-#include "common/player_data.h"
-#include "common/shared_state.h"
+#include "bitmap_text/font_maker.h"
 #include "config.h"
+#include "engine/files.h"
+#include "engine/frame_stats.h"
 #include "engine/runtime.h"
+#include "engine/services/desktop_overlay.h"
 #include "game/behavior/dragon.h"
+#include "game/behavior/sensors.h"
+#include "game/bot.h"
 #include "game/engine_physics.h"
 #include "game/shell_ports.h"
 #include "game/world.h"
 #include "scenes/game_scene.h"
+#include "scenes/title_scene.h"
+#include "startup.h"
 #include "ui/defeat_panel.h"
+#include "ui/score_panel.h"
+#include "ui/tutorial_panel.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double timedStep(engine::Runtime& rt) {
-    auto t0 = Clock::now();
-    rt.step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 struct Game {
     std::filesystem::path docs =
         std::filesystem::temp_directory_path() / ("quill_panels_" + std::to_string(getpid()));
     std::unique_ptr<engine::Runtime> rt;
-    Game() {
+    std::unique_ptr<engine::DesktopOverlay> overlay;
+    std::unique_ptr<game::Bot> bot;
+
+    Game(int stage, int level, bool withBot) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::files::setResourceDir(config::defaultResourceDir());
         std::filesystem::remove_all(docs);
         std::filesystem::create_directories(docs);
         engine::files::setDocumentsDir(docs);
-        rt = std::make_unique<engine::Runtime>(engine::Runtime::headlessOptions(config::content()));
+        auto opts = engine::Runtime::headlessOptions(config::content());
+        if (withBot) opts.game["bot"] = "";
+        opts.game["start"] = "1:" + std::to_string(stage) + ":" + std::to_string(level);
+        config::registerSystemFonts();
+        rt = std::make_unique<engine::Runtime>(opts);
         rt->renderer();
+        // World time only: the frames are not drawn.
+        rt->collectFrameStats(false);
         game::useShellServices();
-        auto record = player_data::newRecord(shared_state::kVersion);
-        player_data::write(record);
-        shared_state::get()["player_data"] = record;
-        shared_state::get()["achievements"] = nlohmann::json::array();
+        // As the binary's start-up has them: the overlay above every scene, the panels, then
+        // the start-up itself, which starts the level as --start does.
+        overlay = std::make_unique<engine::DesktopOverlay>(*rt);
         ui::installDefeatPanel();
+        ui::installScorePanel();
+        ui::installTutorialPanel();
         game::setPhysics(&game::box2dPhysics());
-        scenes::startLevel(*rt, 1, 1, 2);
-        auto& w = game::world();
-        // Until the intro has handed over and the squire is in play.
-        for (int i = 0; i < 3000; ++i) {
-            rt->step();
-            if (w.player && w.level_start_y != 0 && !w.onScriptComplete && !w.game_paused) break;
-        }
+        startup::Hooks hooks;
+        hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
+        hooks.startLevel = scenes::startLevel;
+        hooks.showTitle = scenes::showTitle;
+        startup::run(*rt, hooks);
+        bot = game::startBotIfAsked(*rt);
     }
     ~Game() {
+        bot.reset();
         game::dragon::setDefeatPanelMaker(nullptr);
         game::world().cleanUp();
+        overlay.reset();
         rt.reset();
         game::setPhysics(nullptr);
-        std::filesystem::remove_all(docs);
+        engine::files::flushWrites();
+        std::error_code ec;
+        std::filesystem::remove_all(docs, ec);
+    }
+    bool inPlay() const {
+        auto& w = game::world();
+        return w.player && w.level_start_y != 0 && !w.onScriptComplete && !w.game_paused;
+    }
+    // Steps until the squire is in play (after the intro).
+    void untilInPlay() {
+        for (int i = 0; i < 3000 && !inPlay(); ++i) rt->step();
+    }
+    // One frame; its world CPU and wall time.
+    std::pair<double, double> step() {
+        rt->step();
+        auto cpu = rt->frameStats()->playCpuTimes();
+        return {cpu.back(), rt->frameStats()->worldTimes().back()};
+    }
+    bool bannerUp() const {
+        for (const auto& layer : rt->stage().children()) {
+            if (layer->name != "servicesOverlay") continue;
+            for (const auto& part : static_cast<engine::Group&>(*layer).children())
+                if (part->name == "gameNetwork")
+                    return static_cast<engine::Group&>(*part).numChildren() > 0;
+        }
+        return false;
     }
 };
+
+// The worst CPU time each named frame had over the runs, and the wall time of that frame.
+struct Figures {
+    std::map<std::string, std::pair<double, double>> worst;
+    void add(const std::string& name, std::pair<double, double> t) {
+        auto& w = worst[name];
+        if (t.first > w.first) w = t;
+    }
+};
+
+void pauseFrames(Figures& f) {
+    Game g(1, 2, false);
+    g.untilInPlay();
+    for (int i = 0; i < 30; ++i) f.add("a frame in play before the pause", g.step());
+    g.rt->input().queueKey("back", "down");
+    // The key opens the overlay; the world's pause takes effect a frame later.
+    f.add("pause: the overlay opens", g.step());
+    f.add("pause: the frame after", g.step());
+}
+
+void catchFrames(Figures& f) {
+    Game g(1, 2, false);
+    g.untilInPlay();
+    auto& w = game::world();
+    auto opened = [&] { return w.dragon && game::dragon::state(*w.dragon).def_panel != nullptr; };
+    // Left alone he falls; every frame up to the panel's and a second after it.
+    int after = -1;
+    for (int i = 0; i < 60 * 60 && after < 60; ++i) {
+        bool caught = w.dragonKill;
+        auto t = g.step();
+        if (after < 0 && opened()) {
+            f.add("catch: the defeat panel opens", t);
+            after = 0;
+        } else if (after >= 0) {
+            f.add("catch: the second after the panel", t);
+            ++after;
+        } else {
+            f.add(caught ? "catch: the chomp before the panel" : "catch: his fall to the dragon", t);
+        }
+    }
+    if (after < 0) std::fprintf(stderr, "the dragon never caught the squire\n");
+}
+
+void checkpointFrames(Figures& f) {
+    Game g(1, 2, true);
+    g.untilInPlay();
+    auto& w = game::world();
+    using game::sensors::SensorState;
+    const int level = w.cur_level;
+    bool made = false, awarded = false, banner = false, shown = false, tally = false,
+         asked = false;
+    for (int i = 0; i < 60 * 90 && w.cur_level == level; ++i) {
+        auto sensor = w.findObject("cpSensor");
+        const bool wasPreparing = w.preparingNextLevel();
+        auto t = g.step();
+        if (w.cur_level != level) break;  // the hand-over's own frame loads the next level
+        if (!sensor) continue;
+        auto& s = sensor->state<SensorState>();
+        auto view = s.scoreDisplay ? s.scoreDisplay->view : nullptr;
+        if (!made && s.scoreDisplay) {
+            made = true;
+            f.add("checkpoint: reached, the score panel made", t);
+        } else if (made && !awarded && s.cp_state == "SHOW_SCORES") {
+            awarded = true;
+            f.add("checkpoint: the end-of-level awards", t);
+        } else if (!banner && g.bannerUp()) {
+            banner = true;
+            f.add("checkpoint: the achievement banner", t);
+        } else if (!shown && view && view->isVisible) {
+            shown = true;
+            f.add("checkpoint: the score panel shown", t);
+        } else if (!tally && s.state == "FADEOUT") {
+            tally = true;
+            f.add("checkpoint: the tally starts", t);
+        } else if (!asked && w.preparingNextLevel()) {
+            asked = true;
+            f.add("checkpoint: the panel closes, the next level asked for", t);
+        } else if (wasPreparing) {
+            f.add("checkpoint: the next level prepared (worst step)", t);
+        } else if (made) {
+            f.add("checkpoint: any other frame to the hand-over", t);
+        }
+    }
+    if (!made) std::fprintf(stderr, "the bot never reached the checkpoint\n");
+}
+
+void tutorialFrames(Figures& f) {
+    // The automatic player plays the tutorial through, so that every lesson card opens.
+    Game g(1, 1, true);
+    auto& w = game::world();
+    const void* shown = nullptr;
+    int cards = 0;
+    for (int i = 0; i < 60 * 60 && w.level_id != "tutorial_01"; ++i) g.step();
+    for (int i = 0; i < 60 * 60 && w.level_id == "tutorial_01"; ++i) {
+        auto t = g.step();
+        const void* card = w.tutorialPanel.get();
+        if (card && card != shown) {
+            f.add(cards++ == 0 ? "tutorial: the first lesson card opens"
+                               : "tutorial: a later lesson card opens",
+                  t);
+        }
+        shown = card;
+    }
+    if (cards == 0) std::fprintf(stderr, "no lesson card opened\n");
+}
 
 }  // namespace
 
 static void BM_PanelOpeningFrames(benchmark::State& state) {
-    double pause = 0, catchWorst = 0, play = 0;
+    Figures f;
     for (auto _ : state) {
-        {
-            Game g;
-            for (int i = 0; i < 30; ++i) play = std::max(play, timedStep(*g.rt));
-            g.rt->input().queueKey("back", "down");
-            pause = std::max({pause, timedStep(*g.rt), timedStep(*g.rt)});
-        }
-        {
-            Game g;
-            auto& w = game::world();
-            auto opened = [&] {
-                auto d = w.dragon;
-                return d && game::dragon::state(*d).def_panel != nullptr;
-            };
-            // Left alone he falls; every frame up to the panel's and a second after it.
-            int after = -1;
-            for (int i = 0; i < 60 * 60 && after < 60; ++i) {
-                catchWorst = std::max(catchWorst, timedStep(*g.rt));
-                if (after >= 0 || opened()) ++after;
-            }
-            if (after < 0) state.SkipWithError("the dragon never caught the squire");
-        }
+        pauseFrames(f);
+        catchFrames(f);
+        checkpointFrames(f);
+        tutorialFrames(f);
     }
-    state.counters["pause_open_frame_ms"] = pause;
-    state.counters["worst_frame_to_defeat_panel_ms"] = catchWorst;
-    state.counters["worst_play_frame_ms"] = play;
+    for (const auto& [name, t] : f.worst) {
+        std::printf("%-58s cpu %.3f ms (wall %.3f)\n", name.c_str(), t.first, t.second);
+        std::string key;
+        for (char c : name) key += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        state.counters[key] = t.first;
+    }
 }
 BENCHMARK(BM_PanelOpeningFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -119,6 +119,7 @@ std::optional<fs::path> pathFor(const std::string& name, Base base) {
 std::optional<std::string> readFile(const fs::path& path) {
     // What the writer thread has yet to write is what the file holds.
     if (auto pending = pendingWrite(path)) return pending;
+    detail::settleAppend(path);
     // Non-blocking, so that a named pipe with no writer cannot hold the start-up.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -175,6 +176,15 @@ bool writeFileAtomic(const fs::path& path, std::string_view contents) {
     // An earlier write of the file on the writer thread must not land over this one.
     detail::settleWrite(path);
     return detail::writeNow(path, contents);
+}
+
+bool detail::appendNow(const fs::path& path, std::string_view text) {
+    // One write with O_APPEND, so that a text is either there whole or not at all.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) console("files: cannot add to " + path.string());
+    return ok;
 }
 
 bool detail::writeNow(const fs::path& path, std::string_view contents) {

@@ -1,4 +1,6 @@
 // The writer thread behind files::writeFileLater.
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -81,10 +83,25 @@ class Writer {
         wake_.notify_all();
     }
 
+    void giveAppend(const fs::path& path, const std::string& text) {
+        {
+            std::lock_guard lock(mutex_);
+            auto [it, added] = appends_.try_emplace(keyOf(path));
+            it->second += text;
+            if (added) ++g_outstanding;
+        }
+        wake_.notify_all();
+    }
+
+    bool appending(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        return appends_.count(key) || (busy_ && busyAppend_ && busyKey_ == key);
+    }
+
     std::optional<std::string> pending(const std::string& key) {
         std::lock_guard lock(mutex_);
         if (auto it = queued_.find(key); it != queued_.end()) return it->second;
-        if (busy_ && busyKey_ == key) return busyContents_;
+        if (busy_ && !busyAppend_ && busyKey_ == key) return busyContents_;
         return std::nullopt;
     }
 
@@ -92,25 +109,37 @@ class Writer {
     void settle(const std::string& key) {
         std::unique_lock lock(mutex_);
         settled_.wait(lock, [&] {
-            if (key.empty()) return queued_.empty() && !busy_;
-            return !queued_.count(key) && !(busy_ && busyKey_ == key);
+            if (key.empty()) return queued_.empty() && appends_.empty() && !busy_;
+            return !queued_.count(key) && !appends_.count(key) && !(busy_ && busyKey_ == key);
         });
     }
 
   private:
     void run() {
         g_writerThread = syscall(SYS_gettid);
+        // The writer runs when a core has nothing else to do: sharing one with the game, it
+        // never takes a frame's time (what is left waits at exit, where the game waits for it).
+#ifdef SCHED_IDLE
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
-            if (queued_.empty()) return;  // stopping, everything written
-            auto it = queued_.begin();
+            wake_.wait(lock,
+                       [&] { return stopping_ || !queued_.empty() || !appends_.empty(); });
+            if (queued_.empty() && appends_.empty()) return;  // stopping, everything written
+            busyAppend_ = queued_.empty();
+            auto& from = busyAppend_ ? appends_ : queued_;
+            auto it = from.begin();
             busyKey_ = it->first;
             busyContents_ = std::move(it->second);
-            queued_.erase(it);
+            from.erase(it);
             busy_ = true;
             lock.unlock();
-            detail::writeNow(busyKey_, busyContents_);
+            if (busyAppend_)
+                detail::appendNow(busyKey_, busyContents_);
+            else
+                detail::writeNow(busyKey_, busyContents_);
             lock.lock();
             busy_ = false;
             busyKey_.clear();
@@ -124,8 +153,10 @@ class Writer {
     std::mutex mutex_;
     std::condition_variable wake_, settled_;
     std::map<std::string, std::string> queued_;
+    // Text to add at the end of files, in the order given.
+    std::map<std::string, std::string> appends_;
     // The file being written; only the writer changes these, under the lock.
-    bool busy_ = false;
+    bool busy_ = false, busyAppend_ = false;
     std::string busyKey_, busyContents_;
     bool stopping_ = false;
     std::thread* thread_ = nullptr;  // left alone in a forked child, where it does not run
@@ -153,6 +184,19 @@ void writeFileLater(const fs::path& path, std::string contents) {
         return;
     }
     writer().give(path, std::move(contents));
+}
+
+void appendFileLater(const fs::path& path, const std::string& text) {
+    if (g_stopped || (g_started && !ours())) {
+        detail::appendNow(path, text);
+        return;
+    }
+    writer().giveAppend(path, text);
+}
+
+void detail::settleAppend(const fs::path& path) {
+    if (ours() && g_outstanding.load() > 0 && writer().appending(keyOf(path)))
+        writer().settle(keyOf(path));
 }
 
 std::optional<std::string> pendingWrite(const fs::path& path) {

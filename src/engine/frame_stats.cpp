@@ -88,7 +88,13 @@ std::string FrameStats::report() const {
         for (size_t f : frames) out += " " + std::to_string(f);
         out += ")";
     }
-    return out + "\n" + line("play cpu", playCpu()) + "\n";
+    size_t worstCpuAt = 0;
+    for (size_t i = 0; i < worldCpu_.size(); ++i)
+        if (!loading_[i] && (worstCpuAt == 0 || worldCpu_[i] > worldCpu_[worstCpuAt - 1]))
+            worstCpuAt = i + 1;
+    out += "\n" + line("play cpu", playCpu());
+    if (worstCpuAt) out += " (frame " + std::to_string(worstCpuAt) + ")";
+    return out + "\n";
 }
 
 }  // namespace engine

@@ -57,7 +57,8 @@ class FrameStats {
     // Two lines: "frame-stats: world ms over N frames: mean 0.012, p99 0.050, worst 0.300" and
     // the same for render; then, when a bot played, "bot ms"; then, when the game tells loading
     // frames, "play ms" (the world time of the frames in play, with the frame of the worst) and
-    // "loading ms" (with the loading frames' numbers), and "play cpu ms".
+    // "loading ms" (with the loading frames' numbers), and "play cpu ms" (with the frame of the
+    // worst).
     std::string report() const;
 
     // The p99 is the value that 99 % of the frames stay at or under (nearest rank).

@@ -95,6 +95,12 @@ std::shared_ptr<SDL_Surface> rasterise(const Key& key) {
     return out;
 }
 
+// Sizes measured, by font file, pixel size, text and wrap width: a label of a text measured
+// before costs a look-up. Dropped whole when it grows past kMaxMeasured.
+using MeasureKey = std::tuple<std::string, int, std::string, int>;
+std::map<MeasureKey, std::pair<double, double>> g_measured;
+constexpr size_t kMaxMeasured = 2048;
+
 std::map<std::string, SystemFace>& aliases() {
     static std::map<std::string, SystemFace> map;
     return map;
@@ -141,9 +147,31 @@ std::pair<double, double> measureText(const std::string& fontFile, double size,
         TTF_Font* f = fontFor(fontFile, px);
         return {0.0, f ? static_cast<double>(TTF_FontHeight(f)) : size};
     }
-    auto s = rasterise({fontFile, px, text, static_cast<int>(std::lround(wrapWidth)), 0});
-    if (!s) return {0.0, size};
-    return {static_cast<double>(s->w), static_cast<double>(s->h)};
+    const int wrap = static_cast<int>(std::lround(wrapWidth));
+    MeasureKey key{fontFile, px, text, wrap};
+    if (auto it = g_measured.find(key); it != g_measured.end()) return it->second;
+    std::pair<double, double> out{0.0, size};
+    if (wrap <= 0 && text.find_first_of("\r\n") == std::string::npos) {
+        // One line: the glyphs' metrics give the size the drawn text has, without drawing it.
+        int w = 0, h = 0;
+        if (TTF_Font* f = fontFor(fontFile, px); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0)
+            out = {static_cast<double>(w), static_cast<double>(h)};
+    } else if (auto s = rasterise({fontFile, px, text, wrap, 0})) {
+        out = {static_cast<double>(s->w), static_cast<double>(s->h)};
+    }
+    if (g_measured.size() >= kMaxMeasured) g_measured.clear();
+    g_measured.emplace(std::move(key), out);
+    return out;
+}
+
+void prepareFace(const std::string& fontFile, double size) {
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    TTF_Font* f = fontFor(fontFile, px);
+    if (!f) return;
+    std::string printable;
+    for (char c = ' '; c < 127; ++c) printable += c;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, printable.c_str(), &w, &h);
 }
 
 std::shared_ptr<SDL_Surface> rasteriseText(const std::string& fontFile, double size,
@@ -154,6 +182,7 @@ std::shared_ptr<SDL_Surface> rasteriseText(const std::string& fontFile, double s
 
 void closeFonts() {
     g_cache.items.clear();
+    g_measured.clear();
     for (auto& [k, f] : g_fonts) {
         if (f) TTF_CloseFont(f);
     }

@@ -24,9 +24,15 @@ void clearFontAliases();
 std::string textFontFile(const std::string& fontName, const std::string& text);
 
 // Width and height in points of the text laid out at this size (wrapWidth 0: no wrapping, only
-// line feeds break lines).
+// line feeds break lines): the size of what rasteriseText draws. Remembered per font, size,
+// text and wrap width.
 std::pair<double, double> measureText(const std::string& fontFile, double size,
                                       const std::string& text, double wrapWidth);
+
+// Opens the font at this size and loads the metrics of its printable ASCII glyphs, so that
+// measuring a text of them later (a label made in the middle of play) is a matter of
+// microseconds.
+void prepareFace(const std::string& fontFile, double size);
 
 // The text rasterised in white (tinted when drawn); null when there is nothing to draw. The
 // surface is shared with a small cache and must not be changed.

@@ -176,6 +176,7 @@ void World::startGame() {
     // Every level ends at a barrier whose treasures are drawn by chance: all of their pictures
     // stay decoded for the run.
     runPictures_ = engine::holdPictures(objects::checkpointPictures());
+    readNextRecord();
     relayer();
     currentRunes.clear();
     prevTime = rt_ ? rt_->now() : 0;
@@ -366,6 +367,8 @@ void World::cleanUp() {
     unloaded_.clear();
     runPictures_.clear();
     nextPictures_.clear();
+    nextRecord_.clear();
+    nextToHold_.clear();
     if (physics) {
         physics->stop();
         physics = nullptr;

@@ -124,9 +124,11 @@ class World {
     void checkPointFinish();
     void checkPointStart() {}
     void startNextLevel();
-    // Readies the next level of the stage while the finished one's score is up: its record is
-    // read and its pictures decoded now, not in the frame that hands over.
+    // Readies the next level of the stage before the hand-over: its record is read and its
+    // pictures decoded over the frames that follow (one a frame), not in the frame that hands
+    // over nor all in the frame that asks.
     void prepareNextLevel();
+    bool preparingNextLevel() const { return !nextRecord_.empty() || !nextToHold_.empty(); }
     // Kills the objects of a group at once and prunes the update lists of them.
     void unloadObjects(const std::string& groupId);
     // The same level again as a new run.
@@ -163,6 +165,12 @@ class World {
     void startPass();
     void workOffKills();
     void releaseUnloaded();
+    // One step of the next level's preparation: its record first, then one picture. False
+    // once there is nothing left to do.
+    bool prepareNextStep();
+    // Reads the record of the stage's next level, if any, in the frame that loads this one:
+    // decoding it takes milliseconds, too long for a frame in play.
+    void readNextRecord();
     void applyScroll();
     void listen();
     void stopListening();
@@ -172,6 +180,10 @@ class World {
     std::vector<ObjectPtr> unloaded_;
     // Pictures held for the run (the level's end barrier, in every level) and for the next level.
     std::vector<engine::TextureUse> runPictures_, nextPictures_;
+    // The next level's preparation under way: the record's module while it is still to be
+    // read, then the pictures still to be decoded.
+    std::string nextRecord_;
+    std::vector<std::string> nextToHold_;
     engine::Runtime* rt_ = nullptr;
     uint64_t frameListener_ = 0, touchListener_ = 0;
 };

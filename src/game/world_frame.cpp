@@ -65,6 +65,7 @@ void World::enterFrame() {
 
     workOffKills();
     releaseUnloaded();
+    prepareNextStep();
     applyScroll();
     prevTime = now;
     if (pause_soon == 1) {

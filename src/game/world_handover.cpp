@@ -67,6 +67,9 @@ void World::startNextLevel() {
                         std::to_string(cur_level) + " to hand over to");
         return;
     }
+    // What the frames before did not get to is done now, in the frame that loads.
+    while (prepareNextStep()) {
+    }
     if (levelEnded) levelEnded(*this);
     unloadObjects(utils::str(content::load(utils::str(*finished, "src")), "id"));
     ++cur_level;
@@ -88,6 +91,7 @@ void World::startNextLevel() {
     relayer();
     // The new level's objects hold their own pictures now.
     nextPictures_.clear();
+    readNextRecord();
     if (levelStarted) levelStarted(*this);
     engine::analytics().logEvent("LEVEL STARTED " + std::to_string(cur_tower) + "_" +
                                      std::to_string(cur_stage) + "_" + std::to_string(cur_level),
@@ -96,16 +100,35 @@ void World::startNextLevel() {
 
 void World::prepareNextLevel() {
     const json* next = levelEntry(cur_stage, cur_level + 1);
-    if (!next) return;
-    const json& rec = content::load(utils::str(*next, "src"));
-    if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array()) return;
-    std::vector<std::string> pictures;
-    for (const json& o : rec["objects"]) {
-        std::string img = utils::str(o, "img");
-        if (!img.empty() && std::find(pictures.begin(), pictures.end(), img) == pictures.end())
-            pictures.push_back(img);
+    nextToHold_.clear();
+    nextRecord_ = next ? utils::str(*next, "src") : std::string();
+}
+
+void World::readNextRecord() {
+    if (const json* next = levelEntry(cur_stage, cur_level + 1))
+        content::load(utils::str(*next, "src"));
+}
+
+bool World::prepareNextStep() {
+    if (!nextRecord_.empty()) {
+        const json& rec = content::load(nextRecord_);
+        nextRecord_.clear();
+        if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array())
+            return false;
+        for (const json& o : rec["objects"]) {
+            std::string img = utils::str(o, "img");
+            if (!img.empty() && std::find(nextToHold_.begin(), nextToHold_.end(), img) ==
+                                    nextToHold_.end())
+                nextToHold_.push_back(img);
+        }
+        // Decoded first to last.
+        std::reverse(nextToHold_.begin(), nextToHold_.end());
+        return !nextToHold_.empty();
     }
-    nextPictures_ = engine::holdPictures(pictures);
+    if (nextToHold_.empty()) return false;
+    for (auto& held : engine::holdPictures({nextToHold_.back()})) nextPictures_.push_back(std::move(held));
+    nextToHold_.pop_back();
+    return !nextToHold_.empty();
 }
 
 void World::unloadObjects(const std::string& groupId) {
@@ -148,9 +171,8 @@ void World::savePlayerData() {
         engine::console("the player record is not a JSON object; it is not saved");
         return;
     }
-    // A copy: the write never sees the record change under it.
-    json record = *player_data;
-    player_data::write(record);
+    // Written out as text at once; the writer thread gets the text, never the record.
+    player_data::write(*player_data);
 }
 
 }  // namespace game

@@ -3,9 +3,11 @@
 #include "common/ad_manager.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
+#include "common/translations.h"
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "game/content.h"
 #include "game/state_dump.h"
 #include "game/world.h"
 #include "scenes/title_scene.h"
@@ -31,7 +33,14 @@ void GameScene::create(const nlohmann::json&) {
     if (w.player_data)
         for (const auto& row : ui::equipmentRows(*w.player_data))
             if (!row.icon.empty()) pictures.push_back(row.icon);
+    // The tutorial's lesson cards and their hints open in play too.
+    if (w.tut_mode) {
+        pictures.push_back("art/tutorials");
+        if (translations::table().language() != "en") pictures.push_back("art/tutorials/chinese");
+    }
     panelPictures_ = engine::holdPictures(pictures);
+    // The achievements' table is read now: an award in play only looks it up.
+    content::load("data/game_data/achievements");
 }
 
 void GameScene::enter(const nlohmann::json&) {

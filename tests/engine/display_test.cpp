@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display.h"
+#include "engine/text_render.h"
 #include "engine/log.h"
 #include "runtime_fixture.h"
 
@@ -104,6 +105,46 @@ TEST_F(DisplayTest, MissingImageIsSkippedWithOneLine) {
     SDL_Surface* s = rt->captureContent();
     ASSERT_NE(s, nullptr);
     SDL_FreeSurface(s);
+}
+
+// Measuring never draws a one-line text and remembers what it measured: the size must still be
+// that of the text drawn, and another text, face or size must not get a remembered one.
+TEST_F(DisplayTest, MeasuredTextIsTheSizeOfTheTextDrawnForEveryFaceSizeAndText) {
+    const std::string sans = textFontFile(kSystemFont, "a"), bold = textFontFile(kSystemFontBold, "a");
+    const std::string zh = textFontFile(kSystemFont, "龙");
+    struct Case {
+        std::string file;
+        double size;
+        std::string text;
+        double wrap;
+    } cases[] = {
+        {bold, 26, "Achievement unlocked", 0},
+        {sans, 20, "CgkI-abc_123", 0},
+        {sans, 20, "CgkI-abc_124", 0},
+        {bold, 20, "CgkI-abc_123", 0},
+        {sans, 21, "CgkI-abc_123", 0},
+        {sans, 30, "  spaces around  ", 0},
+        {sans, 30, "tab\there", 0},
+        {sans, 30, "bad \xff\xfe bytes", 0},
+        {zh, 30, "龙 1", 0},
+        {sans, 24, "two\nlines", 0},
+        {sans, 24, "a line long enough to be wrapped in two", 120},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) {
+            auto [w, h] = measureText(c.file, c.size, c.text, c.wrap);
+            auto drawn = rasteriseText(c.file, c.size, c.text, c.wrap, 1);
+            ASSERT_NE(drawn, nullptr) << c.text;
+            EXPECT_EQ(w, drawn->w) << c.text << " at " << c.size << " pass " << pass;
+            EXPECT_EQ(h, drawn->h) << c.text << " at " << c.size << " pass " << pass;
+        }
+    EXPECT_NE(measureText(sans, 20, "CgkI-abc_123", 0), measureText(bold, 20, "CgkI-abc_123", 0));
+    EXPECT_NE(measureText(sans, 20, "CgkI-abc_123", 0), measureText(sans, 21, "CgkI-abc_123", 0));
+    EXPECT_NE(measureText(sans, 20, "iii", 0), measureText(sans, 20, "WWW", 0));
+    // A text object set to another text takes that text's size.
+    auto t = newText(&rt->stage(), "iii", 0, 0, kSystemFont, 20);
+    t->setText("WWW");
+    EXPECT_EQ(t->width(), measureText(sans, 20, "WWW", 0).first);
 }
 
 TEST_F(DisplayTest, TextMeasuresAndGrowsWithItsContent) {

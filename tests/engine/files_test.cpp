@@ -104,3 +104,29 @@ TEST(Files, AppendFileLinesAreOnDiskAtOnce) {
     EXPECT_EQ(consoleLineCount(), before + 1);
     fs::remove_all(dir);
 }
+
+// Texts added on the writer thread land whole and in the order given, and a read of the file
+// sees them all; an addition that cannot be made says so and the next file's go on.
+TEST(Files, TextsAddedLaterLandInOrderAndAReadSeesThemAll) {
+    fs::path dir = freshDir("append-later");
+    fs::path events = dir / "events.jsonl", other = dir / "other.jsonl";
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        std::string line = "{\"n\":" + std::to_string(i) + "}\n";
+        files::appendFileLater(i % 2 ? other : events, line);
+        if (i % 2 == 0) expected += line;
+        if (i == 100) {
+            EXPECT_EQ(files::readFile(events).value(), expected);
+        }
+    }
+    EXPECT_EQ(files::readFile(events).value(), expected);
+    EXPECT_EQ(files::readLines(other)->size(), 100u);
+
+    int before = consoleLineCount();
+    files::appendFileLater(dir / "no" / "such.jsonl", "lost\n");
+    files::appendFileLater(events, "last\n");
+    files::flushWrites();
+    EXPECT_EQ(consoleLineCount(), before + 1);
+    EXPECT_EQ(files::readFile(events).value(), expected + "last\n");
+    fs::remove_all(dir);
+}

@@ -289,7 +289,9 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
           "frame-stats: play ms over 3 frames: mean 2.333, p99 4.000, worst 4.000 "
           "(frame 5)",
           "frame-stats: loading ms over 2 frames: mean 45.000, p99 50.000, "
-          "worst 50.000 (frames 1 4)"})
+          "worst 50.000 (frames 1 4)",
+          "frame-stats: play cpu ms over 3 frames: mean 1.167, p99 2.000, worst 2.000 "
+          "(frame 5)"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 

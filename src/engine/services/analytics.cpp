@@ -21,14 +21,6 @@ nlohmann::json paramsJson(const AnalyticsParams& params) {
     return out;
 }
 
-// One write of the whole line with O_APPEND, so a line is either there or not.
-bool appendLine(const std::filesystem::path& path, const std::string& line) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    return ::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 std::string Analytics::simulatorLine(const std::string& name, const AnalyticsParams& params) {
@@ -74,7 +66,8 @@ void Analytics::logEvent(const std::string& name, const AnalyticsParams& params)
     }
     nlohmann::json record = {{"event", name}, {"params", paramsJson(params)}};
     std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (!appendLine(*path, line)) console("analytics: cannot write " + std::string(kAnalyticsFile));
+    // On the writer thread: an event in the middle of play never waits for the disk.
+    files::appendFileLater(*path, line);
 }
 
 Analytics& analytics() {

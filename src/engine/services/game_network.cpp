@@ -145,7 +145,8 @@ void GameNetwork::save() const {
     auto path = files::pathFor(kGameNetworkFile, files::Base::Documents);
     if (!path) return;
     nlohmann::json doc = {{"achievements", achievements_}, {"leaderboards", scores_}};
-    files::writeFileAtomic(*path, doc.dump(2) + "\n");
+    // On the writer thread: an unlock in the middle of play never waits for the disk.
+    files::writeFileLater(*path, doc.dump(2) + "\n");
 }
 
 GameNetwork& gameNetwork() {

@@ -4,14 +4,21 @@
 
 #include "engine/runtime.h"
 #include "engine/services/overlay_parts.h"
+#include "engine/text_render.h"
 
 namespace engine {
 
 namespace {
 constexpr size_t kMaxLines = 18;
+constexpr const char* kBannerTitle = "Achievement unlocked";
+constexpr double kBannerTitleSize = 26, kBannerIdSize = 20;
 }
 
-NetworkScreens::NetworkScreens(Runtime& rt, Group& layer) : rt_(rt), layer_(layer) {}
+NetworkScreens::NetworkScreens(Runtime& rt, Group& layer) : rt_(rt), layer_(layer) {
+    // The banner comes up in the middle of play: its faces are ready before that.
+    prepareFace(textFontFile(kSystemFontBold, kBannerTitle), kBannerTitleSize);
+    prepareFace(textFontFile(kSystemFont, "id"), kBannerIdSize);
+}
 
 NetworkScreens::~NetworkScreens() {
     if (banner_) banner_->removeSelf();
@@ -38,8 +45,8 @@ void NetworkScreens::update(uint64_t now) {
     face->setFillColor(Color::rgb(20, 90, 60, 235));
     face->strokeWidth = 2;
     face->setStrokeColor(Color::rgb(220, 240, 220));
-    overlay::addLabel(*banner_, "Achievement unlocked", 0, -16, 26, true);
-    overlay::addLabel(*banner_, id, 0, 18, 20);
+    overlay::addLabel(*banner_, kBannerTitle, 0, -16, kBannerTitleSize, true);
+    overlay::addLabel(*banner_, id, 0, 18, kBannerIdSize);
     bannerUntil_ = now + kBannerMs;
 }
 
