@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
-#include "engine/texture_memory.h"
 
 namespace engine {
 
@@ -42,7 +41,8 @@ bool saveDisplayObject(DisplayObject& obj, const std::string& name, files::Base 
     int w = std::max(1, static_cast<int>(std::ceil(b.xMax)) - x0);
     int h = std::max(1, static_cast<int>(std::ceil(b.yMax)) - y0);
     SDL_Renderer* sr = r->sdl();
-    SDL_Texture* target = textures::target(sr, SDL_PIXELFORMAT_RGBA32, w, h);
+    SDL_Texture* target =
+        SDL_CreateTexture(sr, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = target && s;
     if (ok) {

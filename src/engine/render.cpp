@@ -97,7 +97,7 @@ size_t Renderer::acquireOffscreen(int w, int h) {
     if (spare == offscreens_.size()) offscreens_.emplace_back();
     auto& o = offscreens_[spare];
     if (o.tex) SDL_DestroyTexture(o.tex);
-    o.tex = textures::target(r_, SDL_PIXELFORMAT_RGBA8888, w, h);
+    o.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
     o.w = o.tex ? w : 0;
     o.h = o.tex ? h : 0;
     o.busy = o.tex != nullptr;
@@ -489,7 +489,7 @@ void Renderer::drawText(TextObject& o, const Affine& t, double alpha) {
         auto surf = rasteriseText(o.fontFile(), o.fontSize(), o.text(), o.wrapWidth(),
                                   static_cast<int>(align));
         if (surf) {
-            entry.tex = textures::fromSurface(r_, surf.get());
+            entry.tex = SDL_CreateTextureFromSurface(r_, surf.get());
             entry.w = surf->w;
             entry.h = surf->h;
         }

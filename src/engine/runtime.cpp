@@ -11,7 +11,6 @@
 
 #include "engine/app.h"
 #include "engine/files.h"
-#include "engine/texture_memory.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/render.h"
@@ -162,11 +161,7 @@ bool Runtime::ensureVideo() {
         return false;
     }
     // OpenGL first, OpenGL ES 2 as the fallback; never the software renderer, which lacks the
-    // blend modes the game draws with. On OpenGL the fixed pipeline draws all the game draws
-    // (pictures tinted by a colour, the blend modes): the renderer's own shader programs, most
-    // of them for video formats the game never shows, hold some 7 MB in the driver. Textures
-    // are then made through textures::fromSurface and textures::target.
-    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    // blend modes the game draws with.
     for (const char* driver : {"opengl", "opengles2"}) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
         sdlRenderer_ =
@@ -487,8 +482,8 @@ void Runtime::render(bool present) {
 SDL_Surface* Runtime::captureContent() {
     if (!ensureVideo()) return nullptr;
     SDL_Texture* target =
-        textures::target(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, opts_.content.width,
-                         opts_.content.height);
+        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                          opts_.content.width, opts_.content.height);
     if (!target) {
         console(std::string("runtime: cannot capture: ") + SDL_GetError());
         return nullptr;

@@ -62,7 +62,7 @@ SDL_Surface* loadPixels(const std::string& file, Fn fn) {
 
 SDL_Texture* upload(SDL_Surface* s, Picture& p) {
     if (!s) return nullptr;
-    SDL_Texture* t = g_renderer ? textures::fromSurface(g_renderer, s) : nullptr;
+    SDL_Texture* t = g_renderer ? SDL_CreateTextureFromSurface(g_renderer, s) : nullptr;
     if (t) p.bytes += size_t(s->w) * size_t(s->h) * 4;
     SDL_FreeSurface(s);
     return t;
@@ -185,23 +185,6 @@ void detach(SDL_Renderer* r) {
     if (g_renderer != r) return;
     for (auto& [file, p] : pictures()) release(p);
     g_renderer = nullptr;
-}
-
-namespace {
-SDL_Texture* told(SDL_Texture* t) {
-    // Unbinding puts the renderer's record of the pipeline back in step with it; nothing is
-    // drawn in between, so nothing waiting to be drawn is flushed.
-    if (t) SDL_GL_UnbindTexture(t);
-    return t;
-}
-}  // namespace
-
-SDL_Texture* fromSurface(SDL_Renderer* r, SDL_Surface* s) {
-    return told(SDL_CreateTextureFromSurface(r, s));
-}
-
-SDL_Texture* target(SDL_Renderer* r, uint32_t format, int w, int h) {
-    return told(SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h));
 }
 
 SDL_Texture* image(const std::string& file) {

@@ -13,11 +13,9 @@
 // go after the next drawn frame, so a level that hands over to one using the same pictures keeps
 // them.
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -68,12 +66,6 @@ void detach(SDL_Renderer* r);
 SDL_Texture* image(const std::string& file);
 SDL_Texture* mask(const std::string& file);
 SDL_Texture* silhouette(const std::string& file);
-// Every texture of the game is made here, from pixels or as a drawing target (null when it
-// cannot be made). The OpenGL renderer draws with the fixed pipeline (see Runtime::ensureVideo),
-// and making a texture switches that pipeline's texturing off without the renderer noting it:
-// the next picture would be drawn as a white rectangle. These tell the renderer.
-SDL_Texture* fromSurface(SDL_Renderer* r, SDL_Surface* s);
-SDL_Texture* target(SDL_Renderer* r, uint32_t format, int w, int h);
 // Whether every pixel of the file's picture is opaque (known once it is decoded).
 bool opaque(const std::string& file);
 // Lets go of the textures nobody holds (after a drawn frame).

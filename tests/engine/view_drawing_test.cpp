@@ -238,9 +238,9 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
 
 }  // namespace
 
-// OpenGL draws with the fixed pipeline, whose texturing goes off whenever a texture is made: a
-// picture drawn after one is made (another capture's target, a picture decoded, a text's
-// texture made earlier in the same frame) still shows its own pixels, not a white rectangle.
+// Making a texture changes the driver's state behind the renderer's back (on the fixed pipeline
+// it switches texturing off): a picture drawn after one is made (another capture's target, a
+// picture decoded, a text's texture made earlier in the same frame) still shows its own pixels.
 TEST_F(ViewDrawingTest, APictureDrawnAfterATextureIsMadeShowsItsPixels) {
     files::setResourceDir(config::defaultResourceDir());
     ASSERT_NE(rt->renderer(), nullptr);
