@@ -8,6 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/driver_textures.h"
@@ -131,6 +134,48 @@ Runtime::~Runtime() {
     unwatchStopSignals();
 }
 
+namespace {
+
+// The OpenGL renderer links a shader program for every pixel format it can draw, eleven of them
+// for video frames (YUV and NV planes, read through a second texture unit). The game never makes
+// a video texture, and in the software driver each linked program holds a few hundred KB: those
+// are deleted. The game's own pictures, texts and targets are drawn by the three programs left.
+void dropVideoPrograms(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name) != "opengl") return;
+    using IsProgram = unsigned char (*)(unsigned);
+    using GetAttached = void (*)(unsigned, int, int*, unsigned*);
+    using GetSource = void (*)(unsigned, int, int*, char*);
+    using Delete = void (*)(unsigned);
+    auto isProgram = reinterpret_cast<IsProgram>(SDL_GL_GetProcAddress("glIsProgram"));
+    auto attached = reinterpret_cast<GetAttached>(SDL_GL_GetProcAddress("glGetAttachedShaders"));
+    auto source = reinterpret_cast<GetSource>(SDL_GL_GetProcAddress("glGetShaderSource"));
+    auto deleteProgram = reinterpret_cast<Delete>(SDL_GL_GetProcAddress("glDeleteProgram"));
+    auto deleteShader = reinterpret_cast<Delete>(SDL_GL_GetProcAddress("glDeleteShader"));
+    if (!isProgram || !attached || !source || !deleteProgram || !deleteShader) return;
+    // The renderer's programs are the first names the context gives out.
+    std::vector<char> text(16384);
+    for (unsigned program = 1; program < 128; ++program) {
+        if (!isProgram(program)) continue;
+        unsigned shaders[4];
+        int count = 0;
+        attached(program, 4, &count, shaders);
+        bool video = false;
+        for (int i = 0; i < count; ++i) {
+            int length = 0;
+            source(shaders[i], static_cast<int>(text.size()), &length, text.data());
+            if (std::string_view(text.data(), size_t(std::max(length, 0))).find("tex1") !=
+                std::string_view::npos)
+                video = true;
+        }
+        if (!video) continue;
+        deleteProgram(program);
+        for (int i = 0; i < count; ++i) deleteShader(shaders[i]);
+    }
+}
+
+}  // namespace
+
 bool Runtime::ensureVideo() {
     if (videoTried_) return sdlRenderer_ != nullptr;
     videoTried_ = true;
@@ -178,6 +223,7 @@ bool Runtime::ensureVideo() {
         console(std::string("runtime: no OpenGL renderer: ") + SDL_GetError());
         return false;
     }
+    dropVideoPrograms(sdlRenderer_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
     if (!opts_.headless) {
         int pw = 0, ph = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include "engine/display.h"
 #include "engine/frame_stats.h"
@@ -296,3 +297,51 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
 }
 
 }  // namespace
+
+// Making a texture changes the driver's state behind the renderer's back (on the fixed pipeline
+// it switches texturing off): a picture drawn after one is made (another capture's target, a
+// picture decoded, a text's texture made earlier in the same frame) still shows its own pixels.
+TEST_F(ViewDrawingTest, APictureDrawnAfterATextureIsMadeShowsItsPixels) {
+    files::setResourceDir(config::defaultResourceDir());
+    ASSERT_NE(rt->renderer(), nullptr);
+    auto tile = newImage(&rt->stage(), "art/backgrounds/t1s1/dungeon_tile_1.png");
+    tile->setSize(512, 512);
+    tile->x = 320;
+    tile->y = 600;
+    auto tilePixels = [&] {
+        std::vector<Uint32> px;
+        for (int y = 350; y < 850; y += 7)
+            for (int x = 70; x < 570; x += 7)
+                px.push_back(static_cast<Uint32*>(shot_->pixels)[y * (shot_->pitch / 4) + x]);
+        return px;
+    };
+    shoot();
+    const std::vector<Uint32> first = tilePixels();
+    ASSERT_FALSE(red(320, 600));
+    struct Case {
+        const char* what;
+        std::function<DisplayPtr()> make;  // made before the shot, above the tile's rectangle
+    };
+    const Case cases[] = {
+        {"another capture", [] { return DisplayPtr(); }},
+        {"a picture decoded",
+         [&] {
+             auto p = newImage(&rt->stage(), "art/platforms/wood_1.png");
+             p->x = 320;
+             p->y = 100;
+             return DisplayPtr(p);
+         }},
+        {"a text drawn before it in the frame",
+         [&] {
+             auto t = newText(&rt->stage(), "Quillmoor", 320, 100, "", 40);
+             t->toBack();
+             return DisplayPtr(t);
+         }},
+    };
+    for (const Case& c : cases) {
+        DisplayPtr made = c.make();
+        shoot();
+        EXPECT_TRUE(tilePixels() == first) << c.what;
+        if (made) made->removeSelf();
+    }
+}
