@@ -4,12 +4,12 @@
 // dragon's catch of a squire left alone, with the defeat panel that follows; a level played to
 // its checkpoint by the automatic player, with the score panel made, the end-of-level awards and
 // their banner, the panel shown, its tally, and the next level prepared while the hand-over's
-// intro plays; and the tutorial's lesson cards, as the automatic player meets them. World time of each frame (nothing is
-// drawn; the bot's thinking is not counted), with a renderer made first so that pictures are
-// decoded as in a window. Each figure is the CPU time of that frame's world part (on a shared
-// machine a frame's wall time holds whatever the scheduler gave to others); the wall time of the
-// worst is printed too. Run it pinned to one core.
-// Goal: the catch frame and every panel's opening frame within 1 ms.
+// intro plays; and the tutorial's lesson cards, as the automatic player meets them. World time of
+// each frame (nothing is drawn; the bot's thinking is not counted), with a renderer made first so
+// that pictures are decoded as in a window. Each figure is the CPU time of that frame's world part
+// (on a shared machine a frame's wall time holds whatever the scheduler gave to others); the wall
+// time of the worst is printed too. Run it pinned to one core. Goal: the catch frame and every
+// panel's opening frame within 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,7 +147,8 @@ void catchFrames(Figures& f) {
             f.add("catch: the second after the panel", t);
             ++after;
         } else {
-            f.add(caught ? "catch: the chomp before the panel" : "catch: his fall to the dragon", t);
+            f.add(caught ? "catch: the chomp before the panel" : "catch: his fall to the dragon",
+                  t);
         }
     }
     if (after < 0) std::fprintf(stderr, "the dragon never caught the squire\n");
@@ -159,8 +160,7 @@ void checkpointFrames(Figures& f) {
     auto& w = game::world();
     using game::sensors::SensorState;
     const int level = w.cur_level;
-    bool made = false, awarded = false, banner = false, shown = false, tally = false,
-         asked = false;
+    bool made = false, awarded = false, banner = false, shown = false, tally = false, asked = false;
     for (int i = 0; i < 60 * 90 && w.cur_level == level; ++i) {
         auto sensor = w.findObject("cpSensor");
         const bool wasPreparing = w.preparingNextLevel();

@@ -39,12 +39,12 @@ std::optional<std::vector<std::string>> readLines(const fs::path& path);
 bool writeFileAtomic(const fs::path& path, std::string_view contents);
 // Writes the whole file as writeFileAtomic does, on a writer thread of its own, so that the
 // caller (a frame) never waits for the disk; the writer runs only when a core is otherwise
-// idle, so that it takes no frame's time on a core it shares with the game. Contents given again for a file whose write has not
-// started replace the older ones; a failed write says so on the console and leaves the old file
-// whole. Until the file is written, readFile and exists of it see the contents given (no wait),
-// and writeFileAtomic and removeFile of it wait for it. Everything given is written before the
-// process ends: at a normal exit, and on a crash signal the crashing thread waits (2 s at most)
-// for the writer to finish.
+// idle, so that it takes no frame's time on a core it shares with the game. Contents given again
+// for a file whose write has not started replace the older ones; a failed write says so on the
+// console and leaves the old file whole. Until the file is written, readFile and exists of it see
+// the contents given (no wait), and writeFileAtomic and removeFile of it wait for it. Everything
+// given is written before the process ends: at a normal exit, and on a crash signal the crashing
+// thread waits (2 s at most) for the writer to finish.
 void writeFileLater(const fs::path& path, std::string contents);
 // Adds the text at the end of the file (made when missing), on the writer thread: texts given
 // for a file land in the order given, each in one write. readFile of the file waits for them.

@@ -125,8 +125,7 @@ class Writer {
 #endif
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock,
-                       [&] { return stopping_ || !queued_.empty() || !appends_.empty(); });
+            wake_.wait(lock, [&] { return stopping_ || !queued_.empty() || !appends_.empty(); });
             if (queued_.empty() && appends_.empty()) return;  // stopping, everything written
             busyAppend_ = queued_.empty();
             auto& from = busyAppend_ ? appends_ : queued_;

@@ -321,8 +321,9 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
                         static_cast<float>((x1 + w / 2) / w), static_cast<float>((y1 + h / 2) / h)};
                 if (x0 >= x1 || y0 >= y1) break;
             }
-            drawPicture(img.filePath(), area, x0, y0, x1, y1, t, toSdl(img.fillColor(), alpha),
-                        img.blendMode, img.colorOffset);
+            if (SDL_Texture* tex = texture(img.filePath()))
+                drawPicture(tex, img.filePath(), area, x0, y0, x1, y1, t,
+                            toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
             break;
         }
         case Kind::Rect:
@@ -422,14 +423,12 @@ void Renderer::drawTexture(const std::string& file, const SDL_Rect* src, double 
                            const Color& offset) {
     SDL_Texture* tex = texture(file);
     if (!tex) return;
-    drawPicture(file, areaOf(tex, src), x0, y0, x1, y1, t, color, blend, offset);
+    drawPicture(tex, file, areaOf(tex, src), x0, y0, x1, y1, t, color, blend, offset);
 }
 
-void Renderer::drawPicture(const std::string& file, const TexArea& src, double x0, double y0,
-                           double x1, double y1, const Affine& t, SDL_Color color, BlendMode blend,
-                           const Color& offset) {
-    SDL_Texture* tex = texture(file);
-    if (!tex) return;
+void Renderer::drawPicture(SDL_Texture* tex, const std::string& file, const TexArea& src, double x0,
+                           double y0, double x1, double y1, const Affine& t, SDL_Color color,
+                           BlendMode blend, const Color& offset) {
     // An opaque picture drawn fully opaque covers what is under it whether it is blended or
     // not; copying it is the same pixels for less work.
     if (blend == BlendMode::Normal && color.a == 255 && textures::opaque(file)) {

@@ -79,9 +79,10 @@ class Renderer {
     static TexArea areaOf(SDL_Texture* tex, const SDL_Rect* src);
     void geometry(SDL_Texture* tex, const TexArea& area, double x0, double y0, double x1, double y1,
                   const Affine& t, SDL_Color color, SDL_BlendMode blend);
-    void drawPicture(const std::string& file, const TexArea& src, double x0, double y0, double x1,
-                     double y1, const Affine& t, SDL_Color color, BlendMode blend,
-                     const Color& offset);
+    // The file's texture tex over the quad, then the colour offset over it.
+    void drawPicture(SDL_Texture* tex, const std::string& file, const TexArea& src, double x0,
+                     double y0, double x1, double y1, const Affine& t, SDL_Color color,
+                     BlendMode blend, const Color& offset);
     // Target textures for masked drawing, reused from frame to frame; returns an index.
     size_t acquireOffscreen(int w, int h);
     void drawRect(RectObject& o, const Affine& t, double alpha);

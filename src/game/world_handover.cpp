@@ -117,8 +117,8 @@ bool World::prepareNextStep() {
             return false;
         for (const json& o : rec["objects"]) {
             std::string img = utils::str(o, "img");
-            if (!img.empty() && std::find(nextToHold_.begin(), nextToHold_.end(), img) ==
-                                    nextToHold_.end())
+            if (!img.empty() &&
+                std::find(nextToHold_.begin(), nextToHold_.end(), img) == nextToHold_.end())
                 nextToHold_.push_back(img);
         }
         // Decoded first to last.
@@ -126,7 +126,8 @@ bool World::prepareNextStep() {
         return !nextToHold_.empty();
     }
     if (nextToHold_.empty()) return false;
-    for (auto& held : engine::holdPictures({nextToHold_.back()})) nextPictures_.push_back(std::move(held));
+    for (auto& held : engine::holdPictures({nextToHold_.back()}))
+        nextPictures_.push_back(std::move(held));
     nextToHold_.pop_back();
     return !nextToHold_.empty();
 }

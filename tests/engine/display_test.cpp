@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/display.h"
-#include "engine/text_render.h"
 #include "engine/log.h"
+#include "engine/text_render.h"
 #include "runtime_fixture.h"
 
 using namespace engine;
@@ -110,7 +110,8 @@ TEST_F(DisplayTest, MissingImageIsSkippedWithOneLine) {
 // Measuring never draws a one-line text and remembers what it measured: the size must still be
 // that of the text drawn, and another text, face or size must not get a remembered one.
 TEST_F(DisplayTest, MeasuredTextIsTheSizeOfTheTextDrawnForEveryFaceSizeAndText) {
-    const std::string sans = textFontFile(kSystemFont, "a"), bold = textFontFile(kSystemFontBold, "a");
+    const std::string sans = textFontFile(kSystemFont, "a"),
+                      bold = textFontFile(kSystemFontBold, "a");
     const std::string zh = textFontFile(kSystemFont, "龙");
     struct Case {
         std::string file;

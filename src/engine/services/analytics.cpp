@@ -1,8 +1,5 @@
 #include "engine/services/analytics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"

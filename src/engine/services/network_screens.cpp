@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kMaxLines = 18;
 constexpr const char* kBannerTitle = "Achievement unlocked";
 constexpr double kBannerTitleSize = 26, kBannerIdSize = 20;
-}
+}  // namespace
 
 NetworkScreens::NetworkScreens(Runtime& rt, Group& layer) : rt_(rt), layer_(layer) {
     // The banner comes up in the middle of play: its faces are ready before that.
