@@ -246,6 +246,51 @@ TEST_F(ViewDrawingTest, PicturesPartlyCoveredOrReachingFarOutShowTheSameTexels) 
     }
 }
 
+TEST_F(ViewDrawingTest, AGradientReachingFarPastTheEdgesKeepsItsColours) {
+    // A vertical gradient from red at y = -1500 to blue at y = 2500 (as the glows behind the
+    // dragon reach): the rows that show carry the colours of those heights.
+    auto layer = newGroup(&rt->stage());
+    auto r = newRect(layer.get(), -1000, -1500, 3000, 4000);
+    r->gradient = std::pair{Color::rgb(255, 0, 0), Color::rgb(0, 0, 255)};
+    shoot();
+    for (int y : {0, 300, 700, 959}) {
+        double f = (y + 0.5 + 1500) / 4000;
+        Uint8 red, green, blue, a;
+        Uint32 v = static_cast<Uint32*>(shot_->pixels)[y * (shot_->pitch / 4) + 320];
+        SDL_GetRGBA(v, shot_->format, &red, &green, &blue, &a);
+        EXPECT_NEAR(red, 255 * (1 - f), 3) << "row " << y;
+        EXPECT_NEAR(blue, 255 * f, 3) << "row " << y;
+        EXPECT_EQ(green, 0) << "row " << y;
+    }
+    layer->removeSelf();
+}
+
+TEST_F(ViewDrawingTest, WhatChangesNoPixelIsNotSubmitted) {
+    struct Case {
+        const char* what;
+        double w, h, opacity;
+        bool add, gradientToNothing;
+        size_t submitted;
+    };
+    const Case cases[] = {
+        {"a rectangle at no opacity", 100, 100, 0, false, false, 0},
+        {"an added rectangle at no opacity", 100, 100, 0, true, false, 0},
+        {"a rectangle of no width", 0, 100, 1, false, false, 0},
+        {"a gradient between two clear colours", 100, 100, 1, false, true, 0},
+        {"a faint rectangle", 100, 100, 0.01, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        auto layer = newGroup(&rt->stage());
+        auto r = newRect(layer.get(), 100, 100, c.w, c.h);
+        r->setFillColor(Color::rgb(255, 0, 0, c.opacity * 255));
+        if (c.add) r->blendMode = BlendMode::Add;
+        if (c.gradientToNothing)
+            r->gradient = std::pair{Color::rgb(255, 0, 0, 0), Color::rgb(0, 0, 255, 0)};
+        EXPECT_EQ(shoot(), c.submitted) << c.what;
+        layer->removeSelf();
+    }
+}
+
 TEST(FrameStatsTest, MeanP99AndWorst) {
     std::vector<double> hundred;
     for (int i = 1; i <= 100; ++i) hundred.push_back(i);
