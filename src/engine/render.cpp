@@ -300,11 +300,26 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
         case Kind::Image: {
             auto& img = static_cast<ImageObject&>(obj);
             if (!img.loaded()) break;
+            SDL_Texture* tex = texture(img.filePath());
             double w = img.width(), h = img.height();
+            if (!tex || w <= 0 || h <= 0) break;
             double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
-            TexArea area;
-            if (auto it = trimmed_.find(&obj);
-                it != trimmed_.end() && w > 0 && h > 0 && t.a != 0 && t.d != 0) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            // A turned picture is drawn only over the part holding pixels that are not fully
+            // clear; the rest changes nothing, blended or added. Its texels stay where they were.
+            // (An unturned one keeps its corners: its pixel centres may lie on texel edges, where
+            // the least change of its texture coordinates moves it by a texel.)
+            bool turned = t.b != 0 || t.c != 0;
+            if (auto shown = textures::shownArea(img.filePath());
+                turned && shown && tw > 0 && th > 0) {
+                if (shown->w == 0 || shown->h == 0) break;
+                x0 = -w / 2 + w * shown->x / tw;
+                x1 = -w / 2 + w * (shown->x + shown->w) / tw;
+                y0 = -h / 2 + h * shown->y / th;
+                y1 = -h / 2 + h * (shown->y + shown->h) / th;
+            }
+            if (auto it = trimmed_.find(&obj); it != trimmed_.end() && t.a != 0 && t.d != 0) {
                 // Only the part that no opaque picture above covers (see findHidden); its edges
                 // at pixel boundaries, its texels where they were.
                 const auto& [px0, py0, px1, py1] = it->second;
@@ -317,13 +332,12 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
                 x1 = std::min(x1, lx1);
                 y0 = std::max(y0, ly0);
                 y1 = std::min(y1, ly1);
-                area = {static_cast<float>((x0 + w / 2) / w), static_cast<float>((y0 + h / 2) / h),
-                        static_cast<float>((x1 + w / 2) / w), static_cast<float>((y1 + h / 2) / h)};
                 if (x0 >= x1 || y0 >= y1) break;
             }
-            if (SDL_Texture* tex = texture(img.filePath()))
-                drawPicture(tex, img.filePath(), area, x0, y0, x1, y1, t,
-                            toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
+            TexArea area{static_cast<float>((x0 + w / 2) / w), static_cast<float>((y0 + h / 2) / h),
+                         static_cast<float>((x1 + w / 2) / w), static_cast<float>((y1 + h / 2) / h)};
+            drawPicture(tex, img.filePath(), area, x0, y0, x1, y1, t, toSdl(img.fillColor(), alpha),
+                        img.blendMode, img.colorOffset);
             break;
         }
         case Kind::Rect:
