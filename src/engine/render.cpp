@@ -335,7 +335,8 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
                 if (x0 >= x1 || y0 >= y1) break;
             }
             TexArea area{static_cast<float>((x0 + w / 2) / w), static_cast<float>((y0 + h / 2) / h),
-                         static_cast<float>((x1 + w / 2) / w), static_cast<float>((y1 + h / 2) / h)};
+                         static_cast<float>((x1 + w / 2) / w),
+                         static_cast<float>((y1 + h / 2) / h)};
             drawPicture(tex, img.filePath(), area, x0, y0, x1, y1, t, toSdl(img.fillColor(), alpha),
                         img.blendMode, img.colorOffset);
             break;

@@ -109,7 +109,8 @@ void decodeMask(const std::string& file, Picture& p) {
 void decodeSilhouette(const std::string& file, Picture& p) {
     if (p.silhouetteTried || !g_renderer) return;
     p.silhouetteTried = true;
-    p.silhouette = upload(loadPixels(file, [](Uint8* px, int, int) { px[0] = px[1] = px[2] = 255; }), p);
+    p.silhouette =
+        upload(loadPixels(file, [](Uint8* px, int, int) { px[0] = px[1] = px[2] = 255; }), p);
 }
 
 void release(Picture& p) {

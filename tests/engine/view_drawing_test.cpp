@@ -291,6 +291,67 @@ TEST_F(ViewDrawingTest, WhatChangesNoPixelIsNotSubmitted) {
     }
 }
 
+TEST_F(ViewDrawingTest, ATurnedPictureShowsTheSameTexelsThoughOnlyItsShownPartIsDrawn) {
+    // Pictures with wide clear margins, turned, scaled and mirrored; the reference is the whole
+    // quad of the picture drawn through the drawing helpers.
+    files::setResourceDir(config::defaultResourceDir());
+    ASSERT_NE(rt->renderer(), nullptr);
+    struct Case {
+        const char* file;
+        double rotation, xScale, yScale;
+    };
+    const Case cases[] = {
+        {"art/player/weapons/lilknife.png", 30, 1, 1},
+        {"art/platforms/wood_crumble.png", 147, 1.7, 1.7},
+        {"art/player/weapons/lilknife.png", -70, -2.3, 1.4},
+    };
+    auto frame = [&] {
+        shoot();
+        return std::vector<Uint32>(
+            static_cast<Uint32*>(shot_->pixels),
+            static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
+    };
+    std::vector<std::vector<Uint32>> shown, whole;
+    std::vector<std::shared_ptr<ImageObject>> pictures;
+    for (const Case& c : cases) {
+        auto img = newImage(&rt->stage(), c.file);
+        img->x = 320.37;
+        img->y = 480.61;
+        img->rotation = c.rotation;
+        img->xScale = c.xScale;
+        img->yScale = c.yScale;
+        img->isVisible = false;
+        pictures.push_back(img);
+    }
+    for (auto& img : pictures) {
+        img->isVisible = true;
+        shown.push_back(frame());
+        img->isVisible = false;
+    }
+    rt->renderer()->setCustomDraw(
+        Kind::Image, [](Renderer& r, DisplayObject& obj, const Affine& t, double alpha) {
+            auto& img = static_cast<ImageObject&>(obj);
+            double w = img.width(), h = img.height();
+            r.drawTexture(img.filePath(), nullptr, -w / 2, -h / 2, w / 2, h / 2, t,
+                          toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
+        });
+    for (auto& img : pictures) {
+        img->isVisible = true;
+        whole.push_back(frame());
+        img->isVisible = false;
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        int lit = 0, mismatches = 0;
+        for (size_t p = 0; p < shown[i].size(); ++p) {
+            if ((whole[i][p] & 0xffffff) != (whole[i][0] & 0xffffff)) ++lit;
+            if (shown[i][p] != whole[i][p]) ++mismatches;
+        }
+        EXPECT_GT(lit, 200) << cases[i].file;
+        // Pixel centres on a texel edge may fall either side of it.
+        EXPECT_LE(mismatches, 4) << cases[i].file << " turned by " << cases[i].rotation;
+    }
+}
+
 TEST(FrameStatsTest, MeanP99AndWorst) {
     std::vector<double> hundred;
     for (int i = 1; i <= 100; ++i) hundred.push_back(i);
