@@ -304,20 +304,20 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
             double w = img.width(), h = img.height();
             if (!tex || w <= 0 || h <= 0) break;
             double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
             // A turned picture is drawn only over the part holding pixels that are not fully
             // clear; the rest changes nothing, blended or added. Its texels stay where they were.
             // (An unturned one keeps its corners: its pixel centres may lie on texel edges, where
             // the least change of its texture coordinates moves it by a texel.)
-            bool turned = t.b != 0 || t.c != 0;
-            if (auto shown = textures::shownArea(img.filePath());
-                turned && shown && tw > 0 && th > 0) {
-                if (shown->w == 0 || shown->h == 0) break;
-                x0 = -w / 2 + w * shown->x / tw;
-                x1 = -w / 2 + w * (shown->x + shown->w) / tw;
-                y0 = -h / 2 + h * shown->y / th;
-                y1 = -h / 2 + h * (shown->y + shown->h) / th;
+            if (t.b != 0 || t.c != 0) {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+                if (auto shown = textures::shownArea(img.filePath()); shown && tw > 0 && th > 0) {
+                    if (shown->w == 0 || shown->h == 0) break;
+                    x0 = -w / 2 + w * shown->x / tw;
+                    x1 = -w / 2 + w * (shown->x + shown->w) / tw;
+                    y0 = -h / 2 + h * shown->y / th;
+                    y1 = -h / 2 + h * (shown->y + shown->h) / th;
+                }
             }
             if (auto it = trimmed_.find(&obj); it != trimmed_.end() && t.a != 0 && t.d != 0) {
                 // Only the part that no opaque picture above covers (see findHidden); its edges
