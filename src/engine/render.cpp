@@ -300,11 +300,26 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
         case Kind::Image: {
             auto& img = static_cast<ImageObject&>(obj);
             if (!img.loaded()) break;
+            SDL_Texture* tex = texture(img.filePath());
             double w = img.width(), h = img.height();
+            if (!tex || w <= 0 || h <= 0) break;
             double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
-            TexArea area;
-            if (auto it = trimmed_.find(&obj);
-                it != trimmed_.end() && w > 0 && h > 0 && t.a != 0 && t.d != 0) {
+            // A turned picture is drawn only over the part holding pixels that are not fully
+            // clear; the rest changes nothing, blended or added. Its texels stay where they were.
+            // (An unturned one keeps its corners: its pixel centres may lie on texel edges, where
+            // the least change of its texture coordinates moves it by a texel.)
+            if (t.b != 0 || t.c != 0) {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+                if (auto shown = textures::shownArea(img.filePath()); shown && tw > 0 && th > 0) {
+                    if (shown->w == 0 || shown->h == 0) break;
+                    x0 = -w / 2 + w * shown->x / tw;
+                    x1 = -w / 2 + w * (shown->x + shown->w) / tw;
+                    y0 = -h / 2 + h * shown->y / th;
+                    y1 = -h / 2 + h * (shown->y + shown->h) / th;
+                }
+            }
+            if (auto it = trimmed_.find(&obj); it != trimmed_.end() && t.a != 0 && t.d != 0) {
                 // Only the part that no opaque picture above covers (see findHidden); its edges
                 // at pixel boundaries, its texels where they were.
                 const auto& [px0, py0, px1, py1] = it->second;
@@ -317,13 +332,13 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
                 x1 = std::min(x1, lx1);
                 y0 = std::max(y0, ly0);
                 y1 = std::min(y1, ly1);
-                area = {static_cast<float>((x0 + w / 2) / w), static_cast<float>((y0 + h / 2) / h),
-                        static_cast<float>((x1 + w / 2) / w), static_cast<float>((y1 + h / 2) / h)};
                 if (x0 >= x1 || y0 >= y1) break;
             }
-            if (SDL_Texture* tex = texture(img.filePath()))
-                drawPicture(tex, img.filePath(), area, x0, y0, x1, y1, t,
-                            toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
+            TexArea area{static_cast<float>((x0 + w / 2) / w), static_cast<float>((y0 + h / 2) / h),
+                         static_cast<float>((x1 + w / 2) / w),
+                         static_cast<float>((y1 + h / 2) / h)};
+            drawPicture(tex, img.filePath(), area, x0, y0, x1, y1, t, toSdl(img.fillColor(), alpha),
+                        img.blendMode, img.colorOffset);
             break;
         }
         case Kind::Rect:
@@ -496,44 +511,70 @@ bool axisAligned(const SDL_Vertex* v) {
            (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
 }
 
-bool sameColour(const SDL_Vertex* v) {
-    auto same = [](SDL_Color p, SDL_Color q) {
-        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+// Whether the corners' colours change evenly over the quad (one colour, or a gradient along a
+// side), so that the colour anywhere on it follows from any three corners.
+bool evenColours(const SDL_Vertex* v) {
+    auto even = [&](auto channel) {
+        return channel(v[0].color) + channel(v[2].color) ==
+               channel(v[1].color) + channel(v[3].color);
     };
-    return same(v[0].color, v[1].color) && same(v[0].color, v[2].color) &&
-           same(v[0].color, v[3].color);
+    return even([](SDL_Color c) { return int(c.r); }) &&
+           even([](SDL_Color c) { return int(c.g); }) &&
+           even([](SDL_Color c) { return int(c.b); }) && even([](SDL_Color c) { return int(c.a); });
 }
 
 // The driver clips whatever reaches more than half the target's size past its edges, and a
-// clipped rectangle reaches it as triangles. An axis-aligned quad of one colour that reaches
-// that far is cut to the target here instead, its texture coordinates following (the same
-// texels land on the same pixels).
+// clipped rectangle reaches it as triangles. An axis-aligned quad whose colours change evenly
+// that reaches that far is cut to the target here instead, its texture coordinates and colours
+// following (the same texels land on the same pixels).
 void cutToTarget(SDL_Vertex* v, double w, double h) {
     Bounds b;
     for (int i = 0; i < 4; ++i) b.include(v[i].position.x, v[i].position.y);
     if (b.xMin >= -w / 2 && b.xMax <= 1.5 * w && b.yMin >= -h / 2 && b.yMax <= 1.5 * h) return;
     // The corners next to corner 0 along x and along y.
-    const SDL_Vertex& o = v[0];
-    const SDL_Vertex& alongX = v[0].position.y == v[1].position.y ? v[1] : v[3];
-    const SDL_Vertex& alongY = v[0].position.y == v[1].position.y ? v[3] : v[1];
+    const SDL_Vertex o = v[0];
+    const SDL_Vertex alongX = v[0].position.y == v[1].position.y ? v[1] : v[3];
+    const SDL_Vertex alongY = v[0].position.y == v[1].position.y ? v[3] : v[1];
     double dx = double(alongX.position.x) - o.position.x;
     double dy = double(alongY.position.y) - o.position.y;
     if (dx == 0 || dy == 0) return;
-    double dudx = (double(alongX.tex_coord.x) - o.tex_coord.x) / dx;
-    double dvdx = (double(alongX.tex_coord.y) - o.tex_coord.y) / dx;
-    double dudy = (double(alongY.tex_coord.x) - o.tex_coord.x) / dy;
-    double dvdy = (double(alongY.tex_coord.y) - o.tex_coord.y) / dy;
-    double ox = o.position.x, oy = o.position.y, ou = o.tex_coord.x, ov = o.tex_coord.y;
+    // A value at the corners carried to (x, y) as the driver spreads it over the quad.
+    auto at = [&](double x, double y, auto value) {
+        double v0 = value(o);
+        return v0 + (value(alongX) - v0) * (x - o.position.x) / dx +
+               (value(alongY) - v0) * (y - o.position.y) / dy;
+    };
+    auto channel = [&](double x, double y, auto value) {
+        return static_cast<Uint8>(std::clamp(std::lround(at(x, y, value)), 0L, 255L));
+    };
     for (int i = 0; i < 4; ++i) {
         double x = std::clamp(double(v[i].position.x), 0.0, w);
         double y = std::clamp(double(v[i].position.y), 0.0, h);
         if (x == v[i].position.x && y == v[i].position.y) continue;
         v[i].position = {static_cast<float>(x), static_cast<float>(y)};
-        v[i].tex_coord = {static_cast<float>(ou + dudx * (x - ox) + dudy * (y - oy)),
-                          static_cast<float>(ov + dvdx * (x - ox) + dvdy * (y - oy))};
+        v[i].tex_coord = {
+            static_cast<float>(at(x, y, [](const SDL_Vertex& p) { return double(p.tex_coord.x); })),
+            static_cast<float>(
+                at(x, y, [](const SDL_Vertex& p) { return double(p.tex_coord.y); }))};
+        v[i].color = {channel(x, y, [](const SDL_Vertex& p) { return double(p.color.r); }),
+                      channel(x, y, [](const SDL_Vertex& p) { return double(p.color.g); }),
+                      channel(x, y, [](const SDL_Vertex& p) { return double(p.color.b); }),
+                      channel(x, y, [](const SDL_Vertex& p) { return double(p.color.a); })};
     }
 }
 }  // namespace
+
+bool Renderer::invisible(SDL_Texture* tex, const SDL_Vertex* v, int n) const {
+    for (int i = 0; i < n; ++i)
+        if (v[i].color.a != 0) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (tex) {
+        SDL_GetTextureBlendMode(tex, &mode);
+    } else {
+        SDL_GetRenderDrawBlendMode(r_, &mode);
+    }
+    return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
+}
 
 void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const int* idx, int ni) {
     // The software GL driver fills a 64-pixel tile by its quick rectangle path only when
@@ -546,13 +587,15 @@ void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const in
     SDL_Vertex cut[4];
     const SDL_Vertex* v = given;
     bool rect = n == 4 && ni == 6 && axisAligned(given);
-    if (rect && sameColour(given)) {
+    if (rect && evenColours(given)) {
         std::copy(given, given + 4, cut);
         cutToTarget(cut, view_.xMax, view_.yMax);
         v = cut;
     }
     Bounds b;
     for (int i = 0; i < n; ++i) b.include(v[i].position.x, v[i].position.y);
+    // What covers no area, or is blended or added at no opacity, leaves every pixel as it was.
+    if (b.empty || b.xMin == b.xMax || b.yMin == b.yMax || invisible(tex, v, n)) return;
     int rows = static_cast<int>(rectTiles_.size());
     int tx0 = std::clamp(static_cast<int>(std::floor(b.xMin / 64)), 0, 63);
     int tx1 = std::clamp(static_cast<int>(std::floor(b.xMax / 64)), 0, 63);

@@ -70,6 +70,8 @@ class Renderer {
     void drawMasked(DisplayObject& obj, const Affine& t, double alpha);
     // Every piece of geometry goes to SDL through here (see the flushes in render.cpp).
     void submit(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
+    // Whether geometry of these vertices changes no pixel in the blend mode set for it.
+    bool invisible(SDL_Texture* tex, const SDL_Vertex* v, int n) const;
     void geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
                   const Affine& t, SDL_Color color, SDL_BlendMode blend);
     // Texture coordinates of a quad's corners (0 to 1 over the texture).

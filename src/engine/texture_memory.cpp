@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -33,6 +35,7 @@ struct Picture {
     SDL_Texture* silhouette = nullptr;
     bool imageTried = false, maskTried = false, silhouetteTried = false;
     bool opaque = false;
+    textures::Area shown;  // the smallest rectangle holding every pixel not fully clear
     size_t bytes = 0;
 };
 
@@ -44,7 +47,7 @@ std::unordered_map<std::string, Picture>& pictures() {
     return p;
 }
 
-// The file as RGBA32 pixels with every pixel passed through fn(p); null when unreadable.
+// The file as RGBA32 pixels with every pixel passed through fn(p, x, y); null when unreadable.
 template <typename Fn>
 SDL_Surface* loadPixels(const std::string& file, Fn fn) {
     SDL_Surface* raw = IMG_Load(file.c_str());
@@ -55,7 +58,7 @@ SDL_Surface* loadPixels(const std::string& file, Fn fn) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) fn(row + 4 * x);
+        for (int x = 0; x < s->w; ++x) fn(row + 4 * x, x, y);
     }
     SDL_UnlockSurface(s);
     return s;
@@ -73,8 +76,19 @@ void decodeImage(const std::string& file, Picture& p) {
     if (p.imageTried || !g_renderer) return;
     p.imageTried = true;
     bool opaque = true;
-    p.image = upload(loadPixels(file, [&](Uint8* px) { opaque = opaque && px[3] == 255; }), p);
+    int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = -1, y1 = -1;
+    p.image = upload(loadPixels(file,
+                                [&](Uint8* px, int x, int y) {
+                                    opaque = opaque && px[3] == 255;
+                                    if (px[3] == 0) return;
+                                    x0 = std::min(x0, x);
+                                    y0 = std::min(y0, y);
+                                    x1 = std::max(x1, x);
+                                    y1 = std::max(y1, y);
+                                }),
+                     p);
     p.opaque = p.image && opaque;
+    p.shown = x1 < 0 ? textures::Area{} : textures::Area{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
     if (!p.image) console("render: cannot load texture " + file);
 }
 
@@ -83,7 +97,7 @@ void decodeMask(const std::string& file, Picture& p) {
     p.maskTried = true;
     // A greyscale PNG loads without alpha: its grey (times any alpha it has) becomes the alpha.
     p.mask = upload(loadPixels(file,
-                               [](Uint8* px) {
+                               [](Uint8* px, int, int) {
                                    int grey = (px[0] * 299 + px[1] * 587 + px[2] * 114) / 1000;
                                    px[3] = static_cast<Uint8>(grey * px[3] / 255);
                                    px[0] = px[1] = px[2] = 255;
@@ -95,7 +109,8 @@ void decodeMask(const std::string& file, Picture& p) {
 void decodeSilhouette(const std::string& file, Picture& p) {
     if (p.silhouetteTried || !g_renderer) return;
     p.silhouetteTried = true;
-    p.silhouette = upload(loadPixels(file, [](Uint8* px) { px[0] = px[1] = px[2] = 255; }), p);
+    p.silhouette =
+        upload(loadPixels(file, [](Uint8* px, int, int) { px[0] = px[1] = px[2] = 255; }), p);
 }
 
 void release(Picture& p) {
@@ -209,6 +224,12 @@ SDL_Texture* silhouette(const std::string& file) {
 bool opaque(const std::string& file) {
     auto it = pictures().find(file);
     return it != pictures().end() && it->second.opaque;
+}
+
+std::optional<Area> shownArea(const std::string& file) {
+    auto it = pictures().find(file);
+    if (it == pictures().end() || !it->second.image) return std::nullopt;
+    return it->second.shown;
 }
 
 void collect() {

@@ -13,6 +13,7 @@
 // go after the next drawn frame, so a level that hands over to one using the same pictures keeps
 // them.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -68,6 +69,12 @@ SDL_Texture* mask(const std::string& file);
 SDL_Texture* silhouette(const std::string& file);
 // Whether every pixel of the file's picture is opaque (known once it is decoded).
 bool opaque(const std::string& file);
+// The smallest rectangle of the file's picture that holds all its pixels that are not fully
+// clear (empty when none is); nothing while the picture is not decoded.
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+std::optional<Area> shownArea(const std::string& file);
 // Lets go of the textures nobody holds (after a drawn frame).
 void collect();
 // Bytes of the decoded textures the cache holds now, held or waiting to be let go.

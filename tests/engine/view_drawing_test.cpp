@@ -246,6 +246,112 @@ TEST_F(ViewDrawingTest, PicturesPartlyCoveredOrReachingFarOutShowTheSameTexels) 
     }
 }
 
+TEST_F(ViewDrawingTest, AGradientReachingFarPastTheEdgesKeepsItsColours) {
+    // A vertical gradient from red at y = -1500 to blue at y = 2500 (as the glows behind the
+    // dragon reach): the rows that show carry the colours of those heights.
+    auto layer = newGroup(&rt->stage());
+    auto r = newRect(layer.get(), -1000, -1500, 3000, 4000);
+    r->gradient = std::pair{Color::rgb(255, 0, 0), Color::rgb(0, 0, 255)};
+    shoot();
+    for (int y : {0, 300, 700, 959}) {
+        double f = (y + 0.5 + 1500) / 4000;
+        Uint8 red, green, blue, a;
+        Uint32 v = static_cast<Uint32*>(shot_->pixels)[y * (shot_->pitch / 4) + 320];
+        SDL_GetRGBA(v, shot_->format, &red, &green, &blue, &a);
+        EXPECT_NEAR(red, 255 * (1 - f), 3) << "row " << y;
+        EXPECT_NEAR(blue, 255 * f, 3) << "row " << y;
+        EXPECT_EQ(green, 0) << "row " << y;
+    }
+    layer->removeSelf();
+}
+
+TEST_F(ViewDrawingTest, WhatChangesNoPixelIsNotSubmitted) {
+    struct Case {
+        const char* what;
+        double w, h, opacity;
+        bool add, gradientToNothing;
+        size_t submitted;
+    };
+    const Case cases[] = {
+        {"a rectangle at no opacity", 100, 100, 0, false, false, 0},
+        {"an added rectangle at no opacity", 100, 100, 0, true, false, 0},
+        {"a rectangle of no width", 0, 100, 1, false, false, 0},
+        {"a gradient between two clear colours", 100, 100, 1, false, true, 0},
+        {"a faint rectangle", 100, 100, 0.01, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        auto layer = newGroup(&rt->stage());
+        auto r = newRect(layer.get(), 100, 100, c.w, c.h);
+        r->setFillColor(Color::rgb(255, 0, 0, c.opacity * 255));
+        if (c.add) r->blendMode = BlendMode::Add;
+        if (c.gradientToNothing)
+            r->gradient = std::pair{Color::rgb(255, 0, 0, 0), Color::rgb(0, 0, 255, 0)};
+        EXPECT_EQ(shoot(), c.submitted) << c.what;
+        layer->removeSelf();
+    }
+}
+
+TEST_F(ViewDrawingTest, ATurnedPictureShowsTheSameTexelsThoughOnlyItsShownPartIsDrawn) {
+    // Pictures with wide clear margins, turned, scaled and mirrored; the reference is the whole
+    // quad of the picture drawn through the drawing helpers.
+    files::setResourceDir(config::defaultResourceDir());
+    ASSERT_NE(rt->renderer(), nullptr);
+    struct Case {
+        const char* file;
+        double rotation, xScale, yScale;
+    };
+    const Case cases[] = {
+        {"art/player/weapons/lilknife.png", 30, 1, 1},
+        {"art/platforms/wood_crumble.png", 147, 1.7, 1.7},
+        {"art/player/weapons/lilknife.png", -70, -2.3, 1.4},
+    };
+    auto frame = [&] {
+        shoot();
+        return std::vector<Uint32>(
+            static_cast<Uint32*>(shot_->pixels),
+            static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
+    };
+    std::vector<std::vector<Uint32>> shown, whole;
+    std::vector<std::shared_ptr<ImageObject>> pictures;
+    for (const Case& c : cases) {
+        auto img = newImage(&rt->stage(), c.file);
+        img->x = 320.37;
+        img->y = 480.61;
+        img->rotation = c.rotation;
+        img->xScale = c.xScale;
+        img->yScale = c.yScale;
+        img->isVisible = false;
+        pictures.push_back(img);
+    }
+    for (auto& img : pictures) {
+        img->isVisible = true;
+        shown.push_back(frame());
+        img->isVisible = false;
+    }
+    rt->renderer()->setCustomDraw(
+        Kind::Image, [](Renderer& r, DisplayObject& obj, const Affine& t, double alpha) {
+            auto& img = static_cast<ImageObject&>(obj);
+            double w = img.width(), h = img.height();
+            r.drawTexture(img.filePath(), nullptr, -w / 2, -h / 2, w / 2, h / 2, t,
+                          toSdl(img.fillColor(), alpha), img.blendMode, img.colorOffset);
+        });
+    for (auto& img : pictures) {
+        img->isVisible = true;
+        whole.push_back(frame());
+        img->isVisible = false;
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        int lit = 0, mismatches = 0;
+        for (size_t p = 0; p < shown[i].size(); ++p) {
+            if ((whole[i][p] & 0xffffff) != (whole[i][0] & 0xffffff)) ++lit;
+            if (shown[i][p] != whole[i][p]) ++mismatches;
+        }
+        EXPECT_GT(lit, 200) << cases[i].file;
+        // Pixel centres on a texel edge may fall either side of it.
+        EXPECT_LE(mismatches, 4) << cases[i].file << " turned by " << cases[i].rotation;
+    }
+}
+
 TEST(FrameStatsTest, MeanP99AndWorst) {
     std::vector<double> hundred;
     for (int i = 1; i <= 100; ++i) hundred.push_back(i);
