@@ -26,9 +26,8 @@ struct FontPage {
     engine::SheetPtr sheet;                   // made once the whole file is read
 };
 
-// A character's record: every pair of its char line, and the numbers the layout reads.
+// A character's record: the numbers of its char line that the layout reads.
 struct Glyph {
-    Fields fields;
     unsigned char letter = 0;
     double width = 0, height = 0, xoffset = 0, yoffset = 0, xadvance = 0;
     bool drawn() const { return width > 0 && height > 0; }

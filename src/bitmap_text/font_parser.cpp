@@ -74,8 +74,7 @@ class FontReader {
         auto xoffset = number(p, "xoffset"), yoffset = number(p, "yoffset");
         auto xadvance = number(p, "xadvance");
         if (!id || !width || !height || !xoffset || !yoffset || !xadvance) return;
-        Glyph g{p, *id, *width, *height, *xoffset, *yoffset, *xadvance};
-        g.fields["letter"] = std::string(1, static_cast<char>(*id));
+        Glyph g{*id, *width, *height, *xoffset, *yoffset, *xadvance};
         if (!g.drawn()) {
             font_.chars[*id] = std::move(g);
             font_.sprites.erase(*id);

@@ -47,18 +47,41 @@ std::unordered_map<std::string, Picture>& pictures() {
     return p;
 }
 
-// The file as RGBA32 pixels with every pixel passed through fn(p, x, y); null when unreadable.
+// The file as ARGB8888 pixels (B, G, R, A in memory: the order the driver keeps, so the upload
+// copies nothing more) with every pixel passed through fn(p, x, y); null when unreadable. A
+// decoded RGBA picture has its red and blue swapped in place rather than copied: a level's
+// pictures are decoded while it is built, and one buffer a picture in place of two keeps that
+// peak lower.
 template <typename Fn>
 SDL_Surface* loadPixels(const std::string& file, Fn fn) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return nullptr;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) return nullptr;
+    Uint32 format = s->format->format;
+    bool swap = format == SDL_PIXELFORMAT_ABGR8888;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && !swap) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+        if (!s) return nullptr;
+    }
+    if (swap) {
+        // The surface now holds ARGB8888 pixels; say so before anything reads its format.
+        SDL_PixelFormat* argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+        if (!argb) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        SDL_FreeFormat(s->format);
+        s->format = argb;
+    }
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) fn(row + 4 * x, x, y);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8* px = row + 4 * x;
+            if (swap) std::swap(px[0], px[2]);
+            fn(px, x, y);
+        }
     }
     SDL_UnlockSurface(s);
     return s;
@@ -98,7 +121,7 @@ void decodeMask(const std::string& file, Picture& p) {
     // A greyscale PNG loads without alpha: its grey (times any alpha it has) becomes the alpha.
     p.mask = upload(loadPixels(file,
                                [](Uint8* px, int, int) {
-                                   int grey = (px[0] * 299 + px[1] * 587 + px[2] * 114) / 1000;
+                                   int grey = (px[2] * 299 + px[1] * 587 + px[0] * 114) / 1000;
                                    px[3] = static_cast<Uint8>(grey * px[3] / 255);
                                    px[0] = px[1] = px[2] = 255;
                                }),

@@ -118,7 +118,7 @@ TEST_F(FixtureFont, PagesGlyphsFramesAndKernings) {
     EXPECT_EQ(font->sprites.at('B').page, 1);
     EXPECT_EQ(font->sprites.at('B').frame, 1);
     EXPECT_EQ(font->glyph('B')->width, 14);
-    EXPECT_EQ(font->glyph('B')->fields.at("letter"), "B");
+    EXPECT_EQ(font->glyph('B')->letter, 'B');
     const auto& bSet = font->sprites.at('B').set;
     EXPECT_EQ(bSet->sheet(), font->spritesheets.at(1).sheet);
     EXPECT_EQ(bSet->startFrame(), 1);

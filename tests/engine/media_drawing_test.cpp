@@ -116,6 +116,37 @@ TEST_F(DrawingTest, MaskShowsWhiteHidesBlackAndEverythingOutside) {
     expectNear(px(320 - 30, 480), {128, 0, 0});
 }
 
+TEST_F(DrawingTest, PicturesAndMasksKeepTheirColoursWhetherTheFileHasAlphaOrNot) {
+    // Red on the left half, blue on the right; as a mask, red lets through its luminance (76 of
+    // 255) and blue much less (29), so a picture with red and blue mixed up shows at once.
+    for (bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "file with alpha" : "file without alpha");
+        const std::string name = alpha ? "rb_alpha.png" : "rb_plain.png";
+        writePng(
+            name, 40, 40,
+            [](int x, int) {
+                return x < 20 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
+            },
+            alpha);
+        auto img = newImage(&rt->stage(), name, files::Base::Documents);
+        img->x = 100;
+        img->y = 100;
+        auto group = newGroup(&rt->stage());
+        group->x = 300;
+        group->y = 100;
+        newRect(group.get(), -20, -20, 40, 40)->setFillColor(Color::rgb(255, 255, 255));
+        group->mask = newMask(name, files::Base::Documents);
+        ASSERT_TRUE(group->mask->ok);
+        shoot();
+        expectNear(px(90, 100), {255, 0, 0});
+        expectNear(px(110, 100), {0, 0, 255});
+        expectNear(px(290, 100), {76, 76, 76});
+        expectNear(px(310, 100), {29, 29, 29});
+        img->removeSelf();
+        group->removeSelf();
+    }
+}
+
 TEST_F(DrawingTest, ColourOffsetsAddAfterTheTintOnImagesAndSprites) {
     // Grey on the left half, clear on the right: the offset must leave the clear half alone.
     writePng("grey.png", 40, 40, [](int x, int) {
