@@ -90,13 +90,15 @@ SDL_Texture* upload(SDL_Surface* s, Picture& p) {
     return t;
 }
 
-// Decoding on worker threads, for runs in real time with a window: the first holder of a
-// picture queues it, the workers decode it, and the main thread uploads what is ready between
-// frames (see textures::pump). Decoded pixels wait for their upload only: workers stop taking
-// jobs while more than kWaitingBytes are decoded and not yet uploaded.
+// Decoding on a worker thread, for runs in real time with a window: the first holder of a
+// picture queues it, the worker decodes it, and the main thread uploads what is ready between
+// frames (see textures::pump). Decoded pixels wait for their upload only, and the picture in
+// decoding and those waiting together stay under kWaitingBytes (one picture at a time past it),
+// so that decoding ahead adds little to the memory a level load takes at its peak.
 struct Job {
     std::string file;
     TextureKind kind;
+    size_t bytes = 0;  // of the decoded picture
 };
 struct Decoded {
     std::string file;
@@ -105,7 +107,7 @@ struct Decoded {
     bool opaque;
 };
 
-constexpr size_t kWaitingBytes = size_t(16) << 20;
+constexpr size_t kWaitingBytes = size_t(2) << 20;
 
 size_t surfaceBytes(const SDL_Surface* s) {
     return s ? size_t(s->w) * size_t(s->h) * 4 : 0;
@@ -117,8 +119,9 @@ class Decoder {
 
     void start() {
         if (!workers_.empty()) return;
-        unsigned n = std::thread::hardware_concurrency();
-        n = n > 2 ? std::min(n - 1, 3u) : 1;
+        // One worker: each thread's allocations come from a heap of its own that keeps its
+        // peak, so more of them would add to the game's peak memory.
+        const unsigned n = 1;
         std::lock_guard lock(m_);
         stopping_ = false;
         for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
@@ -185,25 +188,33 @@ class Decoder {
   private:
     void release(const Decoded& d) {
         waitingBytes_ -= surfaceBytes(d.pixels);
-        if (waitingBytes_ < kWaitingBytes) wake_.notify_all();
+        wake_.notify_all();
+    }
+
+    // A picture being decoded holds its file's pixels twice for a while (as read and as RGBA).
+    bool roomFor(const Job& job) const {
+        return busyBytes_ == 0 ? waitingBytes_ < kWaitingBytes
+                               : waitingBytes_ + busyBytes_ + 2 * job.bytes <= kWaitingBytes;
     }
 
     void work() {
         std::unique_lock lock(m_);
         for (;;) {
-            wake_.wait(lock, [&] {
-                return stopping_ || (!jobs_.empty() && waitingBytes_ < kWaitingBytes);
-            });
+            wake_.wait(lock,
+                       [&] { return stopping_ || (!jobs_.empty() && roomFor(jobs_.front())); });
             if (stopping_) return;
             Job job = std::move(jobs_.front());
             jobs_.pop_front();
             busy_.push_back(job);
+            busyBytes_ += 2 * job.bytes;
             lock.unlock();
             Decoded d{job.file, job.kind, nullptr, false};
             d.pixels = decodePixels(job.file, job.kind, d.opaque);
             lock.lock();
             std::erase_if(busy_, [&](const Job& b) { return b.file == job.file && b.kind == job.kind; });
+            busyBytes_ -= 2 * job.bytes;
             waitingBytes_ += surfaceBytes(d.pixels);
+            wake_.notify_all();
             done_.push_back(std::move(d));
             finished_.notify_all();
         }
@@ -214,7 +225,7 @@ class Decoder {
     std::deque<Job> jobs_;
     std::vector<Job> busy_;
     std::deque<Decoded> done_;
-    size_t waitingBytes_ = 0;
+    size_t waitingBytes_ = 0, busyBytes_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
@@ -277,7 +288,7 @@ void decodeLater(const std::string& file, Picture& p, TextureKind kind) {
     if (tried) return;
     tried = queued = true;
     decoder().start();
-    decoder().push({file, kind});
+    decoder().push({file, kind, imageBytes(file)});
 }
 
 void decodeSilhouette(const std::string& file, Picture& p) {

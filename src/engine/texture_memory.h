@@ -74,7 +74,7 @@ void collect();
 size_t decodedBytes();
 
 // Runs in real time with a window decode pictures off the main thread: a picture's first holder
-// queues it for worker threads and pump() uploads what they have decoded. A queued picture asked
+// queues it for a worker thread and pump() uploads what it has decoded. A queued picture asked
 // for by a draw is then not drawn (null), and the draw is told (missedSinceAsked) so that the
 // frame is not shown. Off (the default, and always with a fixed frame clock), every picture is
 // decoded where it is first held, as the header says. Turning it off finishes what is queued.
