@@ -162,8 +162,8 @@ class Decoder {
     }
 
     // That picture decoded, now: taken from the ready ones, waited for while a worker has it,
-    // or decoded here when it is still queued.
-    Decoded finish(const std::string& file, TextureKind kind) {
+    // or decoded here when it is still queued (dropped then instead, when it is not wanted).
+    Decoded finish(const std::string& file, TextureKind kind, bool wanted = true) {
         std::unique_lock lock(m_);
         auto same = [&](const auto& x) { return x.file == file && x.kind == kind; };
         for (;;) {
@@ -177,6 +177,7 @@ class Decoder {
                 jobs_.erase(it);
                 lock.unlock();
                 Decoded d{file, kind, nullptr, false};
+                if (!wanted) return d;
                 d.pixels = decodePixels(file, kind, d.opaque);
                 return d;
             }
@@ -299,8 +300,8 @@ void decodeSilhouette(const std::string& file, Picture& p) {
 
 void release(const std::string& file, Picture& p) {
     // A picture let go before its upload: its pixels are taken back from the workers.
-    if (p.imageQueued) SDL_FreeSurface(decoder().finish(file, TextureKind::Image).pixels);
-    if (p.maskQueued) SDL_FreeSurface(decoder().finish(file, TextureKind::Mask).pixels);
+    if (p.imageQueued) SDL_FreeSurface(decoder().finish(file, TextureKind::Image, false).pixels);
+    if (p.maskQueued) SDL_FreeSurface(decoder().finish(file, TextureKind::Mask, false).pixels);
     p.imageQueued = p.maskQueued = false;
     for (SDL_Texture* t : {p.image, p.mask, p.silhouette})
         if (t) SDL_DestroyTexture(t);
