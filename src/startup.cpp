@@ -9,6 +9,7 @@
 #include "common/shared_state.h"
 #include "common/translations.h"
 #include "config.h"
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
@@ -149,6 +150,9 @@ void run(engine::Runtime& rt, const Hooks& hooks) {
     if (!shared.contains("startCounter")) shared["startCounter"] = 0;
 
     audio::audioManager().init("sound/music/", "sound/sfx/", "sound/ambience/");
+    // In a window in real time the device opens while the first screens show, not in the frame
+    // that first loads a sound; runs on a fixed frame clock open it at that first use as always.
+    if (!rt.headless() && !rt.options().fixedStep) engine::audio::openInBackground();
     line("audio ready");
 
     if (hooks.loadFonts) {

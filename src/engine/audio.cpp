@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -104,24 +106,52 @@ double checkedVolume(double v, const char* what) {
     return c;
 }
 
+// The device opened, and the lines to say about it.
+struct Opening {
+    bool ok = false;
+    std::vector<std::string> lines;
+};
+
+bool startDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) == 0) {
+        return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+Opening openDevice() {
+    Opening o;
+    o.ok = startDevice();
+    if (!o.ok)
+        o.lines.push_back(std::string("audio: no sound device (") + SDL_GetError() +
+                          "); playing silently");
+    return o;
+}
+
+// The device being opened on a thread of its own (see openInBackground); the dummy driver, where
+// there is no device, is started on the frame thread as it sets a hint.
+std::thread g_opener;
+Opening g_opened;
+
 bool open() {
     State& s = state();
     if (s.tried) return s.open;
     s.tried = true;
-    auto start = [] {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) == 0) {
-            return true;
-        }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    };
-    if (!start()) {
-        console(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    Opening o;
+    if (g_opener.joinable()) {
+        g_opener.join();
+        o = std::move(g_opened);
+    } else {
+        o = openDevice();
+    }
+    for (const auto& line : o.lines) console(line);
+    if (!o.ok) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        bool ok = start();
+        o.ok = startDevice();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!ok) {
+        if (!o.ok) {
             console(std::string("audio: cannot start the mixer (") + SDL_GetError() +
                     "); the game has no sound");
             return false;
@@ -417,7 +447,13 @@ bool available() {
     return open();
 }
 
+void openInBackground() {
+    if (state().tried || g_opener.joinable()) return;
+    g_opener = std::thread([] { g_opened = openDevice(); });
+}
+
 void shutdown() {
+    if (g_opener.joinable()) open();
     State& s = state();
     if (s.open) {
         Mix_ChannelFinished(nullptr);

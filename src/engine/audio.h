@@ -73,6 +73,10 @@ int freeChannel();  // the first free channel, 0 when all are busy
 
 // Whether a mixer (a device or the dummy driver) is open. Opens it when not tried yet.
 bool available();
+// Starts opening the mixer on a thread of its own, so that the first sound loaded (in a frame)
+// does not wait for the device; that first use waits for the opening to end. Nothing else of
+// the mixer may run meanwhile: it is only started before any sound is used.
+void openInBackground();
 // Stops everything and closes the mixer; the next use opens it again.
 void shutdown();
 
