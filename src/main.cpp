@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
     hooks.startLevel = scenes::startLevel;
+    hooks.prepareLevel = scenes::prepareLevel;
+    hooks.preparing = scenes::preparing;
     hooks.showTitle = scenes::showTitle;
     startup::run(rt, hooks);
     auto bot = game::startBotIfAsked(rt);

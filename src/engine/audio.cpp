@@ -206,6 +206,22 @@ void finished(uint64_t id) {
     if (p.onComplete) p.onComplete({p.channel, !p.stopped, p.sound});
 }
 
+// Sounds decoded ahead (see prefetch), by file, until a load or a play takes them.
+std::unordered_map<std::string, Mix_Chunk*>& prefetched() {
+    static std::unordered_map<std::string, Mix_Chunk*> p;
+    return p;
+}
+
+Mix_Chunk* decodedWhole(const std::string& file) {
+    auto& p = prefetched();
+    if (auto it = p.find(file); it != p.end()) {
+        Mix_Chunk* c = it->second;
+        p.erase(it);
+        return c;
+    }
+    return Mix_LoadWAV(file.c_str());
+}
+
 SoundHandle load(const std::string& path, files::Base base, bool stream) {
     auto s = std::make_shared<Sound>();
     s->stream = stream;
@@ -220,7 +236,7 @@ SoundHandle load(const std::string& path, files::Base base, bool stream) {
     if (stream) {
         s->music = Mix_LoadMUS(s->file.c_str());
     } else {
-        s->chunk = Mix_LoadWAV(s->file.c_str());
+        s->chunk = decodedWhole(s->file);
     }
     if (!s->music && !s->chunk) {
         console("audio: cannot read sound " + path + ": " + Mix_GetError());
@@ -250,6 +266,19 @@ SoundHandle loadSound(const std::string& path, files::Base base) {
 
 SoundHandle loadStream(const std::string& path, files::Base base) {
     return load(path, base, true);
+}
+
+void prefetch(const std::string& path, files::Base base) {
+    auto file = files::pathFor(path, base);
+    if (!file || !files::exists(*file) || !open()) return;
+    std::string name = file->string();
+    if (prefetched().count(name)) return;
+    if (Mix_Chunk* c = Mix_LoadWAV(name.c_str())) prefetched()[name] = c;
+}
+
+void dropPrefetched() {
+    for (auto& [file, c] : prefetched()) Mix_FreeChunk(c);
+    prefetched().clear();
 }
 
 bool loaded(const SoundHandle& s) {
@@ -295,7 +324,7 @@ int play(const SoundHandle& sound, const PlayOptions& opts) {
     } else {
         Mix_Chunk* chunk = sound->chunk;
         if (!chunk && sound->music) {
-            if (!sound->decoded) sound->decoded = Mix_LoadWAV(sound->file.c_str());
+            if (!sound->decoded) sound->decoded = decodedWhole(sound->file);
             chunk = sound->decoded;
         }
         std::shared_ptr<Mix_Chunk> rest;
@@ -454,6 +483,7 @@ void openInBackground() {
 
 void shutdown() {
     if (g_opener.joinable()) open();
+    dropPrefetched();
     State& s = state();
     if (s.open) {
         Mix_ChannelFinished(nullptr);

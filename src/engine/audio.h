@@ -27,6 +27,12 @@ using SoundHandle = std::shared_ptr<Sound>;
 SoundHandle loadSound(const std::string& path, files::Base base = files::Base::Resource);
 // Decoded while it plays (music, ambience).
 SoundHandle loadStream(const std::string& path, files::Base base = files::Base::Resource);
+// Decodes the whole file now, for the next loadSound of it or the next play of a stream of it
+// beside the music, which then take it as it is: a screen that knows what it will load spreads
+// the decoding over the frames before. Nothing happens for a file that cannot be read.
+void prefetch(const std::string& path, files::Base base = files::Base::Resource);
+// Frees what was decoded ahead and not taken.
+void dropPrefetched();
 // Whether the handle has something to play (the file was read).
 bool loaded(const SoundHandle& s);
 

@@ -83,6 +83,16 @@ SDL_Surface* decodePixels(const std::string& file, TextureKind kind, bool& opaqu
     return loadPixels(file, [&](Uint8* px) { opaque = opaque && px[3] == 255; });
 }
 
+// The pixels in the order the driver stores them (see driver_textures.h), so that the upload on
+// the frame thread is a copy.
+SDL_Surface* inDriverOrder(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!out) return s;
+    SDL_FreeSurface(s);
+    return out;
+}
+
 SDL_Texture* upload(SDL_Surface* s, Picture& p) {
     if (!s) return nullptr;
     SDL_Texture* t = driver::texture(g_renderer, s);
@@ -211,9 +221,10 @@ class Decoder {
             busyBytes_ += 2 * job.bytes;
             lock.unlock();
             Decoded d{job.file, job.kind, nullptr, false};
-            d.pixels = decodePixels(job.file, job.kind, d.opaque);
+            d.pixels = inDriverOrder(decodePixels(job.file, job.kind, d.opaque));
             lock.lock();
-            std::erase_if(busy_, [&](const Job& b) { return b.file == job.file && b.kind == job.kind; });
+            std::erase_if(busy_,
+                          [&](const Job& b) { return b.file == job.file && b.kind == job.kind; });
             busyBytes_ -= 2 * job.bytes;
             waitingBytes_ += surfaceBytes(d.pixels);
             wake_.notify_all();
@@ -425,8 +436,9 @@ bool pump(double budgetMs) {
     while (std::chrono::duration<double, std::milli>(Wall::now() - start).count() < budgetMs &&
            decoder().take(d)) {
         auto it = pictures().find(d.file);
-        bool queued = it != pictures().end() &&
-                      (d.kind == TextureKind::Mask ? it->second.maskQueued : it->second.imageQueued);
+        bool queued =
+            it != pictures().end() &&
+            (d.kind == TextureKind::Mask ? it->second.maskQueued : it->second.imageQueued);
         if (queued) {
             finishUpload(it->second, d);
         } else {
