@@ -41,6 +41,8 @@ class Backend {
     // frame that loads it does not; what is never taken is freed by dropPrefetched.
     virtual void prefetchSound(const std::string& /*path*/) {}
     virtual void dropPrefetched() {}
+    // Whether a use now would wait for the sound device, still opening.
+    virtual bool opening() const { return false; }
 
     // The low-latency player: no channel, no volume, no repeats.
     virtual SoundHandle loadEventSound(const std::string& path) = 0;

@@ -42,6 +42,7 @@ class AudioManager {
                                              const std::string& ambienceKey) const;
     void prefetchSound(const std::string& file) { backend_->prefetchSound(file); }
     void dropPrefetched() { backend_->dropPrefetched(); }
+    bool deviceOpening() const { return backend_->opening(); }
 
     void playMusic(const std::string& key);
     void playAmbience(const std::string& key);

@@ -53,6 +53,7 @@ class MixerBackend : public Backend {
     void seek(SoundHandle handle, double ms) override { starts_[handle] = ms; }
     void prefetchSound(const std::string& path) override { engine::audio::prefetch(path); }
     void dropPrefetched() override { engine::audio::dropPrefetched(); }
+    bool opening() const override { return engine::audio::opening(); }
     void playEventSound(SoundHandle handle) override {
         if (auto it = sounds_.find(handle); it != sounds_.end()) {
             engine::media::playEventSound(it->second);

@@ -134,6 +134,7 @@ Opening openDevice() {
 // there is no device, is started on the frame thread as it sets a hint.
 std::thread g_opener;
 Opening g_opened;
+std::atomic<bool> g_openerDone{false};
 
 bool open() {
     State& s = state();
@@ -266,6 +267,10 @@ SoundHandle loadSound(const std::string& path, files::Base base) {
 
 SoundHandle loadStream(const std::string& path, files::Base base) {
     return load(path, base, true);
+}
+
+bool opening() {
+    return g_opener.joinable() && !g_openerDone;
 }
 
 void prefetch(const std::string& path, files::Base base) {
@@ -478,7 +483,11 @@ bool available() {
 
 void openInBackground() {
     if (state().tried || g_opener.joinable()) return;
-    g_opener = std::thread([] { g_opened = openDevice(); });
+    g_openerDone = false;
+    g_opener = std::thread([] {
+        g_opened = openDevice();
+        g_openerDone = true;
+    });
 }
 
 void shutdown() {

@@ -31,6 +31,9 @@ SoundHandle loadStream(const std::string& path, files::Base base = files::Base::
 // beside the music, which then take it as it is: a screen that knows what it will load spreads
 // the decoding over the frames before. Nothing happens for a file that cannot be read.
 void prefetch(const std::string& path, files::Base base = files::Base::Resource);
+// Whether the device is still being opened on its own thread (see openInBackground): the first
+// use of the mixer would wait for it.
+bool opening();
 // Frees what was decoded ahead and not taken.
 void dropPrefetched();
 // Whether the handle has something to play (the file was read).

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -192,7 +193,10 @@ class Decoder {
                 d.pixels = decodePixels(file, kind, d.opaque);
                 return d;
             }
-            if (std::none_of(busy_.begin(), busy_.end(), same)) return {file, kind, nullptr, false};
+            // One being decoded is waited for only when wanted; otherwise its pixels are freed
+            // when they are taken (see pump), as nobody asks for them then.
+            if (!wanted || std::none_of(busy_.begin(), busy_.end(), same))
+                return {file, kind, nullptr, false};
             finished_.wait(lock);
         }
     }
@@ -264,9 +268,85 @@ void finishUpload(Picture& p, const Decoded& d) {
     }
 }
 
+// A large decoded picture goes to its texture a band of rows at a time, over as many uploads as
+// it takes, so that no frame copies all of it; it stays queued (not drawn) until it is all there.
+constexpr size_t kBandBytes = size_t(1) << 20;
+
+struct Uploading {
+    Decoded d;
+    SDL_Texture* texture = nullptr;
+    bool stored = false;  // has its storage in the driver's order
+    int row = 0;
+};
+std::optional<Uploading> g_uploading;
+
+bool isUploading(const std::string& file, TextureKind kind) {
+    return g_uploading && g_uploading->d.file == file && g_uploading->d.kind == kind;
+}
+
+void dropUploading() {
+    if (!g_uploading) return;
+    if (g_uploading->texture) SDL_DestroyTexture(g_uploading->texture);
+    SDL_FreeSurface(g_uploading->d.pixels);
+    g_uploading.reset();
+}
+
+bool isLarge(const Decoded& d) {
+    return d.pixels && d.pixels->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           size_t(d.pixels->pitch) * size_t(d.pixels->h) > 2 * kBandBytes;
+}
+
+// The next step of the picture being uploaded: its texture made, given its storage, a band of
+// its rows (or all of what is left, when asked). The first two take the driver a while.
+bool heavyStepNext() {
+    return g_uploading && (!g_uploading->texture || !g_uploading->stored);
+}
+
+void uploadStep(bool rest) {
+    Uploading& u = *g_uploading;
+    SDL_Surface* s = u.d.pixels;
+    Picture& p = pictures().find(u.d.file)->second;
+    if (!u.texture) {
+        u.texture = driver::blankTexture(g_renderer, s->w, s->h);
+        if (!u.texture) {
+            // Uploaded in one go instead, as a smaller picture is.
+            Decoded d = u.d;
+            g_uploading.reset();
+            finishUpload(p, d);
+            return;
+        }
+        if (!rest) return;
+    }
+    if (!u.stored) {
+        driver::giveStorage(g_renderer, u.texture, s->w, s->h);
+        u.stored = true;
+        if (!rest) return;
+    }
+    const int band = std::max(1, static_cast<int>(kBandBytes / size_t(s->pitch)));
+    const int rows = rest ? s->h - u.row : std::min(band, s->h - u.row);
+    driver::fillRows(u.texture, s, u.row, rows);
+    u.row += rows;
+    if (u.row < s->h) return;
+    p.bytes += size_t(s->w) * size_t(s->h) * 4;
+    if (u.d.kind == TextureKind::Mask) {
+        p.maskQueued = false;
+        p.mask = u.texture;
+    } else {
+        p.imageQueued = false;
+        p.image = u.texture;
+        p.opaque = u.d.opaque;
+    }
+    u.texture = nullptr;
+    dropUploading();
+}
+
 // A queued picture made ready now (the fallback where it is needed before the workers are
 // done).
 void finishNow(const std::string& file, Picture& p, TextureKind kind) {
+    if (isUploading(file, kind)) {
+        uploadStep(true);
+        return;
+    }
     finishUpload(p, decoder().finish(file, kind));
 }
 
@@ -312,6 +392,8 @@ void decodeSilhouette(const std::string& file, Picture& p) {
 
 void release(const std::string& file, Picture& p) {
     // A picture let go before its upload: its pixels are taken back from the workers.
+    if (isUploading(file, TextureKind::Image) || isUploading(file, TextureKind::Mask))
+        dropUploading();
     if (p.imageQueued) SDL_FreeSurface(decoder().finish(file, TextureKind::Image, false).pixels);
     if (p.maskQueued) SDL_FreeSurface(decoder().finish(file, TextureKind::Mask, false).pixels);
     p.imageQueued = p.maskQueued = false;
@@ -400,6 +482,7 @@ void attach(SDL_Renderer* r) {
 void detach(SDL_Renderer* r) {
     if (g_renderer != r) return;
     for (auto& [file, p] : pictures()) release(file, p);
+    dropUploading();
     decoder().stop();
     g_renderer = nullptr;
 }
@@ -432,17 +515,33 @@ void decodeInBackground(bool on) {
 bool pump(double budgetMs) {
     using Wall = std::chrono::steady_clock;
     const auto start = Wall::now();
+    auto inTime = [&] {
+        return std::chrono::duration<double, std::milli>(Wall::now() - start).count() < budgetMs;
+    };
     Decoded d;
-    while (std::chrono::duration<double, std::milli>(Wall::now() - start).count() < budgetMs &&
-           decoder().take(d)) {
+    bool uploaded = false;
+    while (inTime()) {
+        if (g_uploading) {
+            const bool heavy = heavyStepNext();
+            // A slow step is the only one of its pump.
+            if (heavy && uploaded) break;
+            uploadStep(false);
+            uploaded = true;
+            if (heavy) break;
+            continue;
+        }
+        if (!decoder().take(d)) break;
         auto it = pictures().find(d.file);
         bool queued =
             it != pictures().end() &&
             (d.kind == TextureKind::Mask ? it->second.maskQueued : it->second.imageQueued);
-        if (queued) {
-            finishUpload(it->second, d);
-        } else {
+        if (!queued) {
             SDL_FreeSurface(d.pixels);
+        } else if (isLarge(d)) {
+            g_uploading = Uploading{d};
+        } else {
+            finishUpload(it->second, d);
+            uploaded = true;
         }
     }
     return pending();

@@ -30,7 +30,8 @@ namespace {
 struct Preparation {
     engine::Runtime* rt = nullptr;
     engine::ListenerId listener = 0;
-    std::deque<std::function<void()>> steps;
+    // A step that cannot run yet says so (false) and is tried again next frame.
+    std::deque<std::function<bool()>> steps;
 };
 
 Preparation& preparation() {
@@ -47,9 +48,8 @@ void prepareSome() {
     const auto start = Wall::now();
     while (!p.steps.empty() &&
            std::chrono::duration<double, std::milli>(Wall::now() - start).count() < kPrepareMs) {
-        auto step = std::move(p.steps.front());
+        if (!p.steps.front()()) return;
         p.steps.pop_front();
-        step();
     }
     if (p.steps.empty()) stopPreparing();
 }
@@ -59,18 +59,29 @@ void prepareSome() {
 void prepareLevel(engine::Runtime& rt, int tower, int stage, int level) {
     stopPreparing();
     Preparation& p = preparation();
-    p.steps.push_back([] { constants::get(); });
+    auto read = [&p](std::function<void()> fn) {
+        p.steps.push_back([fn = std::move(fn)] {
+            fn();
+            return true;
+        });
+    };
+    read([] { constants::get(); });
     for (const auto& rec : game::World::recordsOfStart(tower, stage, level))
-        p.steps.push_back([rec] { content::load(rec); });
+        read([rec] { content::load(rec); });
     for (auto c : {equipment::Category::Weapon, equipment::Category::Ride,
                    equipment::Category::Rune, equipment::Category::Armor})
-        p.steps.push_back([c] { content::load(equipment::modulePath(c)); });
-    p.steps.push_back([] { game::player::readRigAhead(); });
-    p.steps.push_back([] { content::load("data/game_data/achievements"); });
-    // The sounds last: the sound device may still be opening.
+        read([c] { content::load(equipment::modulePath(c)); });
+    read([] { game::player::readRigAhead(); });
+    read([] { content::load("data/game_data/achievements"); });
+    // The sounds last, and only once the sound device is open: the frame would wait for it.
     for (const auto& file :
          audio::audioManager().wholeSoundFiles("gameplay", "stage" + std::to_string(stage)))
-        p.steps.push_back([file] { audio::audioManager().prefetchSound(file); });
+        p.steps.push_back([file] {
+            auto& sound = audio::audioManager();
+            if (sound.deviceOpening()) return false;
+            sound.prefetchSound(file);
+            return true;
+        });
     p.rt = &rt;
     p.listener = rt.addEnterFrame([](const engine::FrameEvent&) { prepareSome(); });
 }
