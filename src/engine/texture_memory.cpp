@@ -131,8 +131,8 @@ class Decoder {
 
     void start() {
         if (!workers_.empty()) return;
-        // One worker: each thread's allocations come from a heap of its own that keeps its
-        // peak, so more of them would add to the game's peak memory.
+        // One worker keeps the pictures waiting for their upload few (and see main: every
+        // thread allocates from the one heap).
         const unsigned n = 1;
         std::lock_guard lock(m_);
         stopping_ = false;
