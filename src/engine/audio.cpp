@@ -207,9 +207,10 @@ void finished(uint64_t id) {
     if (p.onComplete) p.onComplete({p.channel, !p.stopped, p.sound});
 }
 
-// Sounds decoded ahead (see prefetch), by file, until a load or a play takes them.
-std::unordered_map<std::string, Mix_Chunk*>& prefetched() {
-    static std::unordered_map<std::string, Mix_Chunk*> p;
+// Sounds decoded ahead (see prefetch), by file, until a load or a play takes them: a file that
+// two keys load is decoded ahead twice, as the two loads would.
+std::unordered_multimap<std::string, Mix_Chunk*>& prefetched() {
+    static std::unordered_multimap<std::string, Mix_Chunk*> p;
     return p;
 }
 
@@ -277,8 +278,7 @@ void prefetch(const std::string& path, files::Base base) {
     auto file = files::pathFor(path, base);
     if (!file || !files::exists(*file) || !open()) return;
     std::string name = file->string();
-    if (prefetched().count(name)) return;
-    if (Mix_Chunk* c = Mix_LoadWAV(name.c_str())) prefetched()[name] = c;
+    if (Mix_Chunk* c = Mix_LoadWAV(name.c_str())) prefetched().emplace(name, c);
 }
 
 void dropPrefetched() {

@@ -28,8 +28,9 @@ SoundHandle loadSound(const std::string& path, files::Base base = files::Base::R
 // Decoded while it plays (music, ambience).
 SoundHandle loadStream(const std::string& path, files::Base base = files::Base::Resource);
 // Decodes the whole file now, for the next loadSound of it or the next play of a stream of it
-// beside the music, which then take it as it is: a screen that knows what it will load spreads
-// the decoding over the frames before. Nothing happens for a file that cannot be read.
+// beside the music, which then take it as it is (one each, when it was prefetched more than
+// once): a screen that knows what it will load spreads the decoding over the frames before.
+// Nothing happens for a file that cannot be read.
 void prefetch(const std::string& path, files::Base base = files::Base::Resource);
 // Whether the device is still being opened on its own thread (see openInBackground): the first
 // use of the mixer would wait for it.
