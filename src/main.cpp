@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "bitmap_text/font_maker.h"
@@ -27,6 +29,11 @@
 #include "ui/tutorial_panel.h"
 
 int main(int argc, char** argv) {
+    // Every thread allocates from the one heap: a thread's heap of its own (the picture decoder's,
+    // the driver's) keeps its peak beside the main one's, and adds it to the game's peak memory.
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // Every console line is written at once.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     engine::setAppName(config::kAppName);
@@ -81,6 +88,8 @@ int main(int argc, char** argv) {
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
     hooks.startLevel = scenes::startLevel;
+    hooks.prepareLevel = scenes::prepareLevel;
+    hooks.preparing = scenes::preparing;
     hooks.showTitle = scenes::showTitle;
     startup::run(rt, hooks);
     auto bot = game::startBotIfAsked(rt);

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include <charconv>
+#include <memory>
 
 #include "app_events.h"
 #include "common/ad_manager.h"
@@ -9,6 +10,7 @@
 #include "common/shared_state.h"
 #include "common/translations.h"
 #include "config.h"
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
@@ -149,6 +151,9 @@ void run(engine::Runtime& rt, const Hooks& hooks) {
     if (!shared.contains("startCounter")) shared["startCounter"] = 0;
 
     audio::audioManager().init("sound/music/", "sound/sfx/", "sound/ambience/");
+    // In a window in real time the device opens while the first screens show, not in the frame
+    // that first loads a sound; runs on a fixed frame clock open it at that first use as always.
+    if (!rt.headless() && !rt.options().fixedStep) engine::audio::openInBackground();
     line("audio ready");
 
     if (hooks.loadFonts) {
@@ -173,7 +178,26 @@ void run(engine::Runtime& rt, const Hooks& hooks) {
     if (!engine::device::isSimulator()) native.setIdleTimer(false);
 
     native.setActivityIndicator(true);
+    if (auto start = rt.options().option("start"); start && hooks.prepareLevel) {
+        if (auto address = parseLevelAddress(*start)) {
+            auto [t, s, l] = *address;
+            hooks.prepareLevel(rt, t, s, l);
+        }
+    }
     rt.performWithDelay(kSplashMs, [&rt, hooks](const engine::TimerEvent&) {
+        // In real time the splash stays until the level is prepared; on a fixed frame clock it
+        // lasts as long as ever, and the level's start does what is left.
+        bool realTime = !rt.headless() && !rt.options().fixedStep;
+        if (realTime && hooks.preparing && hooks.preparing()) {
+            auto waiting = std::make_shared<engine::ListenerId>(0);
+            *waiting = rt.addEnterFrame([&rt, hooks, waiting](const engine::FrameEvent&) {
+                if (hooks.preparing()) return;
+                rt.removeEnterFrame(*waiting);
+                engine::native().setActivityIndicator(false);
+                firstScreen(rt, hooks);
+            });
+            return;
+        }
         engine::native().setActivityIndicator(false);
         firstScreen(rt, hooks);
     });

@@ -20,6 +20,10 @@ struct Hooks {
     std::function<void()> loadFonts;
     // Starts the given tower, stage and level entry as the level select would (--start T:S:L).
     std::function<void(engine::Runtime&, int tower, int stage, int level)> startLevel;
+    // Prepares the start of that level over the frames of the first screen (--start T:S:L), and
+    // tells whether it still does.
+    std::function<void(engine::Runtime&, int tower, int stage, int level)> prepareLevel;
+    std::function<bool()> preparing;
     // Goes to the title scene.
     std::function<void(engine::Runtime&)> showTitle;
 };

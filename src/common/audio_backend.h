@@ -37,6 +37,13 @@ class Backend {
     // Where the sound's next play starts.
     virtual void seek(SoundHandle handle, double ms) = 0;
 
+    // Decodes a whole file ahead of its load (or of a stream's play beside the music), so that the
+    // frame that loads it does not; what is never taken is freed by dropPrefetched.
+    virtual void prefetchSound(const std::string& /*path*/) {}
+    virtual void dropPrefetched() {}
+    // Whether a use now would wait for the sound device, still opening.
+    virtual bool opening() const { return false; }
+
     // The low-latency player: no channel, no volume, no repeats.
     virtual SoundHandle loadEventSound(const std::string& path) = 0;
     virtual void playEventSound(SoundHandle handle) = 0;

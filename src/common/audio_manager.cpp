@@ -62,6 +62,16 @@ void AudioManager::loadSoundGroup(const audio_data::SoundGroup& group) {
     updateVolume();
 }
 
+std::vector<std::string> AudioManager::wholeSoundFiles(const std::string& catalogueGroup,
+                                                       const std::string& ambienceKey) const {
+    const audio_data::SoundGroup& group = audio_data::group(catalogueGroup);
+    std::vector<std::string> files;
+    for (const auto& [key, e] : group.effects) files.push_back(joined(effectDir, e.strSound));
+    if (auto it = group.ambience.find(ambienceKey); it != group.ambience.end())
+        files.push_back(joined(ambienceDir, it->second.strSound));
+    return files;
+}
+
 void AudioManager::releaseKind(std::map<std::string, LoadedSound>& table,
                                std::map<std::string, int>& channels, bool stopChannels) {
     if (stopChannels) {

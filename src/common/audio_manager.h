@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/audio_backend.h"
 #include "common/audio_data.h"
@@ -35,6 +36,13 @@ class AudioManager {
     void loadSoundGroup(const audio_data::SoundGroup& group);
     void loadSoundGroup(const std::string& catalogueGroup);
     void unloadSoundGroup();
+    // The files a load of the catalogue group decodes whole (its effects), with the ambience of
+    // that key, decoded when it plays beside the music: what to prefetch before the load.
+    std::vector<std::string> wholeSoundFiles(const std::string& catalogueGroup,
+                                             const std::string& ambienceKey) const;
+    void prefetchSound(const std::string& file) { backend_->prefetchSound(file); }
+    void dropPrefetched() { backend_->dropPrefetched(); }
+    bool deviceOpening() const { return backend_->opening(); }
 
     void playMusic(const std::string& key);
     void playAmbience(const std::string& key);

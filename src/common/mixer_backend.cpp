@@ -51,6 +51,9 @@ class MixerBackend : public Backend {
     // The next play of the sound, and only that one, starts there (the loop point of a sound
     // that repeats).
     void seek(SoundHandle handle, double ms) override { starts_[handle] = ms; }
+    void prefetchSound(const std::string& path) override { engine::audio::prefetch(path); }
+    void dropPrefetched() override { engine::audio::dropPrefetched(); }
+    bool opening() const override { return engine::audio::opening(); }
     void playEventSound(SoundHandle handle) override {
         if (auto it = sounds_.find(handle); it != sounds_.end()) {
             engine::media::playEventSound(it->second);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -104,24 +106,53 @@ double checkedVolume(double v, const char* what) {
     return c;
 }
 
+// The device opened, and the lines to say about it.
+struct Opening {
+    bool ok = false;
+    std::vector<std::string> lines;
+};
+
+bool startDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) == 0) {
+        return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+Opening openDevice() {
+    Opening o;
+    o.ok = startDevice();
+    if (!o.ok)
+        o.lines.push_back(std::string("audio: no sound device (") + SDL_GetError() +
+                          "); playing silently");
+    return o;
+}
+
+// The device being opened on a thread of its own (see openInBackground); the dummy driver, where
+// there is no device, is started on the frame thread as it sets a hint.
+std::thread g_opener;
+Opening g_opened;
+std::atomic<bool> g_openerDone{false};
+
 bool open() {
     State& s = state();
     if (s.tried) return s.open;
     s.tried = true;
-    auto start = [] {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) == 0) {
-            return true;
-        }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    };
-    if (!start()) {
-        console(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    Opening o;
+    if (g_opener.joinable()) {
+        g_opener.join();
+        o = std::move(g_opened);
+    } else {
+        o = openDevice();
+    }
+    for (const auto& line : o.lines) console(line);
+    if (!o.ok) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        bool ok = start();
+        o.ok = startDevice();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!ok) {
+        if (!o.ok) {
             console(std::string("audio: cannot start the mixer (") + SDL_GetError() +
                     "); the game has no sound");
             return false;
@@ -176,6 +207,23 @@ void finished(uint64_t id) {
     if (p.onComplete) p.onComplete({p.channel, !p.stopped, p.sound});
 }
 
+// Sounds decoded ahead (see prefetch), by file, until a load or a play takes them: a file that
+// two keys load is decoded ahead twice, as the two loads would.
+std::unordered_multimap<std::string, Mix_Chunk*>& prefetched() {
+    static std::unordered_multimap<std::string, Mix_Chunk*> p;
+    return p;
+}
+
+Mix_Chunk* decodedWhole(const std::string& file) {
+    auto& p = prefetched();
+    if (auto it = p.find(file); it != p.end()) {
+        Mix_Chunk* c = it->second;
+        p.erase(it);
+        return c;
+    }
+    return Mix_LoadWAV(file.c_str());
+}
+
 SoundHandle load(const std::string& path, files::Base base, bool stream) {
     auto s = std::make_shared<Sound>();
     s->stream = stream;
@@ -190,7 +238,7 @@ SoundHandle load(const std::string& path, files::Base base, bool stream) {
     if (stream) {
         s->music = Mix_LoadMUS(s->file.c_str());
     } else {
-        s->chunk = Mix_LoadWAV(s->file.c_str());
+        s->chunk = decodedWhole(s->file);
     }
     if (!s->music && !s->chunk) {
         console("audio: cannot read sound " + path + ": " + Mix_GetError());
@@ -220,6 +268,22 @@ SoundHandle loadSound(const std::string& path, files::Base base) {
 
 SoundHandle loadStream(const std::string& path, files::Base base) {
     return load(path, base, true);
+}
+
+bool opening() {
+    return g_opener.joinable() && !g_openerDone;
+}
+
+void prefetch(const std::string& path, files::Base base) {
+    auto file = files::pathFor(path, base);
+    if (!file || !files::exists(*file) || !open()) return;
+    std::string name = file->string();
+    if (Mix_Chunk* c = Mix_LoadWAV(name.c_str())) prefetched().emplace(name, c);
+}
+
+void dropPrefetched() {
+    for (auto& [file, c] : prefetched()) Mix_FreeChunk(c);
+    prefetched().clear();
 }
 
 bool loaded(const SoundHandle& s) {
@@ -265,7 +329,7 @@ int play(const SoundHandle& sound, const PlayOptions& opts) {
     } else {
         Mix_Chunk* chunk = sound->chunk;
         if (!chunk && sound->music) {
-            if (!sound->decoded) sound->decoded = Mix_LoadWAV(sound->file.c_str());
+            if (!sound->decoded) sound->decoded = decodedWhole(sound->file);
             chunk = sound->decoded;
         }
         std::shared_ptr<Mix_Chunk> rest;
@@ -417,7 +481,18 @@ bool available() {
     return open();
 }
 
+void openInBackground() {
+    if (state().tried || g_opener.joinable()) return;
+    g_openerDone = false;
+    g_opener = std::thread([] {
+        g_opened = openDevice();
+        g_openerDone = true;
+    });
+}
+
 void shutdown() {
+    if (g_opener.joinable()) open();
+    dropPrefetched();
     State& s = state();
     if (s.open) {
         Mix_ChannelFinished(nullptr);

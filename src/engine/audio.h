@@ -27,6 +27,16 @@ using SoundHandle = std::shared_ptr<Sound>;
 SoundHandle loadSound(const std::string& path, files::Base base = files::Base::Resource);
 // Decoded while it plays (music, ambience).
 SoundHandle loadStream(const std::string& path, files::Base base = files::Base::Resource);
+// Decodes the whole file now, for the next loadSound of it or the next play of a stream of it
+// beside the music, which then take it as it is (one each, when it was prefetched more than
+// once): a screen that knows what it will load spreads the decoding over the frames before.
+// Nothing happens for a file that cannot be read.
+void prefetch(const std::string& path, files::Base base = files::Base::Resource);
+// Whether the device is still being opened on its own thread (see openInBackground): the first
+// use of the mixer would wait for it.
+bool opening();
+// Frees what was decoded ahead and not taken.
+void dropPrefetched();
 // Whether the handle has something to play (the file was read).
 bool loaded(const SoundHandle& s);
 
@@ -73,6 +83,10 @@ int freeChannel();  // the first free channel, 0 when all are busy
 
 // Whether a mixer (a device or the dummy driver) is open. Opens it when not tried yet.
 bool available();
+// Starts opening the mixer on a thread of its own, so that the first sound loaded (in a frame)
+// does not wait for the device; that first use waits for the opening to end. Nothing else of
+// the mixer may run meanwhile: it is only started before any sound is used.
+void openInBackground();
 // Stops everything and closes the mixer; the next use opens it again.
 void shutdown();
 

@@ -70,6 +70,26 @@ SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+SDL_Texture* blankTexture(SDL_Renderer* r, int w, int h) {
+    if (!r) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void giveStorage(SDL_Renderer* r, SDL_Texture* t, int w, int h) {
+    if (isOpenGl(r)) restore(t, w, h, nullptr);
+}
+
+void fillRows(SDL_Texture* t, SDL_Surface* s, int y, int rows) {
+    SDL_Rect band{0, y, s->w, rows};
+    SDL_LockSurface(s);
+    SDL_UpdateTexture(t, &band, static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                      s->pitch);
+    SDL_UnlockSurface(s);
+}
+
 void (*flushFunction(SDL_Renderer* r))() {
     if (!isOpenGl(r)) return nullptr;
     return reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));

@@ -10,6 +10,13 @@ namespace engine::driver {
 
 // A static texture of the surface's pixels (any format; converted as needed); null on failure.
 SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s);
+// A static w x h texture whose pixels are given later, a band of rows at a time (fillRows),
+// once it has its storage in the driver's order (giveStorage). The two are apart because each
+// takes the driver a while for a large texture.
+SDL_Texture* blankTexture(SDL_Renderer* r, int w, int h);
+void giveStorage(SDL_Renderer* r, SDL_Texture* t, int w, int h);
+// Rows y to y + rows of an ARGB8888 surface of the texture's size into the texture.
+void fillRows(SDL_Texture* t, SDL_Surface* s, int y, int rows);
 // A texture to draw into, w x h, its pixels undefined until cleared; null on failure.
 SDL_Texture* target(SDL_Renderer* r, int w, int h);
 // glFlush of the renderer's GL context (it hands the driver what was drawn so far), or null

@@ -20,6 +20,7 @@
 #include "engine/render.h"
 #include "engine/script_input.h"
 #include "engine/text_render.h"
+#include "engine/texture_memory.h"
 
 namespace engine {
 
@@ -225,6 +226,9 @@ bool Runtime::ensureVideo() {
     }
     dropVideoPrograms(sdlRenderer_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    // In real time the frames go on while pictures are decoded; with a fixed frame clock every
+    // picture is decoded where it is first held, so that such runs draw as they always did.
+    textures::decodeInBackground(!opts_.headless && clock_.mode() == Clock::Mode::Real);
     if (!opts_.headless) {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
@@ -459,7 +463,46 @@ void Runtime::collectFrameStats(bool draw) {
     if (draw) ensureVideo();
 }
 
+namespace {
+// Milliseconds of picture uploads a frame: in a frame that draws, and in one that waits for the
+// pictures its world needs.
+constexpr double kUploadMs = 2;
+constexpr double kWaitingUploadMs = 8;
+}  // namespace
+
+void Runtime::waitForPictures() {
+    using Wall = std::chrono::steady_clock;
+    const auto start = Wall::now();
+    const double cpuStart = stats_ ? FrameStats::threadCpuMs() : 0;
+    pollEvents();
+    const auto uploadStart = Wall::now();
+    if (stats_) {
+        stats_->addWorld(std::chrono::duration<double, std::milli>(uploadStart - start).count(),
+                         FrameStats::threadCpuMs() - cpuStart);
+    }
+    waitingForPictures_ = textures::pump(kWaitingUploadMs);
+    if (stats_)
+        stats_->addRender(
+            std::chrono::duration<double, std::milli>(Wall::now() - uploadStart).count());
+    limitFrameRate();
+}
+
+void Runtime::limitFrameRate() {
+    if (opts_.headless) return;
+    // The game's own frame limiter: the renderer's vsync is not to be trusted.
+    const uint64_t period = 1000000 / opts_.content.fps;  // microseconds
+    uint64_t nowUs = SDL_GetPerformanceCounter() * 1000000 / SDL_GetPerformanceFrequency();
+    if (lastRealFrame_ == 0 || nowUs > lastRealFrame_ + 2 * period) lastRealFrame_ = nowUs;
+    uint64_t deadline = lastRealFrame_ + period;
+    if (nowUs < deadline) SDL_Delay(static_cast<Uint32>((deadline - nowUs) / 1000));
+    lastRealFrame_ = deadline;
+}
+
 void Runtime::step() {
+    if (waitingForPictures_) {
+        waitForPictures();
+        return;
+    }
     // Wall time for the frame statistics only; the game's time is the clock's.
     using Wall = std::chrono::steady_clock;
     const auto frameStart = Wall::now();
@@ -502,18 +545,11 @@ void Runtime::step() {
     }
     if (!opts_.headless || (stats_ && drawStats_)) {
         const auto drawStart = Wall::now();
+        if (renderer_) textures::pump(kUploadMs);
         if (!opts_.headless || ensureVideo()) render(!opts_.headless);
         if (stats_ && renderer_) stats_->addRender(msSince(drawStart));
     }
-    if (!opts_.headless) {
-        // The game's own frame limiter: the renderer's vsync is not to be trusted.
-        const uint64_t period = 1000000 / opts_.content.fps;  // microseconds
-        uint64_t nowUs = SDL_GetPerformanceCounter() * 1000000 / SDL_GetPerformanceFrequency();
-        if (lastRealFrame_ == 0 || nowUs > lastRealFrame_ + 2 * period) lastRealFrame_ = nowUs;
-        uint64_t deadline = lastRealFrame_ + period;
-        if (nowUs < deadline) SDL_Delay(static_cast<Uint32>((deadline - nowUs) / 1000));
-        lastRealFrame_ = deadline;
-    }
+    limitFrameRate();
 }
 
 void Runtime::render(bool present) {
@@ -522,12 +558,15 @@ void Runtime::render(bool present) {
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     renderer_->draw(*stage_, contentToWindow());
+    // A frame drawn without pictures still on their way is not shown; the world waits for them.
+    waitingForPictures_ = textures::missedSinceAsked();
     renderer_->collectGarbage();
-    if (present) SDL_RenderPresent(sdlRenderer_);
+    if (present && !waitingForPictures_) SDL_RenderPresent(sdlRenderer_);
 }
 
 SDL_Surface* Runtime::captureContent() {
     if (!ensureVideo()) return nullptr;
+    textures::finishAll();
     SDL_Texture* target = driver::target(sdlRenderer_, opts_.content.width, opts_.content.height);
     if (!target) {
         console(std::string("runtime: cannot capture: ") + SDL_GetError());

@@ -128,6 +128,10 @@ class Runtime {
     // ends after it, as a quit does.
     void closeFromOutside(const std::string& why);
     void render(bool present);
+    // A frame in which the world waits for the pictures the last drawn frame lacked.
+    void waitForPictures();
+    // Holds the frame to the game's rate (windows only).
+    void limitFrameRate();
     bool ensureVideo();
     Affine contentToWindow() const;
     // The letterbox scale of the content area in a w x h pixel window.
@@ -159,6 +163,9 @@ class Runtime {
     std::string pendingShot_;
     std::vector<std::thread> encoders_;
     uint64_t lastRealFrame_ = 0;
+    // The last drawn frame lacked pictures still being decoded: it was not shown, and the world
+    // waits while they are uploaded.
+    bool waitingForPictures_ = false;
     uint64_t removalHook_ = 0;
     std::unique_ptr<FrameStats> stats_;
     bool drawStats_ = true;

@@ -80,6 +80,21 @@ void collect();
 // Bytes of the decoded textures the cache holds now, held or waiting to be let go.
 size_t decodedBytes();
 
+// Runs in real time with a window decode pictures off the main thread: a picture's first holder
+// queues it for a worker thread and pump() uploads what it has decoded. A queued picture asked
+// for by a draw is then not drawn (null), and the draw is told (missedSinceAsked) so that the
+// frame is not shown. Off (the default, and always with a fixed frame clock), every picture is
+// decoded where it is first held, as the header says. Turning it off finishes what is queued.
+void decodeInBackground(bool on);
+// Uploads decoded pictures for up to budgetMs (at least one when any is ready); whether
+// pictures are still on their way after it.
+bool pump(double budgetMs);
+bool pending();
+// Every queued picture decoded and uploaded now.
+void finishAll();
+// Whether a draw asked for a picture still on its way since the last call.
+bool missedSinceAsked();
+
 }  // namespace textures
 
 }  // namespace engine

@@ -70,6 +70,22 @@ const json* World::levelEntry(int stage, int level) const {
     return entry.is_null() ? nullptr : &entry;
 }
 
+std::vector<std::string> World::recordsOfStart(int towerNum, int stage, int level) {
+    std::vector<std::string> out;
+    const json& registry = content::load("data/game_data/towers");
+    if (!registry.is_array() || towerNum < 1 || towerNum > static_cast<int>(registry.size()))
+        return out;
+    const json* rec = towerRecord(utils::str(registry[towerNum - 1], "src"));
+    if (!rec) return out;
+    const json& stageEntry = indexed(*rec, "stages", stage);
+    for (const json* entry : {&stageEntry, &indexed(stageEntry, "levels", level),
+                              &indexed(stageEntry, "levels", level + 1)}) {
+        std::string src = utils::str(*entry, "src");
+        if (!src.empty()) out.push_back(src);
+    }
+    return out;
+}
+
 void World::setView(const engine::GroupPtr& view) {
     gameView = view;
     engine::native().setActivityIndicator(false);

@@ -107,6 +107,9 @@ class World {
     // Running a level.
     void setView(const engine::GroupPtr& view);
     void initTower(std::optional<int> tower, std::optional<int> stage, std::optional<int> level);
+    // The records a start of that level reads (its stage's, its own, the next level's), for a
+    // screen that reads them ahead, a step a frame; the tower's are read by this call.
+    static std::vector<std::string> recordsOfStart(int tower, int stage, int level);
     void startGame();
     void loadTower(const json& towerRec);
     void loadObjects(const json& rec);

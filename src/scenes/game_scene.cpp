@@ -1,19 +1,104 @@
 #include "scenes/game_scene.h"
 
+#include <chrono>
+#include <deque>
+#include <functional>
+
 #include "common/ad_manager.h"
+#include "common/audio_manager.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
 #include "common/translations.h"
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "game/behavior/player_rig.h"
+#include "game/constants.h"
 #include "game/content.h"
+#include "game/equipment.h"
 #include "game/state_dump.h"
 #include "game/world.h"
 #include "scenes/title_scene.h"
 #include "ui/pause_screen.h"
 
 namespace scenes {
+
+namespace {
+
+// What the start of a level reads and decodes in the frame that builds it, done ahead a little
+// each frame while the screens before it show (see prepareLevel).
+struct Preparation {
+    engine::Runtime* rt = nullptr;
+    engine::ListenerId listener = 0;
+    // A step that cannot run yet says so (false) and is tried again next frame.
+    std::deque<std::function<bool()>> steps;
+};
+
+Preparation& preparation() {
+    static Preparation p;
+    return p;
+}
+
+// Milliseconds of preparing a frame: the first screens draw little, and stay well in time.
+constexpr double kPrepareMs = 4;
+
+void prepareSome() {
+    using Wall = std::chrono::steady_clock;
+    Preparation& p = preparation();
+    const auto start = Wall::now();
+    while (!p.steps.empty() &&
+           std::chrono::duration<double, std::milli>(Wall::now() - start).count() < kPrepareMs) {
+        if (!p.steps.front()()) return;
+        p.steps.pop_front();
+    }
+    if (p.steps.empty()) stopPreparing();
+}
+
+}  // namespace
+
+void prepareLevel(engine::Runtime& rt, int tower, int stage, int level) {
+    stopPreparing();
+    Preparation& p = preparation();
+    auto read = [&p](std::function<void()> fn) {
+        p.steps.push_back([fn = std::move(fn)] {
+            fn();
+            return true;
+        });
+    };
+    read([] { constants::get(); });
+    for (const auto& rec : game::World::recordsOfStart(tower, stage, level))
+        read([rec] { content::load(rec); });
+    for (auto c : {equipment::Category::Weapon, equipment::Category::Ride,
+                   equipment::Category::Rune, equipment::Category::Armor})
+        read([c] { content::load(equipment::modulePath(c)); });
+    read([] { game::player::readRigAhead(); });
+    read([] { content::load("data/game_data/achievements"); });
+    // The sounds last, and only once the sound device is open: the frame would wait for it.
+    for (const auto& file :
+         audio::audioManager().wholeSoundFiles("gameplay", "stage" + std::to_string(stage)))
+        p.steps.push_back([file] {
+            auto& sound = audio::audioManager();
+            if (sound.deviceOpening()) return false;
+            sound.prefetchSound(file);
+            return true;
+        });
+    p.rt = &rt;
+    p.listener = rt.addEnterFrame([](const engine::FrameEvent&) { prepareSome(); });
+}
+
+bool preparing() {
+    return preparation().listener != 0;
+}
+
+void stopPreparing() {
+    Preparation& p = preparation();
+    // A runtime that has gone took its listeners along.
+    if (p.rt && p.listener && engine::Runtime::current() == p.rt)
+        p.rt->removeEnterFrame(p.listener);
+    p.rt = nullptr;
+    p.listener = 0;
+    p.steps.clear();
+}
 
 void GameScene::create(const nlohmann::json&) {
     auto* rt = engine::Runtime::current();
@@ -41,6 +126,8 @@ void GameScene::create(const nlohmann::json&) {
     panelPictures_ = engine::holdPictures(pictures);
     // The achievements' table is read now: an award in play only looks it up.
     content::load("data/game_data/achievements");
+    // Sounds decoded ahead for another start are not kept.
+    audio::audioManager().dropPrefetched();
 }
 
 void GameScene::enter(const nlohmann::json&) {
@@ -116,6 +203,8 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
     if (!shared.contains("player_data") || !shared["player_data"].is_object())
         shared["player_data"] =
             player_data::loadOrCreate(utils::str(shared, "version", shared_state::kVersion));
+    // What was not read ahead is read by the start itself.
+    stopPreparing();
     registerScenes(rt.scenes());
     rt.scenes().gotoScene(kGameScene);
 }

@@ -49,6 +49,14 @@ void registerGameScene(engine::SceneManager& scenes);
 // Starts a level through the game scene as the level select does: the tutorial and the first
 // level of a stage play their cut-scene first (the start-up's hook for --start T:S:L).
 void startLevel(engine::Runtime& rt, int tower, int stage, int level);
+// Reads the records and decodes the sounds that a start of that level would read and decode in
+// its first frame, a few milliseconds' worth each frame from the next one on, until the level
+// starts (startLevel) or all is done. Nothing that is played changes: only what the start then
+// finds ready.
+void prepareLevel(engine::Runtime& rt, int tower, int stage, int level);
+// Whether a preparation is still going on.
+bool preparing();
+void stopPreparing();
 // The game scene when it is on screen (or fading in), else null.
 GameScene* currentGameScene(engine::Runtime& rt);
 // What a suspension does to a level: the game scene, also while it fades in, opens its pause

@@ -254,6 +254,28 @@ TEST_F(AudioTest, MusicAndAmbiencePlayTogether) {
     EXPECT_FALSE(audio::isChannelPaused(m));
 }
 
+// Sounds decoded ahead belong to the load (or the play beside the music) that takes them: what
+// is freed afterwards as not taken leaves them playing.
+TEST_F(AudioTest, SoundsDecodedAheadAreTakenByTheirLoadAndPlay) {
+    files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    audio::prefetch("short.wav", files::Base::Documents);
+    audio::prefetch("sound/ambience/ambience_stage1.mp3");
+    audio::prefetch("sound/sfx/nothing_here.mp3");
+    auto effect = audio::loadSound("short.wav", files::Base::Documents);
+    auto music = audio::loadStream("sound/music/Gameplay_looped.mp3");
+    auto ambience = audio::loadStream("sound/ambience/ambience_stage1.mp3");
+    int m = audio::play(music, {.loops = -1});
+    int a = audio::play(ambience, {.loops = -1});
+    int e = audio::play(effect, {.loops = -1});
+    ASSERT_NE(m, 0);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(e, 0);
+    audio::dropPrefetched();
+    wait(100);
+    for (int c : {m, a, e}) EXPECT_TRUE(audio::isChannelPlaying(c)) << "channel " << c;
+    audio::stop();
+}
+
 TEST_F(AudioTest, MissingFilesAreReportedOnceAndPlayNothing) {
     int lines = consoleLineCount();
     auto missing = audio::loadSound("sound/sfx/nothing_here.mp3");

@@ -218,6 +218,24 @@ TEST_F(BinaryTest, FrameStatsKeepTheBotAndTheLoadingFrameApart) {
     EXPECT_EQ(frames("play"), 199) << out;
 }
 
+// In a window on the real clock, pictures decode on a worker while the frames go on, and the
+// splash reads and decodes ahead what the level's start needs: the level still loads in one
+// frame, its frames wait for no picture for ever, and the bot plays it.
+TEST_F(BinaryTest, InRealTimeAWindowLoadsTheLevelInOneFrameAndTheBotPlaysIt) {
+    std::string dump = path("state.json");
+    GameRun run({"--start", "1:1:2", "--bot", "--frames", "600", "--frame-stats", "--documents",
+                 docs(), "--dump-state", dump},
+                dir_ / "out.txt");
+    ASSERT_EQ(run.wait(), 0) << run.output();
+    std::string out = run.output();
+    EXPECT_NE(out.find("frame-stats: loading ms over 1 frames"), std::string::npos) << out;
+    EXPECT_NE(out.find("bot: 3 s height"), std::string::npos) << "the level plays on\n" << out;
+    auto state = nlohmann::json::parse(slurp(dump), nullptr, false);
+    ASSERT_TRUE(state.is_object()) << out;
+    EXPECT_EQ(state.value("scene", ""), "game_scene");
+    EXPECT_EQ(state.value("level_id", ""), "01_01");
+}
+
 TEST_F(BinaryTest, TheBotFinishesThreeLevelsInARowAndTheirProgressIsSaved) {
     std::string documents = docs();
     GameRun run({"--headless", "--fixed-step", "--start", "1:1:2", "--bot", "--levels", "3",

@@ -207,6 +207,11 @@ double headingOf(double dx, double dy) {
     return h < 0 ? h + 360 : h;
 }
 
+void readRigAhead() {
+    content::load(kAssets);
+    for (const char* tl : {kIdleRig, kAttackRig, kRuneTrigger}) loadTimeline(tl);
+}
+
 void buildRig(GameObject& obj) {
     SquireRig& r = rig(obj);
     const auto& c = constants::get();

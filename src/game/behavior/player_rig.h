@@ -50,6 +50,8 @@ SquireRig& rig(GameObject& obj);
 inline const engine::Color kAuraRest = engine::Color::rgb(102, 255, 204);
 inline const engine::Color kAuraBoost = engine::Color::rgb(200, 100, 0);
 
+// Reads the rigs' records and timelines, so that the squire's first build finds them read.
+void readRigAhead();
 // Builds both rigs, the aura, the rune trigger and the glow into the squire.
 void buildRig(GameObject& obj);
 // Shows a face ("pain", "default", "fire", "stare") on both rigs.
