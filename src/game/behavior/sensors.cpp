@@ -264,6 +264,43 @@ void scoreRun(World& w, SensorState& s, GameObject& squire, GameObject& dragonOb
     w.savePlayerData();
 }
 
+void dropNextPanel(SensorState& s) {
+    if (s.nextDisplay && s.nextDisplay->cleanUp) s.nextDisplay->cleanUp();
+    s.nextDisplay.reset();
+    s.nextDisplayBuilt = false;
+}
+
+// The panel built ahead when it was built for this level, a new one otherwise.
+std::shared_ptr<ScorePanel> takeScorePanel(const World& w, SensorState& s) {
+    if (s.nextDisplay && s.nextDisplayFor == std::pair{w.cur_stage, w.cur_level}) {
+        auto panel = std::move(s.nextDisplay);
+        s.nextDisplayBuilt = false;
+        return panel;
+    }
+    dropNextPanel(s);
+    auto& make = panelMaker();
+    return make ? make() : nullptr;
+}
+
+// While the band waits for the squire: from a second after it was armed, a share of the panel
+// each frame, so that the frame of his arrival only fills in the run's figures.
+void preparePanel(const World& w, SensorState& s, double dt) {
+    constexpr double kPrepareAfterMs = 1000;
+    if (s.cp_collide != 2 || s.nextDisplayBuilt) return;
+    if (s.armedMs < kPrepareAfterMs) {
+        s.armedMs += dt;
+        return;
+    }
+    if (!s.nextDisplay) {
+        auto& make = panelMaker();
+        if (!make) return;
+        s.nextDisplay = make();
+        s.nextDisplayFor = {w.cur_stage, w.cur_level};
+        if (!s.nextDisplay) return;
+    }
+    s.nextDisplayBuilt = !s.nextDisplay->prepareStep || !s.nextDisplay->prepareStep();
+}
+
 void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     auto& s = sensor.state<SensorState>();
     auto squire = s.cp_object.lock();
@@ -307,7 +344,8 @@ void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     if (w.gameHUD) {
         s.content = engine::newGroup(w.gameHUD.get());
         s.summary = scoreSummary(s.cp_dist_val, s.net_gain, w.levelMultiplier, unlock);
-        if (auto& make = panelMaker()) s.scoreDisplay = make(s.summary);
+        s.scoreDisplay = takeScorePanel(w, s);
+        if (s.scoreDisplay && s.scoreDisplay->fill) s.scoreDisplay->fill(s.summary);
         if (s.scoreDisplay && s.scoreDisplay->view) {
             auto& view = s.scoreDisplay->view;
             auto* r = rt();
@@ -410,7 +448,10 @@ void panelStep(GameObject& sensor, SensorState& s, GameObject& squire, double dt
 
 void sensorUpdate(GameObject& sensor, double dt) {
     auto& s = sensor.state<SensorState>();
-    if (!s.cp_update) return;
+    if (!s.cp_update) {
+        preparePanel(worldOf(sensor), s, dt);
+        return;
+    }
     auto squire = s.cp_object.lock();
     if (!squire) return;
     World& w = worldOf(sensor);
@@ -444,6 +485,7 @@ void sensorCleanUp(GameObject& sensor) {
     auto& s = sensor.state<SensorState>();
     // Replay on the panel, or the end of the run, while the panel shows.
     closePanel(s);
+    dropNextPanel(s);
     s.cp_object.reset();
     s.cp_collide.reset();
     s.cp_dragon.reset();
