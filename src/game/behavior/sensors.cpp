@@ -344,17 +344,12 @@ void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     if (w.gameHUD) {
         s.content = engine::newGroup(w.gameHUD.get());
         s.summary = scoreSummary(s.cp_dist_val, s.net_gain, w.levelMultiplier, unlock);
+        // Hidden until it shows; the run's figures go in from the next frame on.
         s.scoreDisplay = takeScorePanel(w, s);
-        if (s.scoreDisplay && s.scoreDisplay->fill) s.scoreDisplay->fill(s.summary);
+        s.scoreDisplayFilled = false;
         if (s.scoreDisplay && s.scoreDisplay->view) {
-            auto& view = s.scoreDisplay->view;
-            auto* r = rt();
-            double cx = r ? r->contentCenterX() : 320, cy = r ? r->contentCenterY() : 480;
-            // Centred on the content area.
-            view->x = cx - s.scoreDisplay->width / 2;
-            view->y = cy - s.scoreDisplay->height / 2;
-            view->isVisible = false;
-            s.content->insert(view);
+            s.scoreDisplay->view->isVisible = false;
+            s.content->insert(s.scoreDisplay->view);
         }
     }
     s.cp_update = true;
@@ -362,6 +357,19 @@ void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     s.state = "WAIT";
     s.cume = 0;
     s.floatStarted = false;
+}
+
+void fillPanel(SensorState& s) {
+    if (s.scoreDisplayFilled || !s.scoreDisplay) return;
+    s.scoreDisplayFilled = true;
+    if (s.scoreDisplay->fill) s.scoreDisplay->fill(s.summary);
+    if (auto& view = s.scoreDisplay->view) {
+        auto* r = rt();
+        double cx = r ? r->contentCenterX() : 320, cy = r ? r->contentCenterY() : 480;
+        // Centred on the content area.
+        view->x = cx - s.scoreDisplay->width / 2;
+        view->y = cy - s.scoreDisplay->height / 2;
+    }
 }
 
 void endOfLevelAwards(World& w, GameObject& squire) {
@@ -385,6 +393,8 @@ void floatStep(World& w, SensorState& s, GameObject& squire, double dt) {
     if (!s.floatStarted) {
         s.floatStarted = true;
         player::hudSlideOut(squire);
+    } else {
+        fillPanel(s);
     }
     player::updatePlayerImg(squire, "stare");
     if (auto& flame = player::hud(squire).weaponIndicatorSprite) flame->isVisible = false;
@@ -411,6 +421,7 @@ void closePanel(SensorState& s) {
 void panelStep(GameObject& sensor, SensorState& s, GameObject& squire, double dt) {
     squire.setY(squire.y() + s.cp_vel_y * dt / 1000);
     s.cume += dt;
+    fillPanel(s);
     auto view = s.scoreDisplay ? s.scoreDisplay->view : nullptr;
     if (s.state == "WAIT") {
         if (s.cume > 1500) {

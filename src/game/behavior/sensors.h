@@ -40,8 +40,8 @@ struct PieceState {
 
 // What the checkpoint shows its score panel with, and how it drives it. The panel's maker is
 // installed by the panel's module. A panel is made empty: the band builds what every run of the
-// level shows alike a share a frame while the level is played, and fills in the run's figures
-// when the squire arrives (building then whatever is still missing).
+// level shows alike a share a frame while the level is played, puts it up hidden when the squire
+// arrives and fills in the run's figures the frame after (building then whatever is missing).
 struct ScorePanel {
     engine::GroupPtr view;  // top-left at the background's corner
     // Builds the next share; false once everything shared by all runs is built.
@@ -74,6 +74,7 @@ struct SensorState {
     json summary;   // the ScoreSummary the panel was made with
     engine::GroupPtr content;
     std::shared_ptr<ScorePanel> scoreDisplay;
+    bool scoreDisplayFilled = false;  // the run's figures are in
     // The panel built ahead while the level is played, for the stage and level it names.
     std::shared_ptr<ScorePanel> nextDisplay;
     std::pair<int, int> nextDisplayFor{0, 0};
