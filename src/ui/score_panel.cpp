@@ -71,11 +71,8 @@ std::function<void()> ScorePanel::call(void (ScorePanel::*fn)()) {
 }
 
 void ScorePanel::init(const json& summary) {
-    while (prepareStep()) {
+    while (fillStep(summary)) {
     }
-    scoreData = summary;
-    figures = scoreFigures(summary);
-    fill();
 }
 
 // Rows 50 points apart from y 230; a label's top-left corner and a value's top-right corner
@@ -163,50 +160,74 @@ void ScorePanel::insertBeforeButtons(const engine::DisplayPtr& obj) {
     insert(indexOf(replayBtn.get()) + 1, obj);
 }
 
-void ScorePanel::fill() {
+bool ScorePanel::fillStep(const json& summary) {
     const game::World& w = game::world();
-    setLabel(distanceValue, format("%dm", scoreData.value("distance", 0)));
-    setLabel(prevBestValue, format("%dm", figures.previousBest));
-    setLabel(netGainValue, format("+%dm", figures.netGainScore));
-    setLabel(multValue, format("%.1fx", scoreData.value("multiplier", 1.0)));
-    if (std::string earned = "0" + figures.extraText; earned != earnedText_) {
-        earnedText_ = earned;
-        setLabel(earnedValue, earned);
+    switch (filled_++) {
+        case 0:
+            while (prepareStep()) {
+            }
+            scoreData = summary;
+            figures = scoreFigures(summary);
+            setLabel(distanceValue, format("%dm", scoreData.value("distance", 0)));
+            break;
+        case 1:
+            setLabel(prevBestValue, format("%dm", figures.previousBest));
+            break;
+        case 2:
+            setLabel(netGainValue, format("+%dm", figures.netGainScore));
+            break;
+        case 3:
+            setLabel(multValue, format("%.1fx", scoreData.value("multiplier", 1.0)));
+            break;
+        case 4:
+            if (std::string earned = "0" + figures.extraText; earned != earnedText_) {
+                earnedText_ = earned;
+                setLabel(earnedValue, earned);
+            }
+            placeCoin();
+            break;
+        case 5: {
+            // Cage icons at the right end of row 0, the first rightmost.
+            const json* entry = w.levelEntry(w.cur_stage, w.cur_level);
+            int c = entry && entry->contains("cages") && (*entry)["cages"].is_number()
+                        ? std::clamp((*entry)["cages"].get<int>(), 0, 3)
+                        : 0;
+            int k = 0;
+            if (w.player) k = static_cast<int>(game::player::squire(*w.player).cage_get.size());
+            double right = W - 60;
+            for (int i = 0; i < c; ++i) {
+                auto icon = engine::newImage(nullptr, i < std::min(k, c)
+                                                          ? "art/ui/checkpoint/cage_gold.png"
+                                                          : "art/ui/checkpoint/cage_gray.png");
+                double size = icon->height();
+                icon->x = right - icon->width() / 2 - i * size;
+                icon->y = 230 + size / 2;
+                insertBeforeButtons(icon);
+                cages.push_back(icon);
+            }
+            break;
+        }
+        case 6:
+            if (scoreData.contains("armoryUnlockCategory")) {
+                unlockGroup = engine::newGroup();
+                insertBeforeButtons(unlockGroup);
+                unlockGroup->x = 320;
+                unlockGroup->y = levelTitle->y + 100;
+                unlockBanner =
+                    engine::newImage(unlockGroup.get(), "art/ui/checkpoint/unlock_banner.png");
+                std::string text = translations::text(scoreData.value("armoryUnlockCategory", "")) +
+                                   translations::text(" Level ") +
+                                   std::to_string(scoreData.value("armoryUnlockTier", 0)) +
+                                   translations::text(" Unlocked!");
+                unlockText = label(unlockGroup.get(), text, 40, kWhite);
+                unlockGroup->isVisible = false;
+            }
+            break;
+        default:
+            filled_ = kFillShares;
+            return false;
     }
-    placeCoin();
-
-    // Cage icons at the right end of row 0, the first rightmost.
-    const json* entry = w.levelEntry(w.cur_stage, w.cur_level);
-    int c = entry && entry->contains("cages") && (*entry)["cages"].is_number()
-                ? std::clamp((*entry)["cages"].get<int>(), 0, 3)
-                : 0;
-    int k = 0;
-    if (w.player) k = static_cast<int>(game::player::squire(*w.player).cage_get.size());
-    double right = W - 60;
-    for (int i = 0; i < c; ++i) {
-        auto icon =
-            engine::newImage(nullptr, i < std::min(k, c) ? "art/ui/checkpoint/cage_gold.png"
-                                                         : "art/ui/checkpoint/cage_gray.png");
-        double size = icon->height();
-        icon->x = right - icon->width() / 2 - i * size;
-        icon->y = 230 + size / 2;
-        insertBeforeButtons(icon);
-        cages.push_back(icon);
-    }
-
-    if (scoreData.contains("armoryUnlockCategory")) {
-        unlockGroup = engine::newGroup();
-        insertBeforeButtons(unlockGroup);
-        unlockGroup->x = 320;
-        unlockGroup->y = levelTitle->y + 100;
-        unlockBanner = engine::newImage(unlockGroup.get(), "art/ui/checkpoint/unlock_banner.png");
-        std::string text = translations::text(scoreData.value("armoryUnlockCategory", "")) +
-                           translations::text(" Level ") +
-                           std::to_string(scoreData.value("armoryUnlockTier", 0)) +
-                           translations::text(" Unlocked!");
-        unlockText = label(unlockGroup.get(), text, 40, kWhite);
-        unlockGroup->isVisible = false;
-    }
+    return filled_ < kFillShares;
 }
 
 void ScorePanel::placeCoin() {
@@ -342,15 +363,16 @@ void installScorePanel() {
             return p && p->active() && p->prepareStep();
         };
         std::weak_ptr<game::sensors::ScorePanel> weakHandle = handle;
-        handle->fill = [weak, weakHandle](const json& summary) {
+        handle->fillStep = [weak, weakHandle](const json& summary) {
             auto p = weak.lock();
             auto h = weakHandle.lock();
-            if (!p || !h || !p->active()) return;
-            p->init(summary);
+            if (!p || !h || !p->active()) return false;
+            if (p->fillStep(summary)) return true;
             h->width = p->width();
             h->height = p->height();
             h->continueBtn = p->continueBtn;
             h->replayBtn = p->replayBtn;
+            return false;
         };
         handle->animate = [weak](std::function<void()> onCancel) {
             if (auto p = weak.lock()) p->animate(std::move(onCancel));

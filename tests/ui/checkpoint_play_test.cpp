@@ -124,6 +124,8 @@ TEST_F(CheckpointPlayTest, ThePanelBuiltDuringTheFlightShowsWhatOneBuiltOnArriva
     EXPECT_TRUE(builtAhead) << "the panel was ready before he arrived";
     auto p = panel(s);
     ASSERT_TRUE(p);
+    // The run's figures are in by the end of his float.
+    ASSERT_TRUE(waitFor([&] { return s.cp_state == "SHOW_SCORES"; }, 2000));
     ASSERT_TRUE(p->unlockGroup);
     auto f = ui::scoreFigures(s.summary);
     EXPECT_EQ(ui::labelText(p->distanceValue), std::to_string(s.cp_dist_val) + "m");
@@ -152,6 +154,8 @@ TEST_F(CheckpointPlayTest, ContinueFreezesTheTallyAndFadesFromTheNextFrame) {
     auto p = panel(s);
     ASSERT_TRUE(p);
     EXPECT_EQ((*player_data::read())["newArmorySwag"], json::array({json::array({"weapon", 2})}));
+    // The banner is in by the end of his float.
+    ASSERT_TRUE(waitFor([&] { return s.cp_state == "SHOW_SCORES"; }, 2000));
     ASSERT_TRUE(p->unlockText);
     EXPECT_EQ(ui::labelText(p->unlockText), "Weapon Level 2 Unlocked!");
     tap(*p->continueBtn);

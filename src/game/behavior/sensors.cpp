@@ -283,7 +283,7 @@ std::shared_ptr<ScorePanel> takeScorePanel(const World& w, SensorState& s) {
 }
 
 // While the band waits for the squire: from a second after it was armed, a share of the panel
-// each frame, so that the frame of his arrival only fills in the run's figures.
+// each frame, so that the frame of his arrival only puts it up.
 void preparePanel(const World& w, SensorState& s, double dt) {
     constexpr double kPrepareAfterMs = 1000;
     if (s.cp_collide != 2 || s.nextDisplayBuilt) return;
@@ -359,10 +359,14 @@ void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     s.floatStarted = false;
 }
 
-void fillPanel(SensorState& s) {
+// A share of the run's figures, or all that are left.
+void fillPanel(SensorState& s, bool all) {
     if (s.scoreDisplayFilled || !s.scoreDisplay) return;
-    s.scoreDisplayFilled = true;
-    if (s.scoreDisplay->fill) s.scoreDisplay->fill(s.summary);
+    auto& step = s.scoreDisplay->fillStep;
+    do {
+        s.scoreDisplayFilled = !step || !step(s.summary);
+    } while (all && !s.scoreDisplayFilled);
+    if (!s.scoreDisplayFilled) return;
     if (auto& view = s.scoreDisplay->view) {
         auto* r = rt();
         double cx = r ? r->contentCenterX() : 320, cy = r ? r->contentCenterY() : 480;
@@ -394,7 +398,7 @@ void floatStep(World& w, SensorState& s, GameObject& squire, double dt) {
         s.floatStarted = true;
         player::hudSlideOut(squire);
     } else {
-        fillPanel(s);
+        fillPanel(s, false);
     }
     player::updatePlayerImg(squire, "stare");
     if (auto& flame = player::hud(squire).weaponIndicatorSprite) flame->isVisible = false;
@@ -421,7 +425,7 @@ void closePanel(SensorState& s) {
 void panelStep(GameObject& sensor, SensorState& s, GameObject& squire, double dt) {
     squire.setY(squire.y() + s.cp_vel_y * dt / 1000);
     s.cume += dt;
-    fillPanel(s);
+    fillPanel(s, true);
     auto view = s.scoreDisplay ? s.scoreDisplay->view : nullptr;
     if (s.state == "WAIT") {
         if (s.cume > 1500) {

@@ -41,13 +41,15 @@ struct PieceState {
 // What the checkpoint shows its score panel with, and how it drives it. The panel's maker is
 // installed by the panel's module. A panel is made empty: the band builds what every run of the
 // level shows alike a share a frame while the level is played, puts it up hidden when the squire
-// arrives and fills in the run's figures the frame after (building then whatever is missing).
+// arrives and fills in the run's figures a share a frame from the frame after (building then
+// whatever is missing).
 struct ScorePanel {
     engine::GroupPtr view;  // top-left at the background's corner
     // Builds the next share; false once everything shared by all runs is built.
     std::function<bool()> prepareStep;
-    // Completes the panel for the run's summary; sets the size and the buttons below.
-    std::function<void(const json& summary)> fill;
+    // Fills in the next share of the run's figures; false once all are in, when the size and
+    // the buttons below are set.
+    std::function<bool(const json& summary)> fillStep;
     double width = 0, height = 0;
     std::function<void(std::function<void()> onCancel)> animate;
     std::function<void()> cleanUp;  // runs once whoever calls it
