@@ -397,7 +397,8 @@ void floatStep(World& w, SensorState& s, GameObject& squire, double dt) {
     if (!s.floatStarted) {
         s.floatStarted = true;
         player::hudSlideOut(squire);
-    } else {
+    } else if (s.cp_cume > s.cp_time / 2) {
+        // From halfway on, when the burst's debris have settled into their fall.
         fillPanel(s, false);
     }
     player::updatePlayerImg(squire, "stare");

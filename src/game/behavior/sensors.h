@@ -41,8 +41,8 @@ struct PieceState {
 // What the checkpoint shows its score panel with, and how it drives it. The panel's maker is
 // installed by the panel's module. A panel is made empty: the band builds what every run of the
 // level shows alike a share a frame while the level is played, puts it up hidden when the squire
-// arrives and fills in the run's figures a share a frame from the frame after (building then
-// whatever is missing).
+// arrives and fills in the run's figures a share a frame from halfway through his float (building
+// then whatever is missing), all of them by the time the float ends.
 struct ScorePanel {
     engine::GroupPtr view;  // top-left at the background's corner
     // Builds the next share; false once everything shared by all runs is built.
