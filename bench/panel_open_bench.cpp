@@ -52,6 +52,7 @@ struct Game {
         std::filesystem::remove_all(docs);
         std::filesystem::create_directories(docs);
         engine::files::setDocumentsDir(docs);
+        engine::files::startWriter();
         auto opts = engine::Runtime::headlessOptions(config::content());
         if (withBot) opts.game["bot"] = "";
         opts.game["start"] = "1:" + std::to_string(stage) + ":" + std::to_string(level);

@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     if (opts.option("frame-stats")) rt.collectFrameStats();
     // Writes cut short by a kill leave their temporary files behind; they are never read.
     engine::files::removeStaleTemporaries(engine::files::documentsDir());
+    // The checkpoint saves the run in a frame of play; the writer is ready before.
+    engine::files::startWriter();
     // The monitor goes in before anything is drawn, so that it sees every creation.
     if (diagnostics::wanted(rt)) diagnostics::start(rt);
     // The play-test recorder, when the settings switch it on, sees the first level start.

@@ -53,6 +53,9 @@ void appendFileLater(const fs::path& path, const std::string& text);
 std::optional<std::string> pendingWrite(const fs::path& path);
 // Waits until everything given to writeFileLater is written.
 void flushWrites();
+// Starts the writer thread now rather than at the first write, so that the frame of the first
+// save in play does not pay for a thread's start.
+void startWriter();
 // Names (not paths) of the entries of a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> listDir(const fs::path& dir);
 bool removeFile(const fs::path& path);

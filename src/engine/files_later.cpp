@@ -203,6 +203,10 @@ std::optional<std::string> pendingWrite(const fs::path& path) {
     return writer().pending(keyOf(path));
 }
 
+void startWriter() {
+    if (!g_stopped) writer();
+}
+
 void flushWrites() {
     if (ours()) writer().settle({});
 }

@@ -71,91 +71,163 @@ std::function<void()> ScorePanel::call(void (ScorePanel::*fn)()) {
 }
 
 void ScorePanel::init(const json& summary) {
-    scoreData = summary;
-    figures = scoreFigures(summary);
-    build();
+    while (fillStep(summary)) {
+    }
 }
 
-void ScorePanel::build() {
-    const game::World& w = game::world();
-    background = engine::newImage(this, "art/ui/checkpoint/bkg_Score.png");
-    if (background->width() > 0) W = background->width(), H = background->height();
-    background->x = W / 2;
-    background->y = H / 2;
-    for (double x : {119.0, 320.0, 521.0}) {
-        auto slot = engine::newImage(this, "art/ui/checkpoint/icon_star_large_gray.png");
-        slot->x = x;
-        slot->y = 122;
-        starSlots.push_back(slot);
-    }
-    levelTitle = label(this, ui::levelTitle(w.cur_stage, w.cur_level), 40, kWhite,
-                       engine::TextAlign::Center, W / 2, 30);
+// Rows 50 points apart from y 230; a label's top-left corner and a value's top-right corner
+// stand on the row. A value is made empty and gets its words with the run's figures.
+double ScorePanel::row(int i) {
+    return 230 + 50.0 * i + 20;
+}
 
-    // Rows 50 points apart from y 230; a label's top-left corner and a value's top-right
-    // corner stand on the row.
-    auto row = [&](int i) { return 230 + 50.0 * i + 20; };
-    auto title = [&](const char* key, int i) {
-        return label(this, translations::text(key), 40, kWhite, engine::TextAlign::Left, 60,
-                     row(i));
-    };
-    auto value = [&](const std::string& text, int i, engine::Color color) {
-        return label(this, text, 40, color, engine::TextAlign::Right, W - 60, row(i));
-    };
-    int distance = scoreData.value("distance", 0);
-    cageTitle = title("Cages Collected:", 0);
-    distanceTitle = title("Distance from Dragon:", 1);
-    distanceValue = value(format("%dm", distance), 1, kWhite);
-    prevBestTitle = title("Previous Best:", 2);
-    prevBestValue = value(format("%dm", figures.previousBest), 2, kWhite);
-    netGainTitle = title("Net Gain:", 3);
-    netGainValue = value(format("+%dm", figures.netGainScore), 3, kValueGold);
-    multTitle = title("Multiplier:", 4);
-    multValue = value(format("%.1fx", scoreData.value("multiplier", 1.0)), 4, kValueGold);
+engine::DisplayPtr ScorePanel::rowTitle(const char* key, int i) {
+    return label(this, translations::text(key), 40, kWhite, engine::TextAlign::Left, 60, row(i));
+}
 
-    earnedValue = label(this, "0" + figures.extraText, 100, kValueGold, engine::TextAlign::Center,
-                        W / 2, 565);
-    coinImg = engine::newImage(this, "art/ui/checkpoint/icon_coin_Large.png");
-    placeCoin();
+engine::DisplayPtr ScorePanel::rowValue(int i, engine::Color color) {
+    return label(this, "", 40, color, engine::TextAlign::Right, W - 60, row(i));
+}
 
-    // Cage icons at the right end of row 0, the first rightmost.
-    const json* entry = w.levelEntry(w.cur_stage, w.cur_level);
-    int c = entry && entry->contains("cages") && (*entry)["cages"].is_number()
-                ? std::clamp((*entry)["cages"].get<int>(), 0, 3)
-                : 0;
-    int k = 0;
-    if (w.player) k = static_cast<int>(game::player::squire(*w.player).cage_get.size());
-    double right = W - 60;
-    for (int i = 0; i < c; ++i) {
-        auto icon = engine::newImage(this, i < std::min(k, c) ? "art/ui/checkpoint/cage_gold.png"
-                                                              : "art/ui/checkpoint/cage_gray.png");
-        double size = icon->height();
-        icon->x = right - icon->width() / 2 - i * size;
-        icon->y = 230 + size / 2;
-        cages.push_back(icon);
-    }
-
-    if (scoreData.contains("armoryUnlockCategory")) {
-        unlockGroup = engine::newGroup(this);
-        unlockGroup->x = 320;
-        unlockGroup->y = levelTitle->y + 100;
-        unlockBanner = engine::newImage(unlockGroup.get(), "art/ui/checkpoint/unlock_banner.png");
-        std::string text = translations::text(scoreData.value("armoryUnlockCategory", "")) +
-                           translations::text(" Level ") +
-                           std::to_string(scoreData.value("armoryUnlockTier", 0)) +
-                           translations::text(" Unlocked!");
-        unlockText = label(unlockGroup.get(), text, 40, kWhite);
-        unlockGroup->isVisible = false;
-    }
-
-    replayBtn = newButton(this, "art/ui/checkpoint/btn_replay.png",
+bool ScorePanel::prepareStep() {
+    switch (prepared_++) {
+        case 0: {
+            background = engine::newImage(this, "art/ui/checkpoint/bkg_Score.png");
+            if (background->width() > 0) W = background->width(), H = background->height();
+            background->x = W / 2;
+            background->y = H / 2;
+            for (double x : {119.0, 320.0, 521.0}) {
+                auto slot = engine::newImage(this, "art/ui/checkpoint/icon_star_large_gray.png");
+                slot->x = x;
+                slot->y = 122;
+                starSlots.push_back(slot);
+            }
+            break;
+        }
+        case 1: {
+            const game::World& w = game::world();
+            levelTitle = label(this, ui::levelTitle(w.cur_stage, w.cur_level), 40, kWhite,
+                               engine::TextAlign::Center, W / 2, 30);
+            break;
+        }
+        case 2:
+            cageTitle = rowTitle("Cages Collected:", 0);
+            break;
+        case 3:
+            distanceTitle = rowTitle("Distance from Dragon:", 1);
+            distanceValue = rowValue(1, kWhite);
+            break;
+        case 4:
+            prevBestTitle = rowTitle("Previous Best:", 2);
+            prevBestValue = rowValue(2, kWhite);
+            break;
+        case 5:
+            netGainTitle = rowTitle("Net Gain:", 3);
+            netGainValue = rowValue(3, kValueGold);
+            break;
+        case 6:
+            multTitle = rowTitle("Multiplier:", 4);
+            multValue = rowValue(4, kValueGold);
+            break;
+        case 7:
+            // Most runs earn coins in the plural; the rare single coin is written again.
+            earnedText_ = "0" + translations::text(" Coins");
+            earnedValue =
+                label(this, earnedText_, 100, kValueGold, engine::TextAlign::Center, W / 2, 565);
+            coinImg = engine::newImage(this, "art/ui/checkpoint/icon_coin_Large.png");
+            break;
+        case 8:
+            replayBtn =
+                newButton(this, "art/ui/checkpoint/btn_replay.png",
                           "art/ui/checkpoint/btn_replay_active.png", call(&ScorePanel::onReplay));
-    continueBtn =
-        newButton(this, "art/ui/checkpoint/btn_continue.png",
-                  "art/ui/checkpoint/btn_continue_active.png", call(&ScorePanel::onContinue));
-    for (auto& [b, side] : {std::pair{replayBtn, -1.0}, std::pair{continueBtn, 1.0}}) {
-        b->x = W / 2 + side * 105;
-        b->y = H - 50 - b->height() / 2;
+            continueBtn = newButton(this, "art/ui/checkpoint/btn_continue.png",
+                                    "art/ui/checkpoint/btn_continue_active.png",
+                                    call(&ScorePanel::onContinue));
+            for (auto& [b, side] : {std::pair{replayBtn, -1.0}, std::pair{continueBtn, 1.0}}) {
+                b->x = W / 2 + side * 105;
+                b->y = H - 50 - b->height() / 2;
+            }
+            break;
+        default:
+            prepared_ = kShares;
+            return false;
     }
+    return prepared_ < kShares;
+}
+
+void ScorePanel::insertBeforeButtons(const engine::DisplayPtr& obj) {
+    // insert counts from 1: this puts it just below the replay button.
+    insert(indexOf(replayBtn.get()) + 1, obj);
+}
+
+bool ScorePanel::fillStep(const json& summary) {
+    const game::World& w = game::world();
+    switch (filled_++) {
+        case 0:
+            while (prepareStep()) {
+            }
+            scoreData = summary;
+            figures = scoreFigures(summary);
+            setLabel(distanceValue, format("%dm", scoreData.value("distance", 0)));
+            break;
+        case 1:
+            setLabel(prevBestValue, format("%dm", figures.previousBest));
+            break;
+        case 2:
+            setLabel(netGainValue, format("+%dm", figures.netGainScore));
+            break;
+        case 3:
+            setLabel(multValue, format("%.1fx", scoreData.value("multiplier", 1.0)));
+            break;
+        case 4:
+            if (std::string earned = "0" + figures.extraText; earned != earnedText_) {
+                earnedText_ = earned;
+                setLabel(earnedValue, earned);
+            }
+            placeCoin();
+            break;
+        case 5: {
+            // Cage icons at the right end of row 0, the first rightmost.
+            const json* entry = w.levelEntry(w.cur_stage, w.cur_level);
+            int c = entry && entry->contains("cages") && (*entry)["cages"].is_number()
+                        ? std::clamp((*entry)["cages"].get<int>(), 0, 3)
+                        : 0;
+            int k = 0;
+            if (w.player) k = static_cast<int>(game::player::squire(*w.player).cage_get.size());
+            double right = W - 60;
+            for (int i = 0; i < c; ++i) {
+                auto icon = engine::newImage(nullptr, i < std::min(k, c)
+                                                          ? "art/ui/checkpoint/cage_gold.png"
+                                                          : "art/ui/checkpoint/cage_gray.png");
+                double size = icon->height();
+                icon->x = right - icon->width() / 2 - i * size;
+                icon->y = 230 + size / 2;
+                insertBeforeButtons(icon);
+                cages.push_back(icon);
+            }
+            break;
+        }
+        case 6:
+            if (scoreData.contains("armoryUnlockCategory")) {
+                unlockGroup = engine::newGroup();
+                insertBeforeButtons(unlockGroup);
+                unlockGroup->x = 320;
+                unlockGroup->y = levelTitle->y + 100;
+                unlockBanner =
+                    engine::newImage(unlockGroup.get(), "art/ui/checkpoint/unlock_banner.png");
+                std::string text = translations::text(scoreData.value("armoryUnlockCategory", "")) +
+                                   translations::text(" Level ") +
+                                   std::to_string(scoreData.value("armoryUnlockTier", 0)) +
+                                   translations::text(" Unlocked!");
+                unlockText = label(unlockGroup.get(), text, 40, kWhite);
+                unlockGroup->isVisible = false;
+            }
+            break;
+        default:
+            filled_ = kFillShares;
+            return false;
+    }
+    return filled_ < kFillShares;
 }
 
 void ScorePanel::placeCoin() {
@@ -281,21 +353,33 @@ std::shared_ptr<ScorePanel> newScorePanel(const json& summary) {
 }
 
 void installScorePanel() {
-    game::sensors::setScorePanelMaker([](const json& summary) {
-        auto panel = newScorePanel(summary);
+    game::sensors::setScorePanelMaker([] {
+        auto panel = std::make_shared<ScorePanel>();
         auto handle = std::make_shared<game::sensors::ScorePanel>();
         handle->view = panel;
-        handle->width = panel->width();
-        handle->height = panel->height();
         std::weak_ptr<ScorePanel> weak = panel;
+        handle->prepareStep = [weak] {
+            auto p = weak.lock();
+            return p && p->active() && p->prepareStep();
+        };
+        std::weak_ptr<game::sensors::ScorePanel> weakHandle = handle;
+        handle->fillStep = [weak, weakHandle](const json& summary) {
+            auto p = weak.lock();
+            auto h = weakHandle.lock();
+            if (!p || !h || !p->active()) return false;
+            if (p->fillStep(summary)) return true;
+            h->width = p->width();
+            h->height = p->height();
+            h->continueBtn = p->continueBtn;
+            h->replayBtn = p->replayBtn;
+            return false;
+        };
         handle->animate = [weak](std::function<void()> onCancel) {
             if (auto p = weak.lock()) p->animate(std::move(onCancel));
         };
         handle->cleanUp = [weak] {
             if (auto p = weak.lock()) p->cleanUp();
         };
-        handle->continueBtn = panel->continueBtn;
-        handle->replayBtn = panel->replayBtn;
         return handle;
     });
 }

@@ -31,6 +31,13 @@ ScoreFigures scoreFigures(const nlohmann::json& summary);
 
 class ScorePanel : public engine::Group {
   public:
+    // Builds the next share of what every run of the level shows alike (the background, the
+    // titles, the buttons), for the frames before the squire arrives; false once all is built.
+    bool prepareStep();
+    // Fills in the next share of a run's figures, the first share building whatever is not
+    // built yet; false once all are in.
+    bool fillStep(const nlohmann::json& summary);
+    // Shows a run's summary at once.
     void init(const nlohmann::json& summary);
     // Starts the pops and the tally; onCancel is called once when Continue is pressed.
     void animate(std::function<void()> onCancel = {});
@@ -59,11 +66,17 @@ class ScorePanel : public engine::Group {
     std::shared_ptr<MenuButton> replayBtn, continueBtn;
 
   private:
-    void build();
+    static constexpr int kShares = 9, kFillShares = 7;
+    static double row(int i);
+    engine::DisplayPtr rowTitle(const char* key, int i);
+    engine::DisplayPtr rowValue(int i, engine::Color color);
+    void insertBeforeButtons(const engine::DisplayPtr& obj);
     void placeCoin();
     void pop(const engine::DisplayPtr& obj, double delay);
     std::function<void()> call(void (ScorePanel::*fn)());
     double W = 640, H = 760;
+    int prepared_ = 0, filled_ = 0;  // shares built, shares of the figures in
+    std::string earnedText_;         // what the coin total shows before the tally
     bool animated_ = false, cleanedUp_ = false;
     engine::ListenerId frameListener_ = 0;
 };

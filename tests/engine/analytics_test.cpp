@@ -48,4 +48,20 @@ TEST_F(Analytics, DeviceSinkAppendsOneJsonLinePerEventWithoutTheKey) {
     EXPECT_EQ(text.find("SECRETKEY"), std::string::npos);
 }
 
+TEST_F(Analytics, TheSinkStopsGrowingOnceItPassesItsSize) {
+    // Nearly full when the game starts: the next event still goes in, the one after does not.
+    engine::files::writeFileAtomic(dir / engine::kAnalyticsFile,
+                                   std::string(engine::kAnalyticsMaxBytes - 10, ' ') + "\n");
+    engine::Analytics analytics;
+    analytics.init("SECRETKEY0123456789A");
+    testing::internal::CaptureStdout();
+    for (const char* name : {"LAST ONE IN", "LEFT OUT", "LEFT OUT TOO"}) analytics.logEvent(name);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string("analytics: ") + engine::kAnalyticsFile + " is full\n");
+    auto lines = engine::files::readLines(dir / engine::kAnalyticsFile);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines->back())["event"], "LAST ONE IN");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // leaves nothing of the panel running.
 #include <gtest/gtest.h>
 
+#include "bitmap_text/font_maker.h"
 #include "game/behavior/scripts.h"
 #include "play_fixture.h"
 #include "ui/pause_screen.h"
@@ -40,6 +41,28 @@ class CheckpointPlayTest : public PlayTest {
     }
     game::ObjectPtr sensor_;
 };
+
+// What a panel holds, object by object, front-most last: kind, place, size, scale, visibility,
+// and the picture or the words it shows.
+void describe(const engine::DisplayPtr& d, std::vector<std::string>& out, int depth) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%d kind %d at %.2f,%.2f size %.2fx%.2f scale %.2f %s", depth,
+                  static_cast<int>(d->kind()), double(d->x), double(d->y), d->width(), d->height(),
+                  double(d->xScale), d->isVisible ? "shown" : "hidden");
+    std::string entry = line;
+    if (auto* image = dynamic_cast<const engine::ImageObject*>(d.get()))
+        entry += " " + image->path();
+    entry += " " + ui::labelText(d);
+    out.push_back(entry);
+    if (auto* g = dynamic_cast<const engine::Group*>(d.get()))
+        for (const auto& c : g->children()) describe(c, out, depth + 1);
+}
+// Its content: the panel itself is placed and shown by the checkpoint.
+std::vector<std::string> describe(const engine::Group& panel) {
+    std::vector<std::string> out;
+    for (const auto& c : panel.children()) describe(c, out, 0);
+    return out;
+}
 
 TEST_F(CheckpointPlayTest, TheRunIsSavedAndThePanelKeepsItsTimeline) {
     auto& s = finish();
@@ -79,6 +102,49 @@ TEST_F(CheckpointPlayTest, TheRunIsSavedAndThePanelKeepsItsTimeline) {
     EXPECT_EQ(game::world().cur_script, &game::scripts::level_start_script);
 }
 
+TEST_F(CheckpointPlayTest, ThePanelBuiltDuringTheFlightShowsWhatOneBuiltOnArrivalShows) {
+    // 33 stars saved on stage 2, so that the run opens a tier and the panel has its banner.
+    json stage2 = json::array();
+    for (int i = 0; i < 11; ++i) stage2.push_back({{"bestScore", 200}, {"cages", json::array()}});
+    shared_state::get()["player_data"]["progress"] = json::array({json::array({nullptr, stage2})});
+    // As the game's start-up has them: the labels are drawn glyph by glyph.
+    bitmap_text::fontMaker().init();
+    ASSERT_TRUE(waitFor([&] { return inPlay(); }, 15000));
+    bool builtAhead = false;
+    fly(60 * 60, [&] {
+        auto o = sensor();
+        if (!o) return false;
+        auto& st = o->state<SensorState>();
+        if (st.cp_collide == 2 && st.nextDisplayBuilt) builtAhead = true;
+        return st.cp_collide == 1;
+    });
+    ASSERT_TRUE(sensor());
+    auto& s = sensor()->state<SensorState>();
+    ASSERT_EQ(s.cp_collide, 1);
+    EXPECT_TRUE(builtAhead) << "the panel was ready before he arrived";
+    auto p = panel(s);
+    ASSERT_TRUE(p);
+    // The run's figures are in by the end of his float.
+    ASSERT_TRUE(waitFor([&] { return s.cp_state == "SHOW_SCORES"; }, 2000));
+    ASSERT_TRUE(p->unlockGroup);
+    auto f = ui::scoreFigures(s.summary);
+    EXPECT_EQ(ui::labelText(p->distanceValue), std::to_string(s.cp_dist_val) + "m");
+    EXPECT_EQ(ui::labelText(p->prevBestValue), std::to_string(f.previousBest) + "m");
+    EXPECT_EQ(ui::labelText(p->netGainValue), "+" + std::to_string(f.netGainScore) + "m");
+    EXPECT_EQ(ui::labelText(p->earnedValue), "0" + f.extraText);
+    // In front, the banner under the buttons.
+    const auto& front = p->children();
+    ASSERT_GE(front.size(), 3u);
+    EXPECT_EQ(front[front.size() - 3], p->unlockGroup);
+    EXPECT_EQ(front[front.size() - 2], p->replayBtn);
+    EXPECT_EQ(front.back(), p->continueBtn);
+    auto whole = ui::newScorePanel(s.summary);
+    EXPECT_EQ(describe(*p), describe(*whole));
+    EXPECT_EQ(s.scoreDisplay->continueBtn, p->continueBtn);
+    EXPECT_EQ(s.scoreDisplay->width, whole->width());
+    whole->cleanUp();
+}
+
 TEST_F(CheckpointPlayTest, ContinueFreezesTheTallyAndFadesFromTheNextFrame) {
     // 33 stars saved on stage 2: this level's three reach the weapon's second tier (36).
     json stage2 = json::array();
@@ -88,6 +154,8 @@ TEST_F(CheckpointPlayTest, ContinueFreezesTheTallyAndFadesFromTheNextFrame) {
     auto p = panel(s);
     ASSERT_TRUE(p);
     EXPECT_EQ((*player_data::read())["newArmorySwag"], json::array({json::array({"weapon", 2})}));
+    // The banner is in by the end of his float.
+    ASSERT_TRUE(waitFor([&] { return s.cp_state == "SHOW_SCORES"; }, 2000));
     ASSERT_TRUE(p->unlockText);
     EXPECT_EQ(ui::labelText(p->unlockText), "Weapon Level 2 Unlocked!");
     tap(*p->continueBtn);

@@ -54,9 +54,13 @@ void Analytics::logEvent(const std::string& name, const AnalyticsParams& params)
     }
     auto path = files::pathFor(kAnalyticsFile, files::Base::Documents);
     if (!path) return;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(*path, ec);
-    if (!ec && size > static_cast<uintmax_t>(kAnalyticsMaxBytes)) {
+    if (path->native() != sizedPath_) {
+        std::error_code ec;
+        auto size = std::filesystem::file_size(*path, ec);
+        sizedPath_ = path->native();
+        size_ = ec ? 0 : size;
+    }
+    if (size_ > static_cast<uintmax_t>(kAnalyticsMaxBytes)) {
         if (!warnedFull_) console(std::string("analytics: ") + kAnalyticsFile + " is full");
         warnedFull_ = true;
         return;
@@ -65,6 +69,7 @@ void Analytics::logEvent(const std::string& name, const AnalyticsParams& params)
     std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     // On the writer thread: an event in the middle of play never waits for the disk.
     files::appendFileLater(*path, line);
+    size_ += line.size();
 }
 
 Analytics& analytics() {

@@ -3,6 +3,7 @@
 // "SIM ANALYTICS: " and the event's arguments; on a device the desktop has no analytics
 // network, so a local sink appends each event as one JSON line to "analytics_events.jsonl" in
 // the documents folder. The application key stays in memory: it is never printed or written.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -28,6 +29,9 @@ class Analytics {
     bool warnedNotStarted_ = false;
     bool warnedFull_ = false;
     std::string appKey_;
+    // The sink's size: read from the disk once per file, then counted on as events are added.
+    std::string sizedPath_;
+    uintmax_t size_ = 0;
 };
 
 Analytics& analytics();

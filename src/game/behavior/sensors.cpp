@@ -264,6 +264,43 @@ void scoreRun(World& w, SensorState& s, GameObject& squire, GameObject& dragonOb
     w.savePlayerData();
 }
 
+void dropNextPanel(SensorState& s) {
+    if (s.nextDisplay && s.nextDisplay->cleanUp) s.nextDisplay->cleanUp();
+    s.nextDisplay.reset();
+    s.nextDisplayBuilt = false;
+}
+
+// The panel built ahead when it was built for this level, a new one otherwise.
+std::shared_ptr<ScorePanel> takeScorePanel(const World& w, SensorState& s) {
+    if (s.nextDisplay && s.nextDisplayFor == std::pair{w.cur_stage, w.cur_level}) {
+        auto panel = std::move(s.nextDisplay);
+        s.nextDisplayBuilt = false;
+        return panel;
+    }
+    dropNextPanel(s);
+    auto& make = panelMaker();
+    return make ? make() : nullptr;
+}
+
+// While the band waits for the squire: from a second after it was armed, a share of the panel
+// each frame, so that the frame of his arrival only puts it up.
+void preparePanel(const World& w, SensorState& s, double dt) {
+    constexpr double kPrepareAfterMs = 1000;
+    if (s.cp_collide != 2 || s.nextDisplayBuilt) return;
+    if (s.armedMs < kPrepareAfterMs) {
+        s.armedMs += dt;
+        return;
+    }
+    if (!s.nextDisplay) {
+        auto& make = panelMaker();
+        if (!make) return;
+        s.nextDisplay = make();
+        s.nextDisplayFor = {w.cur_stage, w.cur_level};
+        if (!s.nextDisplay) return;
+    }
+    s.nextDisplayBuilt = !s.nextDisplay->prepareStep || !s.nextDisplay->prepareStep();
+}
+
 void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     auto& s = sensor.state<SensorState>();
     auto squire = s.cp_object.lock();
@@ -307,16 +344,12 @@ void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     if (w.gameHUD) {
         s.content = engine::newGroup(w.gameHUD.get());
         s.summary = scoreSummary(s.cp_dist_val, s.net_gain, w.levelMultiplier, unlock);
-        if (auto& make = panelMaker()) s.scoreDisplay = make(s.summary);
+        // Hidden until it shows; the run's figures go in from the next frame on.
+        s.scoreDisplay = takeScorePanel(w, s);
+        s.scoreDisplayFilled = false;
         if (s.scoreDisplay && s.scoreDisplay->view) {
-            auto& view = s.scoreDisplay->view;
-            auto* r = rt();
-            double cx = r ? r->contentCenterX() : 320, cy = r ? r->contentCenterY() : 480;
-            // Centred on the content area.
-            view->x = cx - s.scoreDisplay->width / 2;
-            view->y = cy - s.scoreDisplay->height / 2;
-            view->isVisible = false;
-            s.content->insert(view);
+            s.scoreDisplay->view->isVisible = false;
+            s.content->insert(s.scoreDisplay->view);
         }
     }
     s.cp_update = true;
@@ -324,6 +357,23 @@ void handleSensorCollision(GameObject& sensor, const PhysicsEvent& e) {
     s.state = "WAIT";
     s.cume = 0;
     s.floatStarted = false;
+}
+
+// A share of the run's figures, or all that are left.
+void fillPanel(SensorState& s, bool all) {
+    if (s.scoreDisplayFilled || !s.scoreDisplay) return;
+    auto& step = s.scoreDisplay->fillStep;
+    do {
+        s.scoreDisplayFilled = !step || !step(s.summary);
+    } while (all && !s.scoreDisplayFilled);
+    if (!s.scoreDisplayFilled) return;
+    if (auto& view = s.scoreDisplay->view) {
+        auto* r = rt();
+        double cx = r ? r->contentCenterX() : 320, cy = r ? r->contentCenterY() : 480;
+        // Centred on the content area.
+        view->x = cx - s.scoreDisplay->width / 2;
+        view->y = cy - s.scoreDisplay->height / 2;
+    }
 }
 
 void endOfLevelAwards(World& w, GameObject& squire) {
@@ -347,6 +397,9 @@ void floatStep(World& w, SensorState& s, GameObject& squire, double dt) {
     if (!s.floatStarted) {
         s.floatStarted = true;
         player::hudSlideOut(squire);
+    } else if (s.cp_cume > s.cp_time / 2) {
+        // From halfway on, when the burst's debris have settled into their fall.
+        fillPanel(s, false);
     }
     player::updatePlayerImg(squire, "stare");
     if (auto& flame = player::hud(squire).weaponIndicatorSprite) flame->isVisible = false;
@@ -373,6 +426,7 @@ void closePanel(SensorState& s) {
 void panelStep(GameObject& sensor, SensorState& s, GameObject& squire, double dt) {
     squire.setY(squire.y() + s.cp_vel_y * dt / 1000);
     s.cume += dt;
+    fillPanel(s, true);
     auto view = s.scoreDisplay ? s.scoreDisplay->view : nullptr;
     if (s.state == "WAIT") {
         if (s.cume > 1500) {
@@ -410,7 +464,10 @@ void panelStep(GameObject& sensor, SensorState& s, GameObject& squire, double dt
 
 void sensorUpdate(GameObject& sensor, double dt) {
     auto& s = sensor.state<SensorState>();
-    if (!s.cp_update) return;
+    if (!s.cp_update) {
+        preparePanel(worldOf(sensor), s, dt);
+        return;
+    }
     auto squire = s.cp_object.lock();
     if (!squire) return;
     World& w = worldOf(sensor);
@@ -444,6 +501,7 @@ void sensorCleanUp(GameObject& sensor) {
     auto& s = sensor.state<SensorState>();
     // Replay on the panel, or the end of the run, while the panel shows.
     closePanel(s);
+    dropNextPanel(s);
     s.cp_object.reset();
     s.cp_collide.reset();
     s.cp_dragon.reset();

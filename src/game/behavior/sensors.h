@@ -39,15 +39,23 @@ struct PieceState {
 };
 
 // What the checkpoint shows its score panel with, and how it drives it. The panel's maker is
-// installed by the panel's module.
+// installed by the panel's module. A panel is made empty: the band builds what every run of the
+// level shows alike a share a frame while the level is played, puts it up hidden when the squire
+// arrives and fills in the run's figures a share a frame from halfway through his float (building
+// then whatever is missing), all of them by the time the float ends.
 struct ScorePanel {
     engine::GroupPtr view;  // top-left at the background's corner
+    // Builds the next share; false once everything shared by all runs is built.
+    std::function<bool()> prepareStep;
+    // Fills in the next share of the run's figures; false once all are in, when the size and
+    // the buttons below are set.
+    std::function<bool(const json& summary)> fillStep;
     double width = 0, height = 0;
     std::function<void(std::function<void()> onCancel)> animate;
     std::function<void()> cleanUp;  // runs once whoever calls it
     engine::DisplayPtr continueBtn, replayBtn;
 };
-using ScorePanelMaker = std::function<std::shared_ptr<ScorePanel>(const json& summary)>;
+using ScorePanelMaker = std::function<std::shared_ptr<ScorePanel>()>;
 void setScorePanelMaker(ScorePanelMaker make);
 
 // The band's fields, on the sensor object.
@@ -68,7 +76,13 @@ struct SensorState {
     json summary;   // the ScoreSummary the panel was made with
     engine::GroupPtr content;
     std::shared_ptr<ScorePanel> scoreDisplay;
-    std::string state;  // "WAIT", "FADEIN", "FADEOUT", "CLEANUP", "DONE"
+    bool scoreDisplayFilled = false;  // the run's figures are in
+    // The panel built ahead while the level is played, for the stage and level it names.
+    std::shared_ptr<ScorePanel> nextDisplay;
+    std::pair<int, int> nextDisplayFor{0, 0};
+    bool nextDisplayBuilt = false;
+    double armedMs = 0;  // level time since the band was armed
+    std::string state;   // "WAIT", "FADEIN", "FADEOUT", "CLEANUP", "DONE"
     double cume = 0;
     bool floatStarted = false;
 };
