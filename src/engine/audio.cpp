@@ -487,6 +487,8 @@ void openInBackground() {
     g_opener = std::thread([] {
         g_opened = openDevice();
         g_openerDone = true;
+        // SDL keeps a thread's error text in storage of its own, freed only when asked.
+        SDL_TLSCleanup();
     });
 }
 

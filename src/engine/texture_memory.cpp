@@ -166,7 +166,13 @@ class Decoder {
         const unsigned n = 1;
         std::lock_guard lock(m_);
         stopping_ = false;
-        for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+        for (unsigned i = 0; i < n; ++i)
+            workers_.emplace_back([this] {
+                work();
+                // SDL keeps a thread's error text (an unreadable file's) in storage of its
+                // own, freed only when asked.
+                SDL_TLSCleanup();
+            });
     }
 
     void stop() {
