@@ -178,16 +178,19 @@ void run(engine::Runtime& rt, const Hooks& hooks) {
     if (!engine::device::isSimulator()) native.setIdleTimer(false);
 
     native.setActivityIndicator(true);
-    if (auto start = rt.options().option("start"); start && hooks.prepareLevel) {
+    // In a window in real time, the level a --start run opens has its records and sounds read
+    // while the splash shows, so that the frame that builds it stays short. A run on a fixed frame
+    // clock has no frame to keep short: its level's start reads them, as it always did.
+    const bool realTime = !rt.headless() && !rt.options().fixedStep;
+    if (auto start = rt.options().option("start"); realTime && start && hooks.prepareLevel) {
         if (auto address = parseLevelAddress(*start)) {
             auto [t, s, l] = *address;
             hooks.prepareLevel(rt, t, s, l);
         }
     }
-    rt.performWithDelay(kSplashMs, [&rt, hooks](const engine::TimerEvent&) {
+    rt.performWithDelay(kSplashMs, [&rt, hooks, realTime](const engine::TimerEvent&) {
         // In real time the splash stays until the level is prepared; on a fixed frame clock it
         // lasts as long as ever, and the level's start does what is left.
-        bool realTime = !rt.headless() && !rt.options().fixedStep;
         if (realTime && hooks.preparing && hooks.preparing()) {
             auto waiting = std::make_shared<engine::ListenerId>(0);
             *waiting = rt.addEnterFrame([&rt, hooks, waiting](const engine::FrameEvent&) {
