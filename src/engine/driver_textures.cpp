@@ -19,11 +19,6 @@ using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigne
 using PixelStorei = void (*)(unsigned, int);
 using GetError = unsigned (*)();
 
-bool isOpenGl(SDL_Renderer* r) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0;
-}
-
 // Gives the texture (made as ARGB8888, which is B, G, R, A in memory) storage in that order
 // with the given pixels (tightly packed rows) or none. False when the driver would not.
 bool restore(SDL_Texture* t, int w, int h, const void* pixels) {
@@ -48,6 +43,11 @@ bool restore(SDL_Texture* t, int w, int h, const void* pixels) {
 }
 
 }  // namespace
+
+bool isOpenGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0;
+}
 
 SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s) {
     if (!r || !s) return nullptr;

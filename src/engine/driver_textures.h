@@ -8,6 +8,9 @@
 
 namespace engine::driver {
 
+// Whether the renderer is SDL's desktop OpenGL one (the one these helpers lay textures out for).
+bool isOpenGl(SDL_Renderer* r);
+
 // A static texture of the surface's pixels (any format; converted as needed); null on failure.
 SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s);
 // A static w x h texture whose pixels are given later, a band of rows at a time (fillRows),

@@ -142,8 +142,7 @@ namespace {
 // a video texture, and in the software driver each linked program holds a few hundred KB: those
 // are deleted. The game's own pictures, texts and targets are drawn by the three programs left.
 void dropVideoPrograms(SDL_Renderer* r) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name) != "opengl") return;
+    if (!driver::isOpenGl(r)) return;
     using IsProgram = unsigned char (*)(unsigned);
     using GetAttached = void (*)(unsigned, int, int*, unsigned*);
     using GetSource = void (*)(unsigned, int, int*, char*);
@@ -468,22 +467,22 @@ namespace {
 // pictures its world needs.
 constexpr double kUploadMs = 2;
 constexpr double kWaitingUploadMs = 8;
+
+using Wall = std::chrono::steady_clock;
+double msSince(Wall::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Wall::now() - t0).count();
+}
 }  // namespace
 
 void Runtime::waitForPictures() {
-    using Wall = std::chrono::steady_clock;
     const auto start = Wall::now();
     const double cpuStart = stats_ ? FrameStats::threadCpuMs() : 0;
     pollEvents();
+    if (stats_) stats_->addWorld(msSince(start), FrameStats::threadCpuMs() - cpuStart);
     const auto uploadStart = Wall::now();
-    if (stats_) {
-        stats_->addWorld(std::chrono::duration<double, std::milli>(uploadStart - start).count(),
-                         FrameStats::threadCpuMs() - cpuStart);
-    }
-    waitingForPictures_ = textures::pump(kWaitingUploadMs);
-    if (stats_)
-        stats_->addRender(
-            std::chrono::duration<double, std::milli>(Wall::now() - uploadStart).count());
+    textures::pump(kWaitingUploadMs);
+    waitingForPictures_ = textures::pending();
+    if (stats_) stats_->addRender(msSince(uploadStart));
     limitFrameRate();
 }
 
@@ -504,12 +503,8 @@ void Runtime::step() {
         return;
     }
     // Wall time for the frame statistics only; the game's time is the clock's.
-    using Wall = std::chrono::steady_clock;
     const auto frameStart = Wall::now();
     const double cpuStart = stats_ ? FrameStats::threadCpuMs() : 0;
-    auto msSince = [](Wall::time_point t0) {
-        return std::chrono::duration<double, std::milli>(Wall::now() - t0).count();
-    };
     clock_.advanceFrame();
     const uint64_t t = clock_.now();
     pollEvents();

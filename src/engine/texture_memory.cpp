@@ -554,7 +554,9 @@ void decodeInBackground(bool on) {
     g_background = on;
 }
 
-bool pump(double budgetMs) {
+void pump(double budgetMs) {
+    // Nothing is ever on its way where pictures decode where they are held.
+    if (!g_background && !g_uploading) return;
     using Wall = std::chrono::steady_clock;
     const auto start = Wall::now();
     auto inTime = [&] {
@@ -586,7 +588,6 @@ bool pump(double budgetMs) {
             uploaded = true;
         }
     }
-    return pending();
 }
 
 bool pending() {

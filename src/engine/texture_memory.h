@@ -86,9 +86,9 @@ size_t decodedBytes();
 // frame is not shown. Off (the default, and always with a fixed frame clock), every picture is
 // decoded where it is first held, as the header says. Turning it off finishes what is queued.
 void decodeInBackground(bool on);
-// Uploads decoded pictures for up to budgetMs (at least one when any is ready); whether
-// pictures are still on their way after it.
-bool pump(double budgetMs);
+// Uploads decoded pictures for up to budgetMs (at least one when any is ready).
+void pump(double budgetMs);
+// Whether pictures are still on their way.
 bool pending();
 // Every queued picture decoded and uploaded now.
 void finishAll();
