@@ -10,6 +10,7 @@ namespace assetgen {
 
 namespace {
 
+const Colour kLeather = hex(0x3a2414);
 const Colour kGold = hex(0xf2b632), kWood = hex(0x8a5a30), kParch = hex(0xf0dcae),
              kWhite{1, 1, 1, 1};
 
@@ -197,6 +198,24 @@ void padlock(cairo_t* cr, double cx, double cy, double r) {
     fill(cr, kInk);
     poly(cr, {{cx - r * 0.08, cy + r * 0.15}, {cx + r * 0.08, cy + r * 0.15}, {cx, cy + r * 0.55}});
     fill(cr, kInk);
+}
+
+// The score panel's board: dark wood under white labels and gold figures, framed in gold.
+void darkBoard(cairo_t* cr, double w, double h) {
+    roundRect(cr, 2, 2, w - 4, h - 4, 24);
+    fillShaded(cr, hex(0x5a3a1e), kLeather, 0, h, 4);
+    cairo_save(cr);
+    roundRect(cr, 2, 2, w - 4, h - 4, 24);
+    cairo_clip(cr);
+    for (double y = 18; y < h; y += 22) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, y);
+        for (double x = 0; x <= w; x += 40) cairo_line_to(cr, x, y + std::sin(x / 60 + y) * 3);
+        stroke(cr, withAlpha(hex(0x1a0e06), 0.4), 1.5);
+    }
+    cairo_restore(cr);
+    roundRect(cr, 14, 14, w - 28, h - 28, 16);
+    stroke(cr, kGold, 4);
 }
 
 // Words each button carries, by its file name.
@@ -492,24 +511,34 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         pauseSign(cr, w / 2, h / 2, m * 0.22);
         return true;
     }
-    if (s.dir == "art/ui/game_screens" || n == "bkg_Score") {
+    if (s.dir == "art/ui/game_screens") {
         if (n == "pause_header") {
             woodPanel(cr, w, h, 12);
             words(cr, "PAUSED", w / 2, h / 2, h * 0.42, w * 0.6, kWhite, kInk, 4);
         } else if (n == "pline") {
             line(cr, {4, h / 2}, {w - 4, h / 2}, hex(0x6a4a2a), h * 0.6);
         } else if (n == "pause_parchment_tile") {
+            // A dark leather page: the pause screen writes on it in pale brown and gold.
             cairo_rectangle(cr, 6, 0, w - 12, h);  // tiles upwards and downwards
-            fill(cr, kParch);
-            line(cr, {7, 0}, {7, h}, hex(0x6a4a2a), 3);
-            line(cr, {w - 7, 0}, {w - 7, h}, hex(0x6a4a2a), 3);
+            fill(cr, kLeather);
+            line(cr, {7, 0}, {7, h}, kInk, 3);
+            line(cr, {w - 7, 0}, {w - 7, h}, kInk, 3);
+            line(cr, {14, 0}, {14, h}, withAlpha(kGold, 0.6), 2);
+            line(cr, {w - 14, 0}, {w - 14, h}, withAlpha(kGold, 0.6), 2);
         } else if (n == "pause_parchment_top" || n == "pause_parchment_bottom") {
             bool topPiece = n.ends_with("top");
             cairo_rectangle(cr, 6, topPiece ? h * 0.5 : 0, w - 12, h * 0.5);
-            fill(cr, kParch);
+            fill(cr, kLeather);
+            for (double x : {7.0, w - 7})
+                line(cr, {x, topPiece ? h * 0.5 : 0}, {x, topPiece ? h : h * 0.5}, kInk, 3);
+            for (double x : {14.0, w - 14})
+                line(cr, {x, topPiece ? h * 0.5 : 0}, {x, topPiece ? h : h * 0.5},
+                     withAlpha(kGold, 0.6), 2);
             double y = topPiece ? h * 0.45 : h * 0.55;
             roundRect(cr, 0, y - h * 0.3, w, h * 0.6, h * 0.3);
-            fillShaded(cr, lighter(kParch, 0.2), hex(0xb89a6a), y - h * 0.3, y + h * 0.3, 2.5);
+            fillShaded(cr, hex(0x3e2412), hex(0x2a180a), y - h * 0.3, y + h * 0.3, 2.5);
+            roundRect(cr, 4, y - h * 0.3 + 4, w - 8, h * 0.6 - 8, h * 0.26);
+            stroke(cr, withAlpha(kGold, 0.6), 2);
         } else {
             parchment(cr, 0, 0, w, h);
         }
@@ -524,6 +553,8 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             coin(cr, w / 2, h / 2, m * 0.42);
         else if (n == "unlock_banner")
             banner(cr, w, h, hex(0x3aa040), "UNLOCKED!", false);
+        else if (n == "bkg_Score")
+            darkBoard(cr, w, h);
         else
             parchment(cr, 0, 0, w, h);
         return true;
