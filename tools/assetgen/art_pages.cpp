@@ -70,7 +70,9 @@ void bubble(cairo_t* cr, const Subject& s, int number) {
     double top = bodyH / 2 + 2 - gap * (double(ls.size()) - 1) / 2;
     for (size_t i = 0; i < ls.size(); ++i) {
         double y = top + double(i) * gap;
-        if (roar)
+        if (roar && s.chinese)
+            wordsZh(cr, ls[i], w / 2, y, 48, w - 60, hex(0xb81e10), kInk, 3);
+        else if (roar)
             words(cr, ls[i], w / 2, y, 44, w - 60, hex(0xb81e10), kInk, 3);
         else if (s.chinese)
             wordsZh(cr, ls[i], w / 2, y, size, w - 36, kSpeech, kBubble, 0);
