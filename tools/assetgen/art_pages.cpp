@@ -416,6 +416,63 @@ void inset(cairo_t* cr, const Subject& s, bool face) {
     stroke(cr, kInk, 5);
 }
 
+// The transitions' and the outro's half-page settings: the tower seen from outside by night or
+// against the fire of its fall, a hall inside it, the sky after the ending.
+bool halfPage(cairo_t* cr, const Subject& s) {
+    double w = s.w, h = s.h, ground = h * 0.86;
+    uint32_t seed = hashName(s.path);
+    const std::string& n = s.stem;
+    bool outro = s.dir == "art/cinematics/outro";
+    auto outside = [&](bool burning, double towerX, double towerH) {
+        if (burning)
+            sky(cr, w, h, hex(0x3a1010), hex(0xe07a30), seed, 10);
+        else
+            sky(cr, w, h, hex(0x141a3c), hex(0x5a4a7a), seed, 60);
+        if (!burning) {
+            ellipse(cr, w * 0.15, h * 0.18, 30, 30);
+            fill(cr, hex(0xfff2c0));
+        }
+        hill(cr, w, h, ground - 50, 40, burning ? hex(0x4a1a18) : hex(0x2a2848));
+        tower(cr, towerX, ground + 6, 150, towerH, seed);
+        grass(cr, w, ground, h, burning ? hex(0x4a4a2a) : hex(0x3a6a3a), seed);
+    };
+    if (n == "Page_One_Top_Tower") {  // the squire rising beside the tower by night
+        outside(false, w * 0.62, h * 0.7);
+    } else if (n == "Page_One_Bottom_Tower" || n == "Page_Two_Top_Tower") {  // the tower burns
+        outside(true, w * 0.5, h * 0.62);
+        for (int i = 0; i < 3; ++i) flame(cr, w * (0.42 + i * 0.08), h * 0.3, 60, 90, i * 0.3, 0.9);
+    } else if (n == "Page_One_Bottom_BKG" || n == "Page_two_Bottm_Bkg") {  // a hall of the tower
+        stones(cr, 0, 0, w, ground, hex(0x6a6474), 96, 48, seed);
+        torch(cr, w * 0.12, h * 0.3);
+        torch(cr, w * 0.88, h * 0.3);
+        window(cr, w * 0.46, h * 0.2, 54, 100, false);
+        floorBoards(cr, w, ground, h, hex(0x5a5060));
+    } else if (outro && (n == "Page_Four_Top_BKG" || n == "Page_Four_Bottom_sky")) {
+        sky(cr, w, h, hex(0x6ab0e8), hex(0xf0e0b0), seed, 0);  // morning after the fall
+        for (int i = 0; i < 4; ++i) {
+            Rng rng(seed + uint32_t(i));
+            double x = rng.range(0, w), y = rng.range(h * 0.1, h * 0.45);
+            for (int k = 0; k < 3; ++k) {
+                ellipse(cr, x + k * 30, y - (k == 1) * 12, 36, 22);
+                fill(cr, hex(0xffffff, 0.9));
+            }
+        }
+        hill(cr, w, h, ground - 40, 40, hex(0x5a9a4a));
+        grass(cr, w, ground, h, hex(0x4a8a3a), seed);
+    } else if (outro && n == "Page_Four_Bottom_Bkg") {  // the ruin, the hoard in the rubble
+        sky(cr, w, h, hex(0x6ab0e8), hex(0xf0e0b0), seed, 0);
+        hill(cr, w, h, ground - 30, 30, hex(0x5a9a4a));
+        stones(cr, w * 0.3, ground - 120, w * 0.7, ground, hex(0x7a7488), 40, 30, seed);
+        grass(cr, w, ground, h, hex(0x4a8a3a), seed);
+        goldHeap(cr, w * 0.5, ground + 20, 200, seed);
+    } else {
+        return false;
+    }
+    roundRect(cr, 3, 3, w - 6, h - 6, 6);
+    stroke(cr, kInk, 6);
+    return true;
+}
+
 int numberAfter(const std::string& stem, const std::string& prefix) {
     if (!stem.starts_with(prefix)) return 0;
     return std::atoi(stem.c_str() + prefix.size());
@@ -442,7 +499,7 @@ bool drawStoryPage(cairo_t* cr, const Subject& s) {
         stagePage(cr, s, numberAfter(s.stem, "Page_Two_BKG_"));
         return true;
     }
-    return false;
+    return halfPage(cr, s);
 }
 
 }  // namespace assetgen
