@@ -31,6 +31,8 @@ bool drawHazard(cairo_t* cr, const Subject& s);
 bool drawUi(cairo_t* cr, const Subject& s);
 bool drawEffect(cairo_t* cr, const Subject& s);
 bool drawStory(cairo_t* cr, const Subject& s);
+// The intro's pages and speech bubbles and the transitions' stage pages.
+bool drawStoryPage(cairo_t* cr, const Subject& s);
 
 // One picture of a sprite sheet: the given frame (0-based) of a frame list, drawn at the
 // frame's source size w x h.

@@ -238,7 +238,10 @@ void scene(cairo_t* cr, const Subject& s) {
             wordsZh(cr, "救命！", w / 2, h / 2, h * 0.16, w - 40, hex(0x6a2a1a), kParchment, 0);
         else
             words(cr, "HELP!", w / 2, h / 2, h * 0.16, w - 40, hex(0x6a2a1a), kParchment, 0);
-    } else if (has("characters") || has("face") || has("frame_")) {
+    } else if (has("characters")) {  // the knight and his squire side by side
+        squireFigure(cr, w * 0.3, h * 0.55, m * 0.6, "plate");
+        squireFigure(cr, w * 0.7, h * 0.58, m * 0.55, "leather");
+    } else if (has("face") || has("frame_")) {
         squireFigure(cr, w * 0.35, h * 0.55, m * 0.55, "leather");
         cage(cr, w * 0.4, h * 0.5, true, 1);
     } else if (has("foreground")) {
@@ -269,7 +272,7 @@ bool drawStory(cairo_t* cr, const Subject& s) {
         return true;
     }
     if (s.dir.starts_with("art/cinematics")) {
-        scene(cr, s);
+        if (!drawStoryPage(cr, s)) scene(cr, s);
         return true;
     }
     return false;

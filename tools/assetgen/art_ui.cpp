@@ -10,6 +10,7 @@ namespace assetgen {
 
 namespace {
 
+const Colour kLeather = hex(0x3a2414);
 const Colour kGold = hex(0xf2b632), kWood = hex(0x8a5a30), kParch = hex(0xf0dcae),
              kWhite{1, 1, 1, 1};
 
@@ -120,6 +121,103 @@ void woodPanel(cairo_t* cr, double w, double h, double r = 8) {
     cairo_restore(cr);
 }
 
+// Pictograms of the More menu, one each: a trophy (achievements), a podium (leaderboard), a
+// heart (rating the game), four game tiles (the games wall).
+void trophy(cairo_t* cr, double cx, double cy, double r) {
+    poly(cr, {{cx - r * 0.85, cy - r * 0.95},
+              {cx + r * 0.85, cy - r * 0.95},
+              {cx + r * 0.6, cy - r * 0.1},
+              {cx + r * 0.15, cy + r * 0.25},
+              {cx - r * 0.15, cy + r * 0.25},
+              {cx - r * 0.6, cy - r * 0.1}});
+    fillShaded(cr, hex(0xffe680), hex(0xd89a18), cy - r, cy + r * 0.3, 2.5);
+    for (double side : {-1.0, 1.0}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx + side * r * 0.85, cy - r * 0.55, r * 0.32, 0, 2 * M_PI);
+        stroke(cr, kInk, 5);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx + side * r * 0.85, cy - r * 0.55, r * 0.32, 0, 2 * M_PI);
+        stroke(cr, kGold, 2.5);
+    }
+    cairo_rectangle(cr, cx - r * 0.12, cy + r * 0.25, r * 0.24, r * 0.4);
+    fillInk(cr, kGold, 2);
+    roundRect(cr, cx - r * 0.55, cy + r * 0.62, r * 1.1, r * 0.36, 3);
+    fillInk(cr, hex(0x8a5a30), 2);
+}
+
+void podium(cairo_t* cr, double cx, double cy, double r) {
+    const double heights[] = {0.9, 1.5, 0.6};  // second, first, third
+    const char* places[] = {"2", "1", "3"};
+    for (int i = 0; i < 3; ++i) {
+        double x = cx + (i - 1) * r * 0.72 - r * 0.36, top = cy + r - heights[i] * r;
+        cairo_rectangle(cr, x, top, r * 0.72, heights[i] * r);
+        fillInk(cr, i == 1 ? kGold : kWhite, 2);
+        words(cr, places[i], x + r * 0.36, top + std::min(0.3, heights[i] / 2) * r, r * 0.5,
+              r * 0.7, kInk, kInk, 0);
+    }
+    poly(cr, {{cx - r * 0.3, cy - r * 0.55},
+              {cx - r * 0.3, cy - r * 0.85},
+              {cx - r * 0.15, cy - r * 0.7},
+              {cx, cy - r * 0.9},
+              {cx + r * 0.15, cy - r * 0.7},
+              {cx + r * 0.3, cy - r * 0.85},
+              {cx + r * 0.3, cy - r * 0.55}});  // the winner's crown
+    fillInk(cr, kGold, 2);
+}
+
+void heart(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx, cy + r * 0.95);
+    cairo_curve_to(cr, cx - r * 1.5, cy - r * 0.1, cx - r * 0.7, cy - r * 1.25, cx, cy - r * 0.45);
+    cairo_curve_to(cr, cx + r * 0.7, cy - r * 1.25, cx + r * 1.5, cy - r * 0.1, cx, cy + r * 0.95);
+    cairo_close_path(cr);
+    fillShaded(cr, hex(0xff6a7a), hex(0xc8203a), cy - r, cy + r, 2.5);
+}
+
+void gamesTiles(cairo_t* cr, double cx, double cy, double r) {
+    const uint32_t colours[] = {0x4aa0e8, 0x5ac04a, 0xe84a3a, 0xf0c030};
+    for (int i = 0; i < 4; ++i) {
+        double x = cx + (i % 2 ? 0.08 : -0.92) * r, y = cy + (i / 2 ? 0.08 : -0.92) * r;
+        roundRect(cr, x, y, r * 0.84, r * 0.84, r * 0.2);
+        fillInk(cr, hex(colours[i]), 2);
+    }
+    playSign(cr, cx + r * 0.5, cy - r * 0.5, r * 0.22);
+}
+
+// A padlock, shut.
+void padlock(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy - r * 0.4, r * 0.55, M_PI, 2 * M_PI);
+    stroke(cr, kInk, r * 0.36);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy - r * 0.4, r * 0.55, M_PI, 2 * M_PI);
+    stroke(cr, hex(0xb8c2cc), r * 0.2);
+    roundRect(cr, cx - r * 0.85, cy - r * 0.45, r * 1.7, r * 1.3, r * 0.2);
+    fillShaded(cr, hex(0xffd860), hex(0xb07a18), cy - r * 0.45, cy + r * 0.85, 3);
+    ellipse(cr, cx, cy + r * 0.1, r * 0.17, r * 0.17);
+    fill(cr, kInk);
+    poly(cr, {{cx - r * 0.08, cy + r * 0.15}, {cx + r * 0.08, cy + r * 0.15}, {cx, cy + r * 0.55}});
+    fill(cr, kInk);
+}
+
+// The score panel's board: dark wood under white labels and gold figures, framed in gold.
+void darkBoard(cairo_t* cr, double w, double h) {
+    roundRect(cr, 2, 2, w - 4, h - 4, 24);
+    fillShaded(cr, hex(0x5a3a1e), kLeather, 0, h, 4);
+    cairo_save(cr);
+    roundRect(cr, 2, 2, w - 4, h - 4, 24);
+    cairo_clip(cr);
+    for (double y = 18; y < h; y += 22) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, y);
+        for (double x = 0; x <= w; x += 40) cairo_line_to(cr, x, y + std::sin(x / 60 + y) * 3);
+        stroke(cr, withAlpha(hex(0x1a0e06), 0.4), 1.5);
+    }
+    cairo_restore(cr);
+    roundRect(cr, 14, 14, w - 28, h - 28, 16);
+    stroke(cr, kGold, 4);
+}
+
 // Words each button carries, by its file name.
 std::string buttonWord(const std::string& stem, bool zh) {
     static const std::map<std::string, std::pair<const char*, const char*>> table = {
@@ -139,7 +237,9 @@ std::string buttonWord(const std::string& stem, bool zh) {
     return zh ? it->second.second : it->second.first;
 }
 
-void titleLogo(cairo_t* cr, double w, double h) {
+// The game's name, in English or in Chinese (its sound written in the CJK face).
+void titleLogo(cairo_t* cr, double w, double h, bool zh) {
+    const char* name = zh ? "奎尔摩尔" : "QUILLMOOR";
     // Letters standing on a banner, lit like embers.
     poly(cr, {{w * 0.05, h * 0.62},
               {w * 0.95, h * 0.62},
@@ -150,19 +250,20 @@ void titleLogo(cairo_t* cr, double w, double h) {
     fillShaded(cr, hex(0xc23a2e), hex(0x7a1a14), h * 0.62, h * 0.94, 3);
     for (double x = w * 0.2; x < w * 0.81; x += w * 0.15) star(cr, x, h * 0.78, h * 0.05, kGold);
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    double size = h * 0.46;
+    cairo_select_font_face(cr, zh ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
+    double size = h * (zh ? 0.5 : 0.46);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, "QUILLMOOR", &e);
+    cairo_text_extents(cr, name, &e);
     if (e.x_advance > w * 0.94) {
         size *= w * 0.94 / e.x_advance;
         cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, "QUILLMOOR", &e);
+        cairo_text_extents(cr, name, &e);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, (w - e.x_advance) / 2, h * 0.55);
-    cairo_text_path(cr, "QUILLMOOR");
+    cairo_text_path(cr, name);
     cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
     cairo_set_line_width(cr, size * 0.16);
     cairo_stroke_preserve(cr);
@@ -352,7 +453,7 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         return true;
     }
     if (n == "Title" || n == "Title_zh") {
-        titleLogo(cr, w, h);
+        titleLogo(cr, w, h, s.chinese);
         return true;
     }
     if (n.starts_with("btn_") || n == "rate_btn" || n == "rate_btn_active") {
@@ -376,14 +477,10 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         else if (n.starts_with("btn_play") && s.dir == "art/ui/generic") {
             playSign(cr, w * 0.22, cy, r * 0.8);
             words(cr, "PLAY", w * 0.6, cy, h * 0.42, w * 0.68, kWhite, kInk, 3);
-        } else if (n.starts_with("btn_achievements"))
-            star(cr, cx, cy, r * 1.2, kGold);
-        else if (n.starts_with("btn_leaderboard")) {
-            for (int i = -1; i <= 1; ++i) {
-                double bh = (i == 0 ? 1.6 : i < 0 ? 1.1 : 0.8) * r;
-                roundRect(cr, cx + i * r * 0.7 - r * 0.3, cy + r - bh, r * 0.6, bh, 2);
-                fillInk(cr, kWhite, 2);
-            }
+        } else if (n.starts_with("btn_achievements")) {
+            trophy(cr, cx, cy, r);
+        } else if (n.starts_with("btn_leaderboard")) {
+            podium(cr, cx, cy, r);
         } else if (n.starts_with("btn_settings")) {
             for (int i = 0; i < 8; ++i) {
                 double a = i * M_PI / 4;
@@ -395,11 +492,9 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             ellipse(cr, cx, cy, r * 0.35, r * 0.35);
             fill(cr, c);
         } else if (n.starts_with("btn_brain")) {
-            ellipse(cr, cx, cy, r * 1.1, r * 0.9);
-            fillInk(cr, hex(0xf4a0b8), 2);
-            line(cr, {cx, cy - r * 0.9}, {cx, cy + r * 0.9}, kInk, 1.5);
+            gamesTiles(cr, cx, cy, r);
         } else if (n.starts_with("rate_btn")) {
-            star(cr, cx, cy, r * 1.2, kWhite);
+            heart(cr, cx, cy, r);
         } else if (n.find("facebook") != std::string::npos) {
             words(cr, "f", cx, cy, h * 0.6, w, kWhite, kInk, 2);
         } else if (n.find("twitter") != std::string::npos) {
@@ -416,24 +511,34 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         pauseSign(cr, w / 2, h / 2, m * 0.22);
         return true;
     }
-    if (s.dir == "art/ui/game_screens" || n == "bkg_Score") {
+    if (s.dir == "art/ui/game_screens") {
         if (n == "pause_header") {
             woodPanel(cr, w, h, 12);
             words(cr, "PAUSED", w / 2, h / 2, h * 0.42, w * 0.6, kWhite, kInk, 4);
         } else if (n == "pline") {
             line(cr, {4, h / 2}, {w - 4, h / 2}, hex(0x6a4a2a), h * 0.6);
         } else if (n == "pause_parchment_tile") {
+            // A dark leather page: the pause screen writes on it in pale brown and gold.
             cairo_rectangle(cr, 6, 0, w - 12, h);  // tiles upwards and downwards
-            fill(cr, kParch);
-            line(cr, {7, 0}, {7, h}, hex(0x6a4a2a), 3);
-            line(cr, {w - 7, 0}, {w - 7, h}, hex(0x6a4a2a), 3);
+            fill(cr, kLeather);
+            line(cr, {7, 0}, {7, h}, kInk, 3);
+            line(cr, {w - 7, 0}, {w - 7, h}, kInk, 3);
+            line(cr, {14, 0}, {14, h}, withAlpha(kGold, 0.6), 2);
+            line(cr, {w - 14, 0}, {w - 14, h}, withAlpha(kGold, 0.6), 2);
         } else if (n == "pause_parchment_top" || n == "pause_parchment_bottom") {
             bool topPiece = n.ends_with("top");
             cairo_rectangle(cr, 6, topPiece ? h * 0.5 : 0, w - 12, h * 0.5);
-            fill(cr, kParch);
+            fill(cr, kLeather);
+            for (double x : {7.0, w - 7})
+                line(cr, {x, topPiece ? h * 0.5 : 0}, {x, topPiece ? h : h * 0.5}, kInk, 3);
+            for (double x : {14.0, w - 14})
+                line(cr, {x, topPiece ? h * 0.5 : 0}, {x, topPiece ? h : h * 0.5},
+                     withAlpha(kGold, 0.6), 2);
             double y = topPiece ? h * 0.45 : h * 0.55;
             roundRect(cr, 0, y - h * 0.3, w, h * 0.6, h * 0.3);
-            fillShaded(cr, lighter(kParch, 0.2), hex(0xb89a6a), y - h * 0.3, y + h * 0.3, 2.5);
+            fillShaded(cr, hex(0x3e2412), hex(0x2a180a), y - h * 0.3, y + h * 0.3, 2.5);
+            roundRect(cr, 4, y - h * 0.3 + 4, w - 8, h * 0.6 - 8, h * 0.26);
+            stroke(cr, withAlpha(kGold, 0.6), 2);
         } else {
             parchment(cr, 0, 0, w, h);
         }
@@ -448,6 +553,8 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             coin(cr, w / 2, h / 2, m * 0.42);
         else if (n == "unlock_banner")
             banner(cr, w, h, hex(0x3aa040), "UNLOCKED!", false);
+        else if (n == "bkg_Score")
+            darkBoard(cr, w, h);
         else
             parchment(cr, 0, 0, w, h);
         return true;
@@ -461,9 +568,16 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             cage(cr, w, h, n.ends_with("enabled"), m / 100);
         else {
             woodPanel(cr, w, h, 14);
-            if (n.ends_with("disabled")) {
+            if (n.ends_with("disabled")) {  // a locked level: the plank chained and padlocked
                 roundRect(cr, 1.5, 1.5, w - 3, h - 3, 14);
                 fill(cr, Colour{0.2, 0.2, 0.2, 0.5});
+                for (double x = 14; x < w - 14; x += 26) {
+                    ellipse(cr, x + 13, h / 2, 13, 7);
+                    stroke(cr, kInk, 6);
+                    ellipse(cr, x + 13, h / 2, 13, 7);
+                    stroke(cr, hex(0x9aa2aa), 3);
+                }
+                padlock(cr, w / 2, h / 2 + 4, h * 0.3);
             }
         }
         return true;
@@ -522,9 +636,13 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         } else if (n == "Wallet" || n == "header_wallet_bg") {
             woodPanel(cr, w, h, h * 0.3);
             coin(cr, h * 0.55, h / 2, h * 0.3);
-        } else if (n == "divider_leveltier") {
-            line(cr, {10, h / 2}, {w - 10, h / 2}, hex(0x6a4a2a), 6);
-            star(cr, w / 2, h / 2, h * 0.35, kGold);
+        } else if (n == "divider_leveltier") {  // a dark band under the name and the percent
+            cairo_rectangle(cr, 0, h * 0.12, w, h * 0.76);
+            fillShaded(cr, hex(0x4a2c16), hex(0x2e1a0c), h * 0.12, h * 0.88, 0);
+            line(cr, {0, h * 0.12}, {w, h * 0.12}, kGold, 3);
+            line(cr, {0, h * 0.88}, {w, h * 0.88}, kGold, 3);
+            for (double x : {9.0, w - 9})  // a small star at each end, clear of the words
+                star(cr, x, h / 2, 6, kGold);
         } else if (n == "wood") {  // a shelf of wood under a line of words
             cairo_save(cr);
             cairo_translate(cr, 0, h * 0.55);
@@ -544,8 +662,33 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         return true;
     }
     if (s.dir == "art/ui/mainMenu") {
-        if (n == "header" || n == "bottom" || n == "body")
+        if (n ==
+            "body") {  // stretched tall: only its width has a shape, wood rails round parchment
+            cairo_rectangle(cr, 0, 0, w, h);
+            fill(cr, hex(0x6a4220));
+            cairo_rectangle(cr, 4, 0, 22, h);
+            fill(cr, hex(0xa8703c));
+            cairo_rectangle(cr, w - 26, 0, 22, h);
+            fill(cr, hex(0xa8703c));
+            cairo_rectangle(cr, 30, 0, w - 60, h);
+            fill(cr, kParch);
+            for (double x : {29.0, w - 29}) line(cr, {x, 0}, {x, h}, hex(0x4a2a10), 3);
+        } else if (n == "header" || n == "bottom") {  // the planks above and below the list
             woodPanel(cr, w, h, std::min(16.0, h * 0.3));
+            roundRect(cr, 10, 10, w - 20, h - 20, 10);
+            stroke(cr, kGold, 3);
+            if (n == "header") {
+                cairo_save(cr);
+                cairo_translate(cr, w / 2, h / 2);
+                gamesTiles(cr, 0, 0, h * 0.28);
+                cairo_restore(cr);
+                for (double side : {-1.0, 1.0})
+                    star(cr, w / 2 + side * h * 0.8, h / 2, h * 0.14, kGold);
+            } else {
+                for (double x = w * 0.2; x < w * 0.81; x += w * 0.15)
+                    star(cr, x, h / 2, h * 0.1, kGold);
+            }
+        }
         return true;
     }
     if (s.dir == "art/ui") {

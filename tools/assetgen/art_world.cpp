@@ -21,7 +21,7 @@ Stage stageOf(const std::string& dir) {
         {"t1s2", {hex(0xb08a62), hex(0x5e4630), hex(0xb8322c), hex(0x3a1e2a), hex(0x7a3a3a)}},
         {"t1s3", {hex(0x7a5a3c), hex(0x3a2818), hex(0x2f5f8f), hex(0x1e1a2e), hex(0x4a3a5a)}},
         {"t1s4", {hex(0x8a9a7a), hex(0x3e4a34), hex(0x4fa040), hex(0x2a5a4a), hex(0x8ac8b0)}},
-        {"t1s5", {hex(0x5a5068), hex(0x2a2434), hex(0xe0c060), hex(0x0a0a22), hex(0x2a2a5a)}},
+        {"t1s5", {hex(0x4a5868), hex(0x1e2430), hex(0xe0b050), hex(0x060a24), hex(0x1e2a5a)}},
     };
     for (const auto& [k, v] : table)
         if (dir.find(k) != std::string::npos) return v;
@@ -133,12 +133,178 @@ void stoneBlock(cairo_t* cr, double w, double h, double block) {
     line(cr, {4, 4}, {w - 4, 4}, Colour{1, 1, 1, 0.35}, 2);
 }
 
+// Lines of handwriting in brown ink, left-aligned from (x, y), each shrunk to fit maxW.
+void writing(cairo_t* cr, const char* const* lines, int count, double x, double y, double size,
+             double maxW) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr, 0.3, 0.18, 0.08);
+    for (int i = 0; i < count; ++i) {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, lines[i], &e);
+        if (e.x_advance > maxW) cairo_set_font_size(cr, size * maxW / e.x_advance);
+        cairo_move_to(cr, x, y + i * size * 1.25);
+        cairo_show_text(cr, lines[i]);
+    }
+    cairo_restore(cr);
+}
+
+// A telescope tube from (x, y) pointing up at the given angle, in brass.
+void telescope(cairo_t* cr, double x, double y, double length, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -angle);
+    roundRect(cr, 0, -16, length * 0.6, 32, 8);
+    fillShaded(cr, hex(0xf0d080), hex(0x9a6a20), -16, 16, 4);
+    roundRect(cr, length * 0.55, -22, length * 0.45, 44, 10);
+    fillShaded(cr, hex(0xf0d080), hex(0x9a6a20), -22, 22, 4);
+    ellipse(cr, length, 0, 8, 22);
+    fillInk(cr, hex(0x9ad0ff), 3);
+    cairo_restore(cr);
+}
+
+// A chart of the stars: navy paper in a brass frame, constellations joined up.
+void starChart(cairo_t* cr, double cx, double cy, double r, Rng& rng) {
+    ellipse(cr, cx, cy, r + 14, r + 14);
+    fillShaded(cr, hex(0xf0d080), hex(0x9a6a20), cy - r, cy + r, 4);
+    ellipse(cr, cx, cy, r, r);
+    fillInk(cr, hex(0x14205a), 3);
+    for (int ring = 1; ring <= 2; ++ring) {
+        ellipse(cr, cx, cy, r * ring / 3, r * ring / 3);
+        stroke(cr, hex(0xe0c060, 0.5), 1.5);
+    }
+    line(cr, {cx - r, cy}, {cx + r, cy}, hex(0xe0c060, 0.5), 1.5);
+    line(cr, {cx, cy - r}, {cx, cy + r}, hex(0xe0c060, 0.5), 1.5);
+    for (int c = 0; c < 3; ++c) {
+        std::vector<Pt> pts;
+        double a0 = rng.range(0, 2 * M_PI), d0 = rng.range(0.3, 0.7) * r;
+        for (int i = 0; i < 4; ++i)
+            pts.push_back({cx + std::cos(a0) * d0 + rng.range(-0.25, 0.25) * r,
+                           cy + std::sin(a0) * d0 + rng.range(-0.25, 0.25) * r});
+        poly(cr, pts, false);
+        stroke(cr, hex(0xbfd8ff, 0.8), 1.5);
+        for (const Pt& p : pts) star(cr, p.x, p.y, 5, hex(0xfff4c0));
+    }
+}
+
+// The observatory's walls: brass pipes running up through every tile, and in front a star
+// chart, a telescope at a window, an armillary sphere or a great brass gear.
+void observatoryFeature(cairo_t* cr, const Stage& st, int n, double w, double h, Rng& rng) {
+    for (double x : {34.0, w - 34}) {
+        line(cr, {x, 0}, {x, h}, kInk, 18);
+        line(cr, {x, 0}, {x, h}, st.accent, 12);
+        line(cr, {x - 2, 0}, {x - 2, h}, lighter(st.accent, 0.4), 3);
+        for (double y = 64; y < h; y += 128) {  // collars on the courses, so tiles meet
+            roundRect(cr, x - 13, y - 8, 26, 16, 4);
+            fillInk(cr, darker(st.accent, 0.2), 2);
+        }
+    }
+    double cx = w / 2, cy = h / 2;
+    switch (n) {
+        case 1:
+            break;
+        case 2:
+            starChart(cr, cx, cy, 150, rng);
+            break;
+        case 3: {  // a telescope aimed out of an arched window
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 110, cy + 150);
+            cairo_line_to(cr, cx - 110, cy - 60);
+            cairo_arc(cr, cx, cy - 60, 110, M_PI, 2 * M_PI);
+            cairo_line_to(cr, cx + 110, cy + 150);
+            cairo_close_path(cr);
+            fillShaded(cr, st.sky0, st.sky1, cy - 170, cy + 150, 8);
+            for (int i = 0; i < 14; ++i)
+                star(cr, cx + rng.range(-90, 90), cy + rng.range(-150, 60), rng.range(2, 5),
+                     hex(0xfff4c0));
+            poly(cr,
+                 {{cx - 70, cy + 200}, {cx - 10, cy + 60}, {cx + 10, cy + 60}, {cx + 60, cy + 200}},
+                 false);
+            stroke(cr, hex(0x6a4424), 10);
+            telescope(cr, cx - 60, cy + 70, 220, 0.7);
+            break;
+        }
+        case 4: {  // an armillary sphere on its stand
+            for (int i = 0; i < 3; ++i) {
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy - 20);
+                cairo_rotate(cr, i * M_PI / 3);
+                cairo_scale(cr, 1, 0.35 + 0.3 * i);
+                cairo_new_path(cr);
+                cairo_arc(cr, 0, 0, 120, 0, 2 * M_PI);
+                cairo_restore(cr);
+                stroke(cr, kInk, 11);
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy - 20);
+                cairo_rotate(cr, i * M_PI / 3);
+                cairo_scale(cr, 1, 0.35 + 0.3 * i);
+                cairo_new_path(cr);
+                cairo_arc(cr, 0, 0, 120, 0, 2 * M_PI);
+                cairo_restore(cr);
+                stroke(cr, st.accent, 6);
+            }
+            glow(cr, cx, cy - 20, 50, hex(0xffe080, 0.8));
+            ellipse(cr, cx, cy - 20, 22, 22);
+            fillInk(cr, hex(0xffc040), 3);
+            poly(cr, {{cx - 10, cy + 100},
+                      {cx + 10, cy + 100},
+                      {cx + 50, cy + 190},
+                      {cx - 50, cy + 190}});
+            fillShaded(cr, hex(0xf0d080), hex(0x9a6a20), cy + 100, cy + 190, 4);
+            break;
+        }
+        default: {  // a great brass gear
+            const double r = 130;
+            cairo_new_path(cr);
+            for (int i = 0; i < 32; ++i) {
+                double a = i * M_PI / 16, rr = (i / 2) % 2 ? r : r + 22;
+                cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+            }
+            cairo_close_path(cr);
+            fillShaded(cr, hex(0xf0d080), hex(0x9a6a20), cy - r, cy + r, 5);
+            ellipse(cr, cx, cy, r * 0.6, r * 0.6);
+            fillInk(cr, darker(st.stone, 0.3), 4);
+            for (int i = 0; i < 6; ++i) {
+                double a = i * M_PI / 3;
+                line(cr, {cx, cy}, {cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6}, kInk,
+                     14);
+                line(cr, {cx, cy}, {cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6},
+                     st.accent, 8);
+            }
+            ellipse(cr, cx, cy, 20, 20);
+            fillInk(cr, st.accent, 3);
+        }
+    }
+}
+
 // Tile specials: the same courses with something of the stage in front.
 void tileFeature(cairo_t* cr, const Stage& st, const std::string& stem, int n, double w, double h) {
     Rng rng(hashName(stem));
     double cx = w / 2, cy = h / 2;
+    if (stem.starts_with("tower")) {
+        observatoryFeature(cr, st, n, w, h, rng);
+        return;
+    }
     if (n == 1) return;
-    if (stem.starts_with("library") && n != 6) {  // a bookcase across the middle
+    if (stem.starts_with("library") && n == 6) {  // a board of pinned notes, all written on
+        roundRect(cr, 70, 90, w - 140, h - 180, 8);
+        fillInk(cr, hex(0x8a5a30), 5);
+        const char* notes[][3] = {{"Dragons sleep", "by day. Climb", "at dawn!"},
+                                  {"Wind spell:", "hold, then", "swipe up"},
+                                  {"Prisoners", "kept on the", "upper floors"},
+                                  {"Mind the", "crossbows", "- the Keeper"}};
+        for (int i = 0; i < 4; ++i) {
+            double x = 96 + (i % 2) * (w - 200) / 2, y = 116 + (i / 2) * (h - 220) / 2;
+            roundRect(cr, x, y, (w - 240) / 2, (h - 260) / 2, 3);
+            fillInk(cr, hex(0xf2e4c0), 2);
+            ellipse(cr, x + (w - 240) / 4, y + 8, 5, 5);
+            fillInk(cr, hex(0xc03030), 1.5);
+            writing(cr, notes[i], 3, x + 10, y + 34, 19, (w - 260) / 2);
+        }
+        return;
+    }
+    if (stem.starts_with("library")) {  // a bookcase across the middle
         roundRect(cr, 60, 70, w - 120, h - 140, 6);
         fillInk(cr, hex(0x5a3a20), 4);
         for (double y = 80; y < h - 90; y += 62) {
@@ -246,10 +412,6 @@ void tileFeature(cairo_t* cr, const Stage& st, const std::string& stem, int n, d
             }
         }
     }
-    if (stem.starts_with("tower")) {  // the observatory's brass rings
-        ellipse(cr, cx, cy, 140, 140);
-        stroke(cr, withAlpha(st.accent, 0.6), 4);
-    }
 }
 
 void sky(cairo_t* cr, const Stage& st, const std::string& stem, double w, double h) {
@@ -266,6 +428,21 @@ void sky(cairo_t* cr, const Stage& st, const std::string& stem, double w, double
         double x = rng.range(0, w), y = rng.range(4, h - 4), r = rng.range(0.6, 2);
         ellipse(cr, x, y, r, r);
         fill(cr, Colour{1, 1, 0.9, rng.range(0.3, 0.9)});
+    }
+    if (stem.starts_with("tower")) {  // over the observatory the stars are joined in figures
+        for (int c = 0; c < 3; ++c) {
+            double x0 = rng.range(w * 0.15, w * 0.75), y0 = rng.range(h * 0.15, h * 0.7);
+            std::vector<Pt> pts;
+            for (int i = 0; i < 5; ++i)
+                pts.push_back({x0 + rng.range(0, w * 0.2), y0 + rng.range(0, h * 0.2)});
+            poly(cr, pts, false);
+            stroke(cr, hex(0xbfd8ff, 0.45), 1.5);
+            for (const Pt& p : pts) star(cr, p.x, p.y, 4, hex(0xfff4c0));
+        }
+        ellipse(cr, w * 0.7, h * 0.3, 26, 26);  // a ringed planet
+        fillShaded(cr, hex(0xf0c080), hex(0xa06040), h * 0.3 - 26, h * 0.3 + 26, 2);
+        ellipse(cr, w * 0.7, h * 0.3, 48, 10);
+        stroke(cr, hex(0xe0d0a0, 0.9), 3);
     }
 }
 
@@ -461,6 +638,8 @@ void accent(cairo_t* cr, const Subject& s) {
             }
             ellipse(cr, x + w * 0.3, y + h * 0.5, 5, 5);
             stroke(cr, hex(0xc03030), 2);
+            const char* legend[][2] = {{"The Tower", "north wing"}, {"Here be", "dragons"}};
+            writing(cr, legend[i], 2, x + 8, y + h * 0.5, 14, w * 0.4);
         }
     } else if (has("science")) {
         Colour liquids[] = {hex(0x60d0ff), hex(0xff6a9a), hex(0x9aff6a), hex(0xffd040)};
@@ -472,6 +651,10 @@ void accent(cairo_t* cr, const Subject& s) {
             fillInk(cr, liquids[i], 1.5);
         }
         line(cr, {2, h - 3}, {w - 2, h - 3}, hex(0x5a3a20), 5);
+        roundRect(cr, 4, 4, w * 0.5, h * 0.34, 3);  // the alchemist's notes pinned above
+        fillInk(cr, hex(0xf2e4c0), 1.5);
+        const char* notes[] = {"salt + fire", "= dragon's ash"};
+        writing(cr, notes, 2, 10, 22, 13, w * 0.46);
     } else if (has("birdcage")) {
         cage(cr, w, h, false, 1);
     } else if (has("bird")) {

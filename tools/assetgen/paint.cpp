@@ -226,8 +226,10 @@ bool writePng(const std::string& path, const Image& img) {
         return false;
     }
     png_init_io(png, f);
-    png_set_compression_level(png, 2);       // build speed over a few bytes
-    png_set_filter(png, 0, PNG_FILTER_SUB);  // one cheap filter: art of flat shapes packs well
+    // The usual compression with each row's best filter: the painted backdrops and pages are
+    // most of the game's size, and the build has time to spare for them.
+    png_set_compression_level(png, 6);
+    png_set_filter(png, 0, PNG_ALL_FILTERS);
     png_set_IHDR(png, info, img.width, img.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

@@ -1,11 +1,15 @@
 // The catalogue's sounds, synthesised (see synth.h) and written as WAV or MP3 by their file's
-// extension; MP3s carry the encoder's delay and padding so that loops stay gapless.
+// extension; MP3s carry the encoder's delay and padding so that loops stay gapless. A looped MP3
+// is encoded with its own end before its start and its start after its end, and its tag says to
+// drop both: the decoder then meets each edge in the middle of the music, as it does when the
+// loop comes round, and the join decodes without the ring of an edge.
 #include <lame/lame.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "assetgen.h"
@@ -37,13 +41,55 @@ bool writeWav(const fs::path& dst, const std::vector<short>& pcm) {
     return bool(out);
 }
 
-bool writeMp3(const fs::path& dst, std::vector<short> pcm) {
+// CRC-16 as the encoder's tag uses it (the reflected 0x8005 polynomial, from 0).
+uint16_t tagCrc(const unsigned char* p, size_t n) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int b = 0; b < 8; ++b) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : crc >> 1;
+    }
+    return crc;
+}
+
+// Adds to the delay and padding of the encoder's tag frame; false when it has no tag or the sums
+// do not fit.
+bool lengthenTagTrim(unsigned char* tag, size_t len, int moreDelay, int morePadding) {
+    constexpr size_t kTagCrcAt = 190;
+    if (len < kTagCrcAt + 2) return false;
+    size_t info = 0;
+    while (info + 4 < 64 && std::string(reinterpret_cast<char*>(tag + info), 4) != "Info" &&
+           std::string(reinterpret_cast<char*>(tag + info), 4) != "Xing")
+        ++info;
+    size_t trim = info + 120 + 21;  // after the frame counts and table, the encoder's fields
+    if (info + 4 >= 64 || trim + 3 > kTagCrcAt) return false;
+    unsigned char* d = tag + trim;
+    int delay = (d[0] << 4) | (d[1] >> 4), padding = ((d[1] & 0x0f) << 8) | d[2];
+    delay += moreDelay, padding += morePadding;
+    if (delay > 0xfff || padding > 0xfff) return false;
+    d[0] = uint8_t(delay >> 4), d[1] = uint8_t(((delay & 0x0f) << 4) | (padding >> 8));
+    d[2] = uint8_t(padding & 0xff);
+    uint16_t crc = tagCrc(tag, kTagCrcAt);
+    tag[kTagCrcAt] = uint8_t(crc >> 8), tag[kTagCrcAt + 1] = uint8_t(crc & 0xff);
+    return true;
+}
+
+bool writeMp3(const fs::path& dst, std::vector<short> pcm, int kbps, bool loops) {
+    // The music either side of a loop's edges: one and a half frames, so that the decoder's
+    // overlap has settled by the first sample kept.
+    constexpr size_t kWrap = 1728;
+    size_t wrap = loops && pcm.size() > 2 * kWrap ? kWrap : 0;
+    if (wrap) {
+        std::vector<short> round(pcm.end() - long(wrap), pcm.end());
+        round.insert(round.end(), pcm.begin(), pcm.end());
+        round.insert(round.end(), pcm.begin(), pcm.begin() + long(wrap));
+        pcm = std::move(round);
+    }
     lame_global_flags* gf = lame_init();
     if (!gf) return false;
     lame_set_in_samplerate(gf, kRate);
     lame_set_num_channels(gf, 1);
     lame_set_mode(gf, MONO);
-    lame_set_brate(gf, 96);
+    lame_set_brate(gf, kbps);
     lame_set_quality(gf, 5);
     lame_set_bWriteVbrTag(gf, 1);  // the tag carries delay and padding, for gapless loops
     if (lame_init_params(gf) < 0) {
@@ -59,10 +105,15 @@ bool writeMp3(const fs::path& dst, std::vector<short> pcm) {
         mp3.resize(size_t(len + tail));
         unsigned char tag[4096];
         size_t tagLen = lame_get_lametag_frame(gf, tag, sizeof tag);
+        if (wrap && !lengthenTagTrim(tag, tagLen, int(wrap), int(wrap))) {
+            std::fprintf(stderr, "assetgen: %s: the tag cannot hold the loop's trim\n",
+                         dst.c_str());
+            ok = false;
+        }
         if (tagLen > 0 && tagLen <= mp3.size()) std::copy(tag, tag + tagLen, mp3.begin());
         std::ofstream out(dst, std::ios::binary);
         out.write(reinterpret_cast<const char*>(mp3.data()), std::streamsize(mp3.size()));
-        ok = bool(out);
+        ok = ok && bool(out);
     }
     lame_close(gf);
     return ok;
@@ -77,11 +128,15 @@ bool makeSound(const Context& ctx, const nlohmann::json& e) {
         return false;
     }
     if (copyRealAsset(ctx, rel)) return true;
+    const bool loops = e.value("loops", false);
     std::vector<float> s = synthesise(fs::path(rel).stem().string(), kind);
+    if (loops) joinWhereSteady(s);
     fs::path dst = prepareOutput(ctx, rel);
     std::string ext = dst.extension().string();
+    // Ambience sits under the music: a lower rate keeps its files small.
+    const int kbps = kind == "ambience" ? 64 : 96;
     bool ok = ext == ".wav"   ? writeWav(dst, toPcm(s))
-              : ext == ".mp3" ? writeMp3(dst, toPcm(s))
+              : ext == ".mp3" ? writeMp3(dst, toPcm(s), kbps, loops)
                               : false;
     if (!ok) std::fprintf(stderr, "assetgen: cannot write sound %s\n", rel.c_str());
     return ok;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "paint.h"
 
@@ -219,6 +220,24 @@ void clang(Track& tr, double start, double hz, double dur, double amp) {
     });
 }
 
+// Wind that blows without swelling, made round its loop: the same noise is filtered twice round
+// and the second pass kept, so the filters enter the loop in the state they leave it in.
+void steadyWind(Track& tr, uint32_t seed, double amp) {
+    const size_t n = tr.s.size();
+    BandPass low, high;
+    low.set(450, 0.9), high.set(1300, 1.4);
+    for (int pass = 0; pass < 2; ++pass) {
+        Noise noise(seed);
+        for (size_t i = 0; i < n; ++i) {
+            double u = double(i) / n;
+            double flutter = 1 + 0.08 * std::sin(kTwoPi * 3 * u) + 0.05 * std::sin(kTwoPi * 7 * u);
+            double x = noise();
+            double v = (low(x) * 2.2 + high(x) * 1.2) * flutter;
+            if (pass == 1) tr.s[i] += float(amp * v);
+        }
+    }
+}
+
 void normalise(std::vector<float>& s, double peak) {
     float m = 0;
     for (float v : s) m = std::max(m, std::abs(v));
@@ -235,9 +254,9 @@ std::vector<float> effect(const std::string& n) {
             return u < attack ? u / attack : std::pow(1 - (u - attack) / (1 - attack), 1.5);
         };
     };
-    if (n == "air_push") {  // the wind's whoosh on a tap
-        Track tr(0.4);
-        whoosh(tr, 0, 0.4, 2.5, 500, 1500, 1.2, seed, hump(0.3));
+    if (n == "air_push") {  // the wind held under the finger: a steady blow, looped
+        Track tr(1.5, true);
+        steadyWind(tr, seed, 0.6);
         normalise(tr.s, 0.7);
         return tr.s;
     }
@@ -406,17 +425,25 @@ std::vector<float> effect(const std::string& n) {
     return tr.s;
 }
 
-// Tunes: a mode, a chord progression of one chord a bar, a melody that lands on the chord's
-// notes on the beat and walks through the mode between, an accompaniment and, for play, drums.
+// Tunes: a mode, a form of sections (say "AABA"), each a phrase of bars with one chord a bar,
+// a melody that lands on the chord's notes on the beat and walks through the mode between, an
+// accompaniment and, for play, drums. A section heard again repeats its phrase with its last bar
+// answered anew; the closing bar comes home to the root, so that the loop returns to its start.
 
 enum class Lead { Lute, Bell, Brass, Flute, Harp };
 
+struct Section {
+    char name;
+    std::vector<int> chords;  // the chord's step (0-based) for each bar
+};
+
 struct Tune {
     double bpm;
-    int bars, beatsPerBar;
-    int root;                 // midi note of the key
-    std::vector<int> mode;    // semitones of the mode's seven steps
-    std::vector<int> chords;  // the chord's step (0-based) for each bar
+    int beatsPerBar;
+    int root;               // midi note of the key
+    std::vector<int> mode;  // semitones of the mode's seven steps
+    std::vector<Section> sections;
+    std::string form;  // the order the sections are played in
     Lead lead;
     bool drums, padChords;
     double leadAmp;
@@ -449,51 +476,97 @@ void playLead(Track& tr, const Tune& t, double at, int note, double dur, uint32_
     }
 }
 
+// One note of a phrase: its position in mode steps, its start and length in beats.
+struct Note {
+    int step;
+    double beat, beats;
+};
+
+// A bar of melody over a chord, walking on from the step before; home ends it on the root.
+std::vector<Note> melodyBar(const Tune& t, int chord, int& step, Rng& rng, bool home) {
+    std::vector<Note> bar;
+    for (int b = 0; b < t.beatsPerBar; ++b) {
+        bool last = home && b == t.beatsPerBar - 1;
+        int target = last ? 7 : 7 + chord + int(rng.next() * 3) * 2;
+        while (target - step > 4) target -= 7;
+        while (step - target > 4) target += 7;
+        step = std::clamp(target, 3, 14);
+        if (!last && rng.next() < 0.45) {
+            bar.push_back({step, double(b), 0.5});
+            bar.push_back({step + (rng.next() < 0.5 ? 1 : -1), b + 0.5, 0.5});
+        } else if (!last && b + 1 < t.beatsPerBar && rng.next() < 0.2) {
+            bar.push_back({step, double(b), 2});  // a held note: room to breathe
+            ++b;
+        } else {
+            bar.push_back({step, double(b), 1});
+        }
+    }
+    return bar;
+}
+
+int tuneBars(const Tune& t) {
+    int bars = 0;
+    for (char c : t.form)
+        for (const auto& s : t.sections)
+            if (s.name == c) bars += int(s.chords.size());
+    return bars;
+}
+
 Track tune(const Tune& t, uint32_t seed) {
     double beat = 60 / t.bpm;
-    Track tr(t.bars * t.beatsPerBar * beat, true);
-    Rng rng(seed);
-    int step = 7 + t.chords[0];  // melody position in mode steps, an octave up
-    for (int bar = 0; bar < t.bars; ++bar) {
-        int chord = t.chords[size_t(bar) % t.chords.size()];
-        double barAt = bar * t.beatsPerBar * beat;
-        // Accompaniment: the chord held or strummed, and the bass on the beats.
-        for (int k : {0, 2, 4}) {
-            int note = stepNote(t, chord + k) - 12;
-            if (t.padChords)
-                pad(tr, barAt, midi(note), t.beatsPerBar * beat, 0.12);
-            else
-                pluck(tr, barAt + k * 0.03, midi(note), t.beatsPerBar * beat, 0.18, 0.3,
-                      seed + bar * 3 + k);
-        }
-        for (int b = 0; b < t.beatsPerBar; b += (t.drums ? 1 : 2))
-            bass(tr, barAt + b * beat, midi(stepNote(t, chord) - 24), beat * 0.9, 0.35);
-        if (t.drums)
-            for (int b = 0; b < t.beatsPerBar; ++b) {
-                if (b % 2 == 0)
-                    kick(tr, barAt + b * beat, 0.55);
+    const int total = tuneBars(t);
+    Track tr(total * t.beatsPerBar * beat, true);
+    // Each section's phrase, made once; a return of it keeps all but its last bar.
+    std::map<char, std::vector<std::vector<Note>>> phrases;
+    std::map<char, int> heard;
+    int step = 7 + t.sections[0].chords[0];  // melody position in mode steps, an octave up
+    int bar = 0;
+    for (size_t f = 0; f < t.form.size(); ++f) {
+        const Section* sec = &t.sections[0];
+        for (const auto& s : t.sections)
+            if (s.name == t.form[f]) sec = &s;
+        int times = heard[sec->name]++;
+        auto& phrase = phrases[sec->name];
+        Rng rng(seed + uint32_t(sec->name) * 131 + uint32_t(times) * 17);
+        const int bars = int(sec->chords.size());
+        for (int k = 0; k < bars; ++k, ++bar) {
+            int chord = sec->chords[size_t(k)];
+            bool closing = bar == total - 1;
+            if (times == 0 || k == bars - 1 || closing) {
+                auto notes = melodyBar(t, chord, step, rng, closing);
+                if (times == 0)
+                    phrase.push_back(notes);
                 else
-                    snare(tr, barAt + b * beat, 0.3, seed + bar * 11 + b);
-                hat(tr, barAt + b * beat, 0.25, seed + bar * 13 + b);
-                hat(tr, barAt + (b + 0.5) * beat, 0.15, seed + bar * 17 + b);
-            }
-        // Melody: on each beat a chord note near the last one; between, sometimes a passing
-        // step; the last bar comes home to the root so the loop closes on the first bar.
-        for (int b = 0; b < t.beatsPerBar; ++b) {
-            double at = barAt + b * beat;
-            int target = 7 + chord + (int(rng.next() * 3) * 2);
-            if (bar == t.bars - 1 && b == t.beatsPerBar - 1) target = 7;
-            while (target - step > 4) target -= 7;
-            while (step - target > 4) target += 7;
-            step = std::clamp(target, 3, 14);
-            bool split = rng.next() < 0.45 && !(bar == t.bars - 1 && b == t.beatsPerBar - 1);
-            if (split) {
-                playLead(tr, t, at, stepNote(t, step), beat / 2, seed + bar * 31 + b);
-                int passing = step + (rng.next() < 0.5 ? 1 : -1);
-                playLead(tr, t, at + beat / 2, stepNote(t, passing), beat / 2, seed + bar * 37 + b);
+                    phrase[size_t(k)] = notes;
             } else {
-                playLead(tr, t, at, stepNote(t, step), beat, seed + bar * 41 + b);
+                step = phrase[size_t(k)].back().step;
             }
+            double barAt = bar * t.beatsPerBar * beat;
+            // Accompaniment: the chord held or strummed, and the bass on the beats; the second
+            // section of a form is sparer, so the phrases can be told apart.
+            bool sparse = sec->name != t.form[0];
+            for (int n : {0, 2, 4}) {
+                int note = stepNote(t, chord + n) - 12;
+                if (t.padChords)
+                    pad(tr, barAt, midi(note), t.beatsPerBar * beat, 0.12);
+                else
+                    pluck(tr, barAt + n * 0.03, midi(note), t.beatsPerBar * beat, 0.18, 0.3,
+                          seed + bar * 3 + n);
+            }
+            for (int b = 0; b < t.beatsPerBar; b += (t.drums && !sparse ? 1 : 2))
+                bass(tr, barAt + b * beat, midi(stepNote(t, chord) - 24), beat * 0.9, 0.35);
+            if (t.drums)
+                for (int b = 0; b < t.beatsPerBar; ++b) {
+                    if (b % 2 == 0)
+                        kick(tr, barAt + b * beat, sparse && b > 0 ? 0.35 : 0.55);
+                    else
+                        snare(tr, barAt + b * beat, 0.3, seed + bar * 11 + b);
+                    hat(tr, barAt + b * beat, 0.25, seed + bar * 13 + b);
+                    if (!sparse) hat(tr, barAt + (b + 0.5) * beat, 0.15, seed + bar * 17 + b);
+                }
+            for (const Note& n : phrase[size_t(k)])
+                playLead(tr, t, barAt + n.beat * beat, stepNote(t, n.step), n.beats * beat,
+                         seed + uint32_t(bar) * 31 + uint32_t(n.beat * 2));
         }
     }
     return tr;
@@ -546,19 +619,95 @@ std::vector<float> music(const std::string& n, const std::string& kind) {
     uint32_t seed = hashName(n);
     Track tr(1, true);
     if (n.starts_with("mus_quillmoor_menu")) {  // the title: a lute over a drone, in dorian
-        tr = tune({108, 4, 4, 62, kDorian, {0, 6, 5, 6}, Lead::Lute, false, true, 0.45}, seed);
+        tr = tune({108,
+                   4,
+                   62,
+                   kDorian,
+                   {{'A', {0, 6, 5, 6}}, {'B', {3, 4, 6, 4}}},
+                   "AABA",
+                   Lead::Lute,
+                   false,
+                   true,
+                   0.45},
+                  seed);
     } else if (n.starts_with("intro_cs")) {  // the story: slow bells in a minor key
-        tr = tune({90, 3, 4, 57, kMinor, {0, 5, 4}, Lead::Bell, false, true, 0.3}, seed);
+        tr = tune({90,
+                   4,
+                   57,
+                   kMinor,
+                   {{'A', {0, 5, 4}}, {'B', {2, 6, 3, 4}}},
+                   "AABA",
+                   Lead::Bell,
+                   false,
+                   true,
+                   0.3},
+                  seed);
     } else if (n.starts_with("Gameplay")) {  // the climb: brass and drums
-        tr = tune({140, 4, 4, 64, kMinor, {0, 5, 2, 6}, Lead::Brass, true, false, 0.35}, seed);
+        tr = tune({140,
+                   4,
+                   64,
+                   kMinor,
+                   {{'A', {0, 5, 2, 6}}, {'B', {3, 0, 3, 4}}},
+                   "AABAB",
+                   Lead::Brass,
+                   true,
+                   false,
+                   0.35},
+                  seed);
     } else if (kind == "ambience") {
         int stage = std::clamp(n.back() - '0', 1, 5);
+        // Each stage's tune: a phrase, its answer, and the phrase again.
         static const Tune tunes[] = {
-            {80, 2, 4, 48, kPhrygian, {0, 1}, Lead::Bell, false, true, 0.18},
-            {96, 3, 3, 55, kMajor, {0, 3, 4}, Lead::Harp, false, true, 0.22},
-            {88, 2, 4, 53, kLydian, {0, 1}, Lead::Bell, false, true, 0.16},
-            {100, 3, 4, 57, kMajor, {0, 3, 4}, Lead::Flute, false, true, 0.2},
-            {72, 2, 4, 59, kMinor, {0, 5}, Lead::Bell, false, true, 0.16},
+            {80,
+             4,
+             48,
+             kPhrygian,
+             {{'A', {0, 1}}, {'B', {5, 1}}},
+             "AABA",
+             Lead::Bell,
+             false,
+             true,
+             0.18},
+            {96,
+             3,
+             55,
+             kMajor,
+             {{'A', {0, 3, 4}}, {'B', {5, 3, 4}}},
+             "AABA",
+             Lead::Harp,
+             false,
+             true,
+             0.22},
+            {88,
+             4,
+             53,
+             kLydian,
+             {{'A', {0, 1}}, {'B', {4, 1}}},
+             "AABA",
+             Lead::Bell,
+             false,
+             true,
+             0.16},
+            {100,
+             4,
+             57,
+             kMajor,
+             {{'A', {0, 3, 4}}, {'B', {5, 3, 4}}},
+             "AABA",
+             Lead::Flute,
+             false,
+             true,
+             0.2},
+            {72,
+             4,
+             59,
+             kMinor,
+             {{'A', {0, 5}}, {'B', {3, 4}}},
+             "AABA",
+             Lead::Bell,
+             false,
+             true,
+             0.16},
         };
         tr = tune(tunes[stage - 1], seed);
         stageSounds(tr, stage, seed);
@@ -579,13 +728,39 @@ std::vector<float> music(const std::string& n, const std::string& kind) {
             for (size_t i = 0; i < tr.s.size(); ++i) tr.s[i] += wind.s[i];
         }
     } else {
-        tr = tune({110, 4, 4, 60, kMajor, {0, 3, 4, 0}, Lead::Lute, false, true, 0.4}, seed);
+        tr = tune({110,
+                   4,
+                   60,
+                   kMajor,
+                   {{'A', {0, 3, 4, 0}}, {'B', {5, 3, 4, 4}}},
+                   "AABA",
+                   Lead::Lute,
+                   false,
+                   true,
+                   0.4},
+                  seed);
     }
     normalise(tr.s, kind == "ambience" ? 0.6 : 0.85);
     return tr.s;
 }
 
 }  // namespace
+
+void joinWhereSteady(std::vector<float>& s) {
+    const size_t n = s.size(), w = size_t(R / 10), stride = size_t(R / 200);
+    if (n < 4 * w) return;
+    // Energy of the 100 ms either side of each candidate join, round the loop.
+    std::vector<double> sum(2 * n + 1, 0.0);
+    for (size_t i = 0; i < 2 * n; ++i) sum[i + 1] = sum[i] + double(s[i % n]) * s[i % n];
+    auto energy = [&](size_t from) { return sum[from + w] - sum[from] + 1e-12; };
+    size_t best = 0;
+    double bestGap = 1e9;
+    for (size_t at = w; at <= n; at += stride) {  // join at sample at (mod n)
+        double gap = std::abs(10 * std::log10(energy(at - w) / energy(at)));
+        if (gap < bestGap - 0.05) bestGap = gap, best = at % n;
+    }
+    std::rotate(s.begin(), s.begin() + long(best), s.end());
+}
 
 std::vector<float> synthesise(const std::string& name, const std::string& kind) {
     if (kind == "music" || kind == "ambience") return music(name, kind);

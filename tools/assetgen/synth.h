@@ -14,4 +14,8 @@ constexpr int kSampleRate = 44100;
 // manifest's "effect", "music" or "ambience". Loops come back to their first sample.
 std::vector<float> synthesise(const std::string& name, const std::string& kind);
 
+// Turns a loop so that it starts where its level holds steadiest across the join (a loop's end
+// meets its start whatever the turn; a join just before a loud beat would be heard).
+void joinWhereSteady(std::vector<float>& loop);
+
 }  // namespace assetgen
