@@ -19,6 +19,8 @@
 #include "engine/main_thread.h"
 #include "engine/render.h"
 #include "engine/script_input.h"
+#include "engine/services/device.h"
+#include "engine/services/native.h"
 #include "engine/text_render.h"
 #include "engine/texture_memory.h"
 
@@ -84,6 +86,9 @@ Runtime::Runtime(const RuntimeOptions& opts)
         throw std::invalid_argument("runtime: the game gave no content settings");
     g_current = this;
     setImageSuffixes(opts_.content.imageSuffix);
+    native().registerNotificationTypes(device::model().starts_with("iP")
+                                           ? opts_.content.notificationTypes
+                                           : std::vector<std::string>{});
     if (opts_.content.scale != "letterbox")
         console("runtime: content scale \"" + opts_.content.scale + "\" is drawn as letterbox");
     watchStopSignals();
