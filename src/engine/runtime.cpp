@@ -86,9 +86,6 @@ Runtime::Runtime(const RuntimeOptions& opts)
         throw std::invalid_argument("runtime: the game gave no content settings");
     g_current = this;
     setImageSuffixes(opts_.content.imageSuffix);
-    native().registerNotificationTypes(device::model().starts_with("iP")
-                                           ? opts_.content.notificationTypes
-                                           : std::vector<std::string>{});
     if (opts_.content.scale != "letterbox")
         console("runtime: content scale \"" + opts_.content.scale + "\" is drawn as letterbox");
     watchStopSignals();
@@ -103,6 +100,10 @@ Runtime::Runtime(const RuntimeOptions& opts)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!opts_.documents.empty()) files::setDocumentsDir(opts_.documents);
     if (!opts_.resources.empty()) files::setResourceDir(opts_.resources);
+    // The device model is a setting, read from the documents folder just set.
+    native().registerNotificationTypes(device::model().starts_with("iP")
+                                           ? opts_.content.notificationTypes
+                                           : std::vector<std::string>{});
 
     stage_ = std::make_shared<Group>();
     stage_->name = "stage";
