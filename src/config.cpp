@@ -17,6 +17,8 @@ const engine::ContentSettings& content() {
         c.fps = 60;
         c.scale = "letterbox";
         c.imageSuffix = {{"@2x", 2.0}};
+        // The game sends and handles no notification; the iPhone build registers all the same.
+        c.notificationTypes = {"badge", "sound", "alert"};
         return c;
     }();
     return settings;

@@ -12,11 +12,9 @@ namespace config {
 // The game's name as the player sees it: window title, documents folder, HTTP user agent.
 inline constexpr const char* kAppName = "Quillmoor";
 
-// Content area 640 x 960, letterboxed, 60 frames per second, "@2x" images from scale 2 on.
+// Content area 640 x 960, letterboxed, 60 frames per second, "@2x" images from scale 2 on, and
+// the notification types "badge", "sound" and "alert" on an iPhone.
 const engine::ContentSettings& content();
-
-// Notification types the iPhone build registers for; the game sends and handles none.
-inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "alert"};
 
 // The developer diagnostics (texture-memory monitor, debug overlays) for a profiling build;
 // --diagnostics switches them on for one run.

@@ -10,6 +10,7 @@
 #include "engine/display.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/remote_image.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "game/world.h"
@@ -26,8 +27,9 @@ constexpr bool kPrintRefs = false;
 struct State {
     engine::Runtime* rt = nullptr;
     std::vector<uint64_t> creationHooks;
-    uint64_t removalHook = 0;
+    uint64_t removalHook = 0, remoteHook = 0;
     std::vector<Record> records;
+    std::vector<RemoteImage> remote;
     int textCount = 0;
     engine::files::AppendFile profile;
 };
@@ -77,6 +79,14 @@ void created(const engine::Creation& c) {
     r.memUsed = int64_t(engine::textureMemoryUsed()) - int64_t(c.textureBefore);
     r.texName =
         c.factory == engine::Factory::Text ? "Text " + std::to_string(++s.textCount) : c.name;
+    // An image of a downloaded file goes by the address it came from.
+    if (c.factory == engine::Factory::Image) {
+        for (const auto& entry : s.remote)
+            if (entry.userName == r.texName) {
+                r.texName = entry.url;
+                break;
+            }
+    }
     s.records.push_back(r);
     printLine('+', r);
     writeRow(s, r);
@@ -106,6 +116,9 @@ void install(engine::Runtime& rt) {
                    engine::Factory::ImageSheet})
         s.creationHooks.push_back(engine::addCreationHook(f, created));
     s.removalHook = engine::addRemovalHook(removed);
+    s.remoteHook = engine::addRemoteImageHook([](const engine::RemoteImageCall& call) {
+        state()->remote.push_back({call.url, call.filename});
+    });
     // Without the file the console lines still come.
     if (auto path = engine::files::pathFor(kProfileFile, engine::files::Base::Documents)) {
         if (s.profile.open(*path, engine::files::AppendFile::Start::Empty))
@@ -117,6 +130,7 @@ void uninstall() {
     if (!state()) return;
     for (auto id : state()->creationHooks) engine::removeCreationHook(id);
     engine::removeRemovalHook(state()->removalHook);
+    engine::removeRemoteImageHook(state()->remoteHook);
     state().reset();
 }
 
@@ -127,6 +141,11 @@ bool installed() {
 const std::vector<Record>& records() {
     static const std::vector<Record> none;
     return state() ? state()->records : none;
+}
+
+const std::vector<RemoteImage>& remoteImages() {
+    static const std::vector<RemoteImage> none;
+    return state() ? state()->remote : none;
 }
 
 void report() {

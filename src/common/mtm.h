@@ -24,8 +24,14 @@ struct Record {
     std::string texName;
 };
 
-// Wraps the display factories and opens the profile (emptying an earlier one). Installing
-// twice does nothing; uninstall lets the factories go and closes the profile.
+// An image downloaded from a web address: the address and the file it was saved under. An
+// image later made from that file is named by the address.
+struct RemoteImage {
+    std::string url, userName;
+};
+
+// Wraps the display factories and the remote image download, and opens the profile (emptying
+// an earlier one). Installing twice does nothing; uninstall lets them go and closes the profile.
 void install(engine::Runtime& rt);
 void uninstall();
 bool installed();
@@ -33,6 +39,7 @@ bool installed();
 // Prints the records whose objects were never removed, their total and the memory in use.
 void report();
 const std::vector<Record>& records();
+const std::vector<RemoteImage>& remoteImages();
 
 // "1234567" -> "1,234,567"; a leading minus stays in front.
 std::string addCommas(const std::string& digits);

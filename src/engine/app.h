@@ -16,6 +16,9 @@ struct ContentSettings {
     std::string scale;
     // Image suffix per screen scale: {"@2x", 2} uses "name@2x.png" for "name.png" from scale 2.
     std::vector<std::pair<std::string, double>> imageSuffix;
+    // The notification types the application registers for on an iPhone (a model name starting
+    // with "iP"); other devices register none.
+    std::vector<std::string> notificationTypes;
 
     bool valid() const { return width > 0 && height > 0 && fps > 0; }
 };

@@ -19,6 +19,8 @@
 #include "engine/main_thread.h"
 #include "engine/render.h"
 #include "engine/script_input.h"
+#include "engine/services/device.h"
+#include "engine/services/native.h"
 #include "engine/text_render.h"
 #include "engine/texture_memory.h"
 
@@ -98,6 +100,10 @@ Runtime::Runtime(const RuntimeOptions& opts)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!opts_.documents.empty()) files::setDocumentsDir(opts_.documents);
     if (!opts_.resources.empty()) files::setResourceDir(opts_.resources);
+    // The device model is a setting, read from the documents folder just set.
+    native().registerNotificationTypes(device::model().starts_with("iP")
+                                           ? opts_.content.notificationTypes
+                                           : std::vector<std::string>{});
 
     stage_ = std::make_shared<Group>();
     stage_->name = "stage";

@@ -52,14 +52,14 @@ void foldAchievements(json& record, const json& queue, const json& table) {
     }
 }
 
-void recordEarnedAchievements() {
+void recordEarnedAchievements(WhenEmpty whenEmpty) {
     auto& shared = shared_state::get();
     if (!shared.contains("achievements") || !shared["achievements"].is_array()) {
         shared["achievements"] = json::array();
         return;
     }
     const json queue = shared["achievements"];
-    if (queue.empty()) return;
+    if (queue.empty() && whenEmpty == WhenEmpty::Skip) return;
     const json& table = content::load("data/game_data/achievements");
     // The fold goes into the shared record, which every later save writes whole; a fresh copy
     // of the file would be overwritten by the next of those saves.

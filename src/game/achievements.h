@@ -24,7 +24,11 @@ void award(const std::string& key);
 void foldAchievements(nlohmann::json& record, const nlohmann::json& queue,
                       const nlohmann::json& table);
 // Records the shared queue in the shared record (or, without one, the saved file's) and saves
-// it; the queue is emptied once that write has been made.
-void recordEarnedAchievements();
+// it; the queue is emptied once that write has been made. The title's fold rewrites the record
+// even for an empty queue (so a record without the list gains an empty one); the level's end
+// saves only when there is something to record. Without a queue on the shared state an empty
+// one is made and nothing is written.
+enum class WhenEmpty { Skip, Rewrite };
+void recordEarnedAchievements(WhenEmpty whenEmpty = WhenEmpty::Skip);
 
 }  // namespace game::achievements

@@ -21,7 +21,7 @@ void TitleScene::create(const json&) {
     std::optional<std::string> mode;
     if (credits) mode = "credits";
     titleScreen = ui::newTitleScreen(mode, &view());
-    recordEarnedAchievements();
+    recordEarnedAchievements(game::achievements::WhenEmpty::Rewrite);
 }
 
 void TitleScene::enter(const json&) {

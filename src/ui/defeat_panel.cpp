@@ -137,12 +137,12 @@ void DefeatPanel::countDeath() {
         engine::console("FS LAUNCH");
         w.playerDeathCount = 0;
         replay->isVisible = menu->isVisible = false;
-        // Not translated: the hint reads the same in every language.
+        // Not translated: the hint reads the same, in the same bitmap font, in every language.
         double line = 40, below = levelLabel->y;
-        hint.push_back(label(this, "Having trouble? Don't forget to", 30, kBlack,
-                             engine::TextAlign::Center, 0, below + 2 * line));
-        hint.push_back(label(this, "equip yourself in the armory!", 30, kBlack,
-                             engine::TextAlign::Center, 0, below + 3 * line));
+        hint.push_back(bitmapLabel(this, "Having trouble? Don't forget to", 30, kBlack,
+                                   engine::TextAlign::Center, 0, below + 2 * line));
+        hint.push_back(bitmapLabel(this, "equip yourself in the armory!", 30, kBlack,
+                                   engine::TextAlign::Center, 0, below + 3 * line));
         if (auto* r = rt()) {
             std::weak_ptr<DefeatPanel> weak =
                 std::static_pointer_cast<DefeatPanel>(shared_from_this());

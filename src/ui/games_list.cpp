@@ -1,6 +1,5 @@
 #include "ui/games_list.h"
 
-#include <map>
 #include <optional>
 
 #include "engine/files.h"
@@ -25,11 +24,6 @@ std::optional<std::vector<GamesListEntry>> readFile(const std::filesystem::path&
 std::optional<std::vector<GamesListEntry>>& cached() {
     static std::optional<std::vector<GamesListEntry>> list;
     return list;
-}
-
-std::map<int, IconFetch>& icons() {
-    static std::map<int, IconFetch> fetched;
-    return fetched;
 }
 
 }  // namespace
@@ -73,15 +67,10 @@ const std::vector<GamesListEntry>& gamesList() {
 
 void forgetGamesList() {
     cached().reset();
-    icons().clear();
 }
 
-IconFetch& iconFetch(int entryNumber) {
-    return icons()[entryNumber];
-}
-
-std::string iconFileName(int entryNumber) {
-    return std::to_string(entryNumber) + "_icon.png";
+std::string iconFileName(int rowNumber) {
+    return std::to_string(rowNumber) + "_icon.png";
 }
 
 Store storeOf(const std::string& model) {

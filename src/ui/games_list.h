@@ -11,7 +11,7 @@
 namespace ui {
 
 struct GamesListEntry {
-    int number = 0;  // from 1, in file order; names the icon's file
+    int number = 0;  // from 1, in file order
     std::string name, publisher, icon;
     // Store links; empty when the game is not in that store.
     std::string itunes, nook, android;
@@ -30,16 +30,12 @@ std::vector<GamesListEntry> readGamesList(const std::filesystem::path& downloade
 // "data/backup.xml" the first time it is asked for; a file that the start-up finishes
 // downloading later is used from the next run on.
 const std::vector<GamesListEntry>& gamesList();
-// Reads the list again on the next gamesList() and forgets the icons fetched (a new run, for
-// tests).
+// Reads the list again on the next gamesList() (a new run, for tests).
 void forgetGamesList();
 
-// An entry's icon is fetched once a run, into the temporary folder as "<number>_icon.png".
-struct IconFetch {
-    bool requested = false, ready = false;
-};
-IconFetch& iconFetch(int entryNumber);
-std::string iconFileName(int entryNumber);
+// A games-wall row's icon is downloaded into the temporary folder as "<row>_icon.png" (row 3:
+// "3_icon.png") each time the row is drawn.
+std::string iconFileName(int rowNumber);
 
 enum class Store { Apple, Nook, Android };
 // The device's store by its model name: "BN..." the Nook store, "iP..." Apple's, others Android.

@@ -10,6 +10,7 @@
 #include "engine/services/http.h"
 #include "engine/services/native.h"
 #include "engine/services/web_address.h"
+#include "ui/title_screen.h"
 
 namespace ui {
 
@@ -25,9 +26,22 @@ engine::Runtime& rt() {
     return *engine::Runtime::current();
 }
 
+constexpr double kIconWaitMs = 500;  // from a row's icon download to its drawing
+
 bool tallScreen() {
-    // The desktop has no separate pixel height to ask for.
-    return rt().actualContentHeight() > 1000;
+    return isTallScreen(rt().actualContentHeight(), rt().pixelHeight());
+}
+
+// Icons come over https; a games list served from this machine (a developer's or a test's
+// server) may name plain http on it too, which reaches nothing outside.
+bool fetchableIcon(const std::string& url) {
+    if (engine::isHttpsAddress(url)) return true;
+    for (std::string host : {"http://127.0.0.1", "http://localhost"}) {
+        if (!url.starts_with(host)) continue;
+        char next = url.size() > host.size() ? url[host.size()] : '\0';
+        if (next == ':' || next == '/' || next == '\0') return engine::isWebAddress(url);
+    }
+    return false;
 }
 
 }  // namespace
@@ -134,57 +148,45 @@ void GamesWall::renderRow(engine::TableView& table, engine::TableRow& row) {
     publisher->setTextColor({100, 100, 100});
     publisher->y = name->y + publisher->height() + 10;
     publisher->name = "publisher";
-    if (iconFetch(entry->number).ready) {
-        drawIcon(row, entry->number);
-    } else {
-        fetchIcon(*entry);
-    }
+    fetchIcon(row, *entry);
 }
 
-void GamesWall::drawIcon(engine::TableRow& row, int entryNumber) {
-    if (!row.view) return;
-    auto icon = engine::newImageRect(row.view.get(), iconFileName(entryNumber), kIconSize,
-                                     kIconSize, engine::files::Base::Temporary);
-    icon->x = 75;
-    icon->y = 62;
-    icon->name = "icon";
-}
-
-void GamesWall::fetchIcon(const GamesListEntry& entry) {
-    IconFetch& fetch = iconFetch(entry.number);
+void GamesWall::fetchIcon(engine::TableRow& row, const GamesListEntry& entry) {
     // A game listed without an icon simply has none.
-    if (fetch.requested || entry.icon.empty()) return;
-    fetch.requested = true;
-    if (!engine::isHttpsAddress(entry.icon)) {
+    if (entry.icon.empty() || !row.view) return;
+    // The file left by an earlier drawing or run goes first, so that the file found below is
+    // this download's.
+    std::string file = iconFileName(row.index);
+    auto path = engine::files::pathFor(file, engine::files::Base::Temporary);
+    if (!path) return;
+    if (engine::files::exists(*path)) engine::files::removeFile(*path);
+    if (!fetchableIcon(entry.icon)) {
         engine::console("games wall: the icon of \"" + entry.name +
                         "\" is not fetched: its address is not https");
         return;
     }
     engine::http::DownloadOptions o;
-    o.filename = iconFileName(entry.number);
+    o.filename = file;
     o.base = engine::files::Base::Temporary;
     o.maxBytes = 1 << 20;
-    std::weak_ptr<GamesWall> weak = std::static_pointer_cast<GamesWall>(shared_from_this());
-    int number = entry.number;
-    engine::http::client().download(entry.icon, o, [weak, number](const engine::http::Event& e) {
-        if (e.phase != engine::http::Phase::Ended) return;
-        if (e.isError) {
+    engine::http::client().download(entry.icon, o, [](const engine::http::Event& e) {
+        if (e.phase == engine::http::Phase::Ended && e.isError)
             engine::console("Network error - download failed");
-            return;
-        }
-        iconFetch(number).ready = true;
-        if (auto self = weak.lock()) self->onIconFetched(number);
     });
-}
-
-void GamesWall::onIconFetched(int entryNumber) {
-    if (cleanedUp_ || !list) return;
-    // Drawn into the row showing that game, if it is drawn now; otherwise when it next is.
-    for (int i = 1; i <= list->numRows(); ++i) {
-        const GamesListEntry* entry = entryOfRow(i);
-        engine::TableRow* row = list->row(i);
-        if (entry && entry->number == entryNumber && row && row->view) drawIcon(*row, entryNumber);
-    }
+    // Half a second later the row gets its icon if it is still drawn and the file has come;
+    // otherwise it waits for its next drawing.
+    std::weak_ptr<GamesWall> weak = std::static_pointer_cast<GamesWall>(shared_from_this());
+    std::weak_ptr<engine::Group> view = row.view;
+    rt().performWithDelay(kIconWaitMs, [weak, view, file, at = *path](const engine::TimerEvent&) {
+        auto self = weak.lock();
+        auto v = view.lock();
+        if (!self || self->cleanedUp_ || !v || v->removed() || !engine::files::exists(at)) return;
+        auto icon = engine::newImageRect(v.get(), file, kIconSize, kIconSize,
+                                         engine::files::Base::Temporary);
+        icon->x = 75;
+        icon->y = 62;
+        icon->name = "icon";
+    });
 }
 
 void GamesWall::touchRow(const engine::RowTouchEvent& e) {

@@ -39,9 +39,8 @@ class GamesWall : public engine::Group {
   private:
     void renderRow(engine::TableView& table, engine::TableRow& row);
     void touchRow(const engine::RowTouchEvent& e);
-    void drawIcon(engine::TableRow& row, int entryNumber);
-    void fetchIcon(const GamesListEntry& entry);
-    void onIconFetched(int entryNumber);
+    // Downloads the entry's icon for the row just drawn and draws it 500 ms later.
+    void fetchIcon(engine::TableRow& row, const GamesListEntry& entry);
 
     std::vector<GamesListEntry> entries_;
     std::vector<size_t> rowEntries_;  // row i (from 1) shows entries_[rowEntries_[i - 1]]

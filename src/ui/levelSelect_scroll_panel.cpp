@@ -125,9 +125,10 @@ void LevelSelectScrollPanel::init(const json& registry, int tower, int stage, co
                                ? savedListItem(record["progress"], tower)
                                : nullptr;
     const json* stageSaved = progress ? savedListItem(*progress, stage) : nullptr;
-    // Without a saved list the stage opens once the stage before it is through; the first
-    // stage's first level (the tutorial) is always open, so a new player has a level to pick.
-    bool firstOpen = stage == 1;
+    // Without a saved list the stage opens once the stage before it is through. The first
+    // stage has none before it: a new player's lists are all locked, and Play on the title
+    // starts the tutorial.
+    bool firstOpen = false;
     if (progress && !stageSaved && stage > 1 && towerRec) {
         const json* prev = stageLevels(*towerRec, stage - 1);
         int last = prev ? static_cast<int>(prev->size()) : 0;

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "config.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/services/device.h"
+#include "engine/services/native.h"
 #include "engine/services/settings.h"
 #include "support/temp_documents.h"
 
@@ -70,3 +73,25 @@ TEST_F(SettingsAndDevice, DeviceIdIsRandomPerInstallationAndKept) {
 }
 
 }  // namespace
+
+// The game's content settings name the notification types; the runtime registers them only on
+// an iPhone (a model starting with "iP"), before the game starts.
+TEST_F(SettingsAndDevice, AnIPhoneRegistersTheNotificationTypesOfTheContentSettings) {
+    const std::vector<std::string> types = {"badge", "sound", "alert"};
+    struct Case {
+        const char* model;
+        bool registers;
+    };
+    const Case cases[] = {{"iPhone5,2", true},
+                          {"iPad3,1", true},
+                          {"Desktop", false},
+                          {"BNTV250", false},
+                          {"Kindle Fire", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        engine::settings().applyOverride("model", c.model);
+        engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
+        EXPECT_EQ(engine::native().notificationTypes(),
+                  c.registers ? types : std::vector<std::string>{});
+    }
+}

@@ -1,13 +1,16 @@
 // The tower's content against the hazard module: every behaviour the levels name exists, the
-// flame reads as recorded in its first two frames, and a cage's look follows the saved run.
+// flame reads as recorded in its first two frames, the cannon's effects run as drawn, and a cage's
+// look follows the saved run.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "engine/files.h"
 #include "game/behavior.h"
 #include "game/behavior/obstacles.h"
 #include "game/timeline.h"
@@ -74,6 +77,64 @@ TEST(HazardContent, FlameKeepsItsRecordedFramesAndLoopsAllThirteenBalls) {
         seen.insert(here.begin(), here.end());
     }
     EXPECT_EQ(seen.size(), 13u);
+}
+
+// The cannon's explosion and smoke: one part each, from their first pose to their last, fading
+// all the way (the explosion fastest at first, the smoke clear in its last two frames).
+TEST(HazardContent, CannonExplosionAndSmokeRunFromTheirFirstPoseToTheirLast) {
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    struct End {
+        double x, y, rot, alpha, scale;
+    };
+    struct Case {
+        const char* module;
+        const char* part;
+        size_t frames;
+        End first, last;
+    };
+    const Case cases[] = {
+        {"art/animations/cannon_explosion",
+         "cannon_explosion",
+         10,
+         {0.5, 0.9, 0, 1, 1},
+         {-12.35, -11.1, 0, 0, 1.829}},
+        {"art/animations/cannon_smoke",
+         "Cannon_Smoke",
+         30,
+         {0, 0, 0, 1, 1},
+         {51, -163, 30, 0, 1.698}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        const game::Timeline* t = game::loadTimeline(c.module);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->size(), c.frames);
+        double lastAlpha = 2, lastScale = 0;
+        for (const auto& frame : *t) {
+            ASSERT_EQ(frame.size(), 1u);
+            const auto& p = frame[0];
+            EXPECT_EQ(p.name, c.part);
+            EXPECT_EQ(p.xScale, p.yScale);
+            EXPECT_LE(p.alpha, lastAlpha);
+            EXPECT_GE(p.xScale, lastScale);
+            EXPECT_EQ(std::round(p.alpha * 256), p.alpha * 256);
+            lastAlpha = p.alpha;
+            lastScale = p.xScale;
+        }
+        for (const auto& [pose, end] :
+             {std::pair{t->front()[0], c.first}, {t->back()[0], c.last}}) {
+            EXPECT_NEAR(pose.x, end.x, 1e-9);
+            EXPECT_NEAR(pose.y, end.y, 1e-9);
+            EXPECT_NEAR(pose.rot, end.rot, 1e-9);
+            EXPECT_NEAR(pose.alpha, end.alpha, 1e-9);
+            EXPECT_NEAR(pose.xScale, end.scale, 1e-9);
+        }
+    }
+    const game::Timeline& explosion = *game::loadTimeline("art/animations/cannon_explosion");
+    EXPECT_GT(1 - explosion[1][0].alpha, explosion[8][0].alpha - explosion[9][0].alpha);
+    const game::Timeline& smoke = *game::loadTimeline("art/animations/cannon_smoke");
+    EXPECT_GT(smoke[27][0].alpha, 0);
+    EXPECT_EQ(smoke[28][0].alpha, 0);
 }
 
 TEST(HazardContent, CagesShowPrisonersNotYetFreedInTheBestRun) {

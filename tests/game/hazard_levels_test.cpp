@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -217,9 +218,24 @@ TEST_F(HazardLevelTest, CageStopsTheDragonForASecondOfWorldTimeThenHurtsIt) {
     EXPECT_EQ(std::count(sounds.effects.begin(), sounds.effects.end(), "weaponUse"), 1);
     EXPECT_EQ(std::count(sounds.effects.begin(), sounds.effects.end(), "cageHit"), 1);
     EXPECT_EQ(s().cage_get.size(), 1u);
+
+    // Up through the spent cage again: the hurt step runs at once, without a new stop, sound or
+    // id.
+    frames(30);
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
+    int again = 0;
+    for (; again < 60 && std::count(sounds.effects.begin(), sounds.effects.end(), "weaponUse") < 2;
+         ++again)
+        frames(1);
+    rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
+    EXPECT_EQ(std::count(sounds.effects.begin(), sounds.effects.end(), "weaponUse"), 2);
+    EXPECT_EQ(game::dragon::state(*dragon).curMode, game::dragon::hurt);
+    EXPECT_NE(game::dragon::state(*dragon).max_speed, 0);
+    EXPECT_EQ(std::count(sounds.effects.begin(), sounds.effects.end(), "cageHit"), 1);
+    EXPECT_EQ(s().cage_get.size(), 1u);
 }
 
-TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredOnce) {
+TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredAndAgainOnEveryTouchWhileItFades) {
     play("hazard_potion");
     auto potion = world->findObject("magic_refill_0");
     ASSERT_TRUE(potion);
@@ -230,8 +246,10 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredOnce) {
     ASSERT_EQ(s().mana_collected, 1);
     EXPECT_LE(s().wind_mana, 100);
     EXPECT_GT(s().wind_mana, 95);
-    // A finger above him brings him back down through the fading bottle: nothing more.
+    // A finger above him brings him back down through the fading bottle: it refills and counts
+    // again.
     frames(1);
+    s().wind_mana = 50;
     rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 5);
     bool back = false;
     for (int i = 0; i < 55 && !back; ++i) {
@@ -240,14 +258,16 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredOnce) {
     }
     rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 5);
     EXPECT_TRUE(back);
-    EXPECT_EQ(s().mana_collected, 1);
+    EXPECT_EQ(s().mana_collected, 2);
+    EXPECT_GT(s().wind_mana, 65);
+    EXPECT_LE(s().wind_mana, 75);        // his own regeneration on top
     EXPECT_LT(potion->group->alpha, 1);  // the broken bottle fades on
     frames(70);                          // faded out and removed
     EXPECT_EQ(world->findObject("magic_refill_0"), nullptr);
 }
 
 // The slow-time rune, fired from the rune holder as a player would, runs while the squire takes
-// a cage and a potion: each earns its award.
+// a cage and a potion: each earns its award, and again when he comes back through it.
 TEST_F(HazardLevelTest, ACageAndAPotionTakenInSlowTimeEarnTheirAwards) {
     struct Case {
         const char* fixture;
@@ -278,7 +298,27 @@ TEST_F(HazardLevelTest, ACageAndAPotionTakenInSlowTimeEarnTheirAwards) {
         for (int i = 0; i < 120 && s().cage_get.empty() && s().mana_collected == 0; ++i) frames(1);
         rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
         frames(1);
-        EXPECT_EQ(rt->scenes().shared()["achievements"], json::array({c.award})) << c.fixture;
+        // Only this award; the cage's drop (its body turning dynamic) starts its contact with
+        // him over again, which counts as a further one.
+        const json& queue = rt->scenes().shared()["achievements"];
+        const size_t first = queue.size();
+        EXPECT_GE(first, 1u) << c.fixture;
+        for (const auto& key : queue) EXPECT_EQ(key, c.award) << c.fixture;
+        // A finger above him brings him back down out of it, one below up into it again, still
+        // in slow time.
+        auto pickup = world->findObject(c.fixture == std::string("hazard_cage") ? "bonus_cage_1"
+                                                                                : "magic_refill_0");
+        ASSERT_TRUE(pickup);
+        rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 5);
+        for (int i = 0; i < 110 && squire->y() < pickup->y() + 100; ++i) frames(1);
+        rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 5);
+        rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
+        for (int i = 0; i < 110 && queue.size() == first; ++i) frames(1);
+        rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
+        frames(1);
+        ASSERT_TRUE(s().isSlow) << c.fixture;
+        EXPECT_GT(queue.size(), first) << c.fixture;
+        for (const auto& key : queue) EXPECT_EQ(key, c.award) << c.fixture;
     }
 }
 
@@ -416,21 +456,45 @@ TEST_F(HazardLevelTest, CrossbowBarrelsFireStaggeredAndBoltsLeaveTwoHundredMilli
     EXPECT_NEAR(launched[1], 145, 2);
     EXPECT_NEAR(launched[2], 157, 2);
 
-    // A pause between a barrel's shot and its bolt holds the bolt back for as long.
+    // The wait for a bolt is real time: a pause right after a barrel's shot does not hold it.
+    // It is put at the muzzle and shown 200 ms later, and flies once the world runs again.
     for (int f = 201; f <= 400; ++f) {
         frames(1);
         if (st.xbow_cume[0] == 0) break;  // barrel 1 has just fired again
     }
     auto bolt = st.arrow[0].lock();
-    ASSERT_TRUE(bolt);
-    double x = bolt->x(), y = bolt->y();
+    auto barrel = st.barrel[0].lock();
+    ASSERT_TRUE(bolt && barrel);
+    auto fromMuzzle = [&] {
+        return std::hypot(bolt->x() - barrel->x() - st.offset_x[0],
+                          bolt->y() - barrel->y() - st.offset_y[0]);
+    };
     world->pause();
-    frames(60);
-    EXPECT_EQ(bolt->x(), x);
-    EXPECT_EQ(bolt->y(), y);
+    frames(6);
+    EXPECT_GT(fromMuzzle(), 100);  // 100 ms: still out where its last flight took it
+    frames(8);
+    EXPECT_TRUE(bolt->group->isVisible);
+    EXPECT_NEAR(bolt->x(), barrel->x() + st.offset_x[0], 0.01);
+    EXPECT_NEAR(bolt->y(), barrel->y() + st.offset_y[0], 0.01);
+    double y = bolt->y();
+    frames(30);
+    EXPECT_EQ(bolt->y(), y);  // the paused world holds it at the muzzle
     world->unpause();
     frames(20);
-    EXPECT_NE(bolt->y(), y);  // launched once the world runs again
+    EXPECT_NE(bolt->y(), y);
+
+    // A level that goes while a bolt waits takes the wait with it: nothing acts on the removed
+    // bolt or barrel.
+    for (int f = 0; f < 200; ++f) {
+        frames(1);
+        if (st.xbow_cume[0] == 0) break;
+    }
+    std::weak_ptr<game::GameObject> waiting = st.arrow[0];
+    world->cleanUp();
+    world = std::make_unique<game::World>();
+    squire.reset();
+    frames(20);
+    EXPECT_TRUE(waiting.expired() || waiting.lock()->dead() || !waiting.lock()->game);
 
     play("hazard_xbow_turned");
     xbow = world->findObject("xbow_1");

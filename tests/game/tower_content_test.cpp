@@ -167,6 +167,33 @@ TEST_F(TowerContentTest, EveryLevelFileKeepsTheRules) {
     EXPECT_EQ(checked, 101);
 }
 
+// The tutorial's zones stand on whole points, written as whole numbers, and its potion names
+// the mana sheet without a first sequence (the sheet starts on the full bottle).
+TEST_F(TowerContentTest, TheTutorialsZonesStandOnWholeNumbersAndItsPotionNamesOnlyItsSheet) {
+    const json& rec = content::load("data.tower1.levels.tutorial");
+    int zones = 0, potions = 0;
+    for (const json& o : rec["objects"]) {
+        std::string name = o["name"];
+        SCOPED_TRACE(name);
+        for (const char* field : {"start_x", "start_y", "rotation"}) {
+            if (o.contains(field)) {
+                EXPECT_TRUE(o[field].is_number_integer()) << field;
+            }
+        }
+        if (o["bhvrs"][0]["type"] == "tutorial") {
+            ++zones;
+            EXPECT_EQ(o["start_x"], 315);  // the middle of the shaft, -170 to 800
+        }
+        if (name == "magic_refill_0") {
+            ++potions;
+            EXPECT_EQ(o["sprite"], "art/obstacles/Mana_Sprite_Sheet");
+            EXPECT_FALSE(o.contains("default_anim"));
+        }
+    }
+    EXPECT_EQ(zones, 9);
+    EXPECT_EQ(potions, 1);
+}
+
 // The earlier tower record and the editor tables stay readable as content.
 TEST_F(TowerContentTest, EarlierTowerRecordAndEditorTables) {
     const json& early = content::load("data/tower1/towerData_proximity");

@@ -2,14 +2,19 @@
 
 #include <filesystem>
 
+#include "../engine/support/loopback_server.h"
+#include "../engine/support/temp_documents.h"
 #include "../ui/scenes_fixture.h"
 #include "common/diagnostics.h"
 #include "common/mtm.h"
 #include "engine/display.h"
 #include "engine/files.h"
+#include "engine/remote_image.h"
 #include "scenes/game_scene.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(DiagnosticsNumbers, CommasAndPadding) {
     struct Case {
@@ -99,3 +104,40 @@ TEST_F(DiagnosticsTest, ReportAfterEveryImageIsRemovedTotalsZero) {
 }
 
 }  // namespace
+
+// With the monitor on, a remote image download is noted (its address and file) and goes on as
+// it was asked; the image made from the downloaded file is recorded under its address.
+TEST_F(DiagnosticsTest, AnImageFromAWebAddressIsRecordedUnderTheAddress) {
+    auto png =
+        engine::files::readFile(engine::files::resourceDir() / "art/player/leather/head.png");
+    ASSERT_TRUE(png);
+    testing_support::LoopbackServer server([&](const auto&) {
+        return testing_support::Reply{200, *png};
+    });
+    const fs::path temp = docs_ / "temporary", before = engine::files::temporaryDir();
+    fs::create_directories(temp);
+    engine::files::setTemporaryDir(temp);
+    diagnostics::start(*rt);
+    const std::string url = server.url("/art/head.png");
+    std::shared_ptr<engine::ImageObject> shown;
+    testing::internal::CaptureStdout();
+    engine::loadRemoteImage(
+        url, "GET", [&](const engine::RemoteImageEvent& e) { shown = e.target; }, "head.png");
+    ASSERT_EQ(mtm::remoteImages().size(), 1u);
+    EXPECT_EQ(mtm::remoteImages()[0].url, url);
+    EXPECT_EQ(mtm::remoteImages()[0].userName, "head.png");
+    EXPECT_TRUE(testing_support::drainUntil([&] { return shown != nullptr; }));
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(engine::files::readFile(temp / "head.png"), png);
+    EXPECT_EQ(mtm::records().back().texRef, shown.get());
+    EXPECT_EQ(mtm::records().back().texName, url);
+    EXPECT_NE(out.find("+  " + mtm::formatNumber(13860) + " " + url + "\n"), std::string::npos)
+        << out;
+    EXPECT_NE(profile().back().find("," + url + ","), std::string::npos) << profile().back();
+    // The same file shown by its own name keeps the address too.
+    auto again = engine::newImage(nullptr, "head.png", engine::files::Base::Temporary);
+    EXPECT_EQ(mtm::records().back().texName, url);
+    shown->removeSelf();
+    engine::files::setTemporaryDir(before);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ad_manager.h"
+#include "common/translations.h"
 #include "engine/services/ads.h"
 #include "engine/services/desktop_overlay.h"
 #include "game/behavior/dragon.h"
@@ -121,6 +122,31 @@ TEST_F(DefeatPanelTest, EveryFourthDeathOfTheRunHoldsTheButtonsBehindTheHint) {
     panel->cleanUp();
     until(rt->now() + 4000);
     EXPECT_EQ(savedDeaths(), 8);
+}
+
+// The hint is not translated: in Chinese too it is the two English lines in the bitmap font,
+// while the panel's own texts are in the system font.
+TEST_F(DefeatPanelTest, TheHintStaysEnglishInTheBitmapFontInEveryLanguage) {
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        translations::table().setLanguage(language);
+        die();
+        die();
+        die();
+        panel = die(true);
+        ASSERT_EQ(panel->hint.size(), 2u);
+        EXPECT_EQ(ui::labelText(panel->hint[0]), "Having trouble? Don't forget to");
+        EXPECT_EQ(ui::labelText(panel->hint[1]), "equip yourself in the armory!");
+        for (const auto& line : panel->hint) {
+            EXPECT_FALSE(dynamic_cast<engine::TextObject*>(line.get()));
+            EXPECT_GT(line->y, panel->levelLabel->y);
+        }
+        EXPECT_EQ(dynamic_cast<engine::TextObject*>(panel->levelLabel.get()) != nullptr,
+                  std::string(language) == "zh");
+        panel->cleanUp();
+        panel.reset();
+    }
+    translations::table().setLanguage("en");
 }
 
 // The fourth death's full-screen ad is drawn above the panel for the whole hold (the panel keeps

@@ -2,6 +2,10 @@
 // reading with its fallbacks and refusals, and a row's tap opening one store page.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "../engine/support/loopback_server.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/services/native.h"
@@ -49,6 +53,14 @@ class GamesWallTest : public ScenesTest {
             names.push_back(name);
         }
         return names;
+    }
+    // The icon drawn in the row, or null.
+    static engine::DisplayObject* iconOf(ui::GamesWall& wall, int row) {
+        auto* r = wall.list->row(row);
+        if (!r || !r->view) return nullptr;
+        for (const auto& c : r->view->children())
+            if (c->name == "icon") return c.get();
+        return nullptr;
     }
     std::vector<std::string> opened;
 };
@@ -164,10 +176,9 @@ TEST_F(GamesWallTest, ADownloadedListWinsAndItsLinksAndIconsAreChecked) {
     EXPECT_EQ(rowNames(*wall), (std::vector<std::string>{"Plain", "Crafted"}));
     // An icon is only fetched over https: one line, no request, no icon.
     EXPECT_EQ(engine::consoleLineCount() - before, 1);
-    EXPECT_TRUE(ui::iconFetch(1).requested);
-    EXPECT_FALSE(ui::iconFetch(1).ready);
     title->onGamesWall();
     until(rt->now() + 500);
+    EXPECT_FALSE(iconOf(*wall, 1));
     // A link that is not a package name opens nothing.
     tapRow(*wall, 2);
     EXPECT_TRUE(opened.empty());
@@ -204,4 +215,72 @@ TEST_F(GamesWallTest, RowsDraggedUpUnderTheHeaderDoNotOpenTheStore) {
     EXPECT_EQ(opened, std::vector<std::string>{
                           "https://play.google.com/store/apps/details?id=com.example.game3"});
     title->cleanUp();
+}
+
+// Each drawing of a row downloads its game's icon into the temporary folder as "<row>_icon.png",
+// after removing the one an earlier run left, and draws it 500 ms after the download started
+// when the row is still there and the file has come.
+TEST_F(GamesWallTest, ARowsIconIsDrawnHalfASecondAfterItsDownloadStartsWhenTheFileHasCome) {
+    auto png =
+        engine::files::readFile(fs::path(QUILL_DEFAULT_RESOURCES) / "art/ui/generic/btn_close.png");
+    ASSERT_TRUE(png);
+    testing_support::LoopbackServer server([&](const testing_support::SeenRequest& r) {
+        return r.path == "/icon.png" ? testing_support::Reply{200, *png}
+                                     : testing_support::Reply{404, "gone"};
+    });
+    const fs::path temp = docs_ / "temporary";
+    const fs::path before = engine::files::temporaryDir();
+    fs::create_directories(temp);
+    engine::files::setTemporaryDir(temp);
+    // An earlier run's icons are still in the folder.
+    for (const char* stale : {"1_icon.png", "2_icon.png"})
+        ASSERT_TRUE(engine::files::writeFileAtomic(temp / stale, *png));
+    std::string xml = "<apps>";
+    for (const char* path : {"/icon.png", "/missing.png"})
+        xml += std::string("<game><gamename>G</gamename><iconurl icon=\"") + server.url(path) +
+               "\"/><android link=\"com.example.g\"/></game>";
+    ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "dezerez.xml", xml + "</apps>"));
+
+    testing::internal::CaptureStdout();
+    auto title = ui::newTitleScreen();
+    auto wall = title->gamesWall;
+    uint64_t drawn = rt->now();
+    EXPECT_FALSE(fs::exists(temp / "2_icon.png"));  // removed before its download
+    // The download lands in real time; the frame clock stands still meanwhile.
+    for (int i = 0; i < 500 && !(fs::exists(temp / "1_icon.png") && server.requests().size() == 2);
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(temp / "1_icon.png"));
+    until(drawn + 450);
+    EXPECT_FALSE(iconOf(*wall, 1));
+    until(drawn + 520);
+    auto* icon = iconOf(*wall, 1);
+    ASSERT_TRUE(icon);
+    EXPECT_DOUBLE_EQ(icon->x, 75);
+    EXPECT_DOUBLE_EQ(icon->y, 62);
+    EXPECT_DOUBLE_EQ(icon->width(), 114);
+    // The second game's icon is not on the server: no file, no icon, and one console line.
+    EXPECT_FALSE(iconOf(*wall, 2));
+    EXPECT_FALSE(fs::exists(temp / "2_icon.png"));
+    for (int i = 0; i < 30; ++i) {
+        rt->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Network error - download failed\n"), std::string::npos) << out;
+    title->cleanUp();
+
+    // A title that goes before the half second is up leaves its rows' timers nothing to do.
+    auto second = ui::newTitleScreen();
+    until(rt->now() + 100);
+    second->cleanUp();
+    until(rt->now() + 600);
+    // The second title's downloads are let finish before the server and the folder go.
+    for (int i = 0; i < 500 && server.requests().size() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 20; ++i) {
+        rt->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    engine::files::setTemporaryDir(before);
 }

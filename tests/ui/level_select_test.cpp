@@ -30,7 +30,9 @@ std::vector<bool> firstOpen(int open, int n) {
 
 }  // namespace
 
-TEST_F(LevelSelectTest, AFreshRecordOpensOnStageOneWithOnlyTheTutorialToPick) {
+// A new player has nothing to pick here: every row of all five lists is locked, the tutorial's
+// too, and a tap on it starts nothing; Play on the title starts the tutorial.
+TEST_F(LevelSelectTest, AFreshRecordOpensOnStageOneWithEveryRowLocked) {
     auto ls = openLevels(player_data::newRecord(shared_state::kVersion));
     ASSERT_TRUE(ls);
     EXPECT_TRUE(logged("LEVEL SELECT SCREEN ENTERED", json::object()));
@@ -40,12 +42,17 @@ TEST_F(LevelSelectTest, AFreshRecordOpensOnStageOneWithOnlyTheTutorialToPick) {
     EXPECT_EQ(ui::labelText(ls->totalScoreNum), "0");
     EXPECT_EQ(ui::labelText(ls->stageCompletionText), "0%");
     EXPECT_EQ(ls->percents, (std::array<int, 5>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(openRows(*ls->panels[0]), firstOpen(1, 21));
+    EXPECT_EQ(openRows(*ls->panels[0]), firstOpen(0, 21));
     EXPECT_EQ(ls->panels[0]->elements[0]->data.title, "Tutorial");
     for (int s = 1; s < 5; ++s) EXPECT_EQ(openRows(*ls->panels[s]), firstOpen(0, 20)) << s;
     EXPECT_EQ(shared_state::get()["achievements"], json::array());
     // The title's controls wait under the panel.
     EXPECT_FALSE(title_->start_btn->isVisible);
+    tap(*ls->panels[0]->elements[0]->bg_locked);
+    EXPECT_FALSE(ls->panels[0]->tapPending());
+    until(rt->now() + 1000);
+    EXPECT_FALSE(logged("LEVEL STARTED 1_1_1", {{"location", "Level Select Screen"}}));
+    EXPECT_EQ(current(), scenes::kTitleScene);
 }
 
 TEST_F(LevelSelectTest, StarsCagesAndBestDistancesOfTheSavedLevels) {

@@ -258,6 +258,21 @@ TEST_F(ScenesTest, TheFoldGoesIntoTheSharedRecordAndItsSaveAndOnlyThenEmptiesThe
     content::clear();
 }
 
+// The title's fold rewrites the saved record even when nothing was earned since the last one: a
+// record without the list gains an empty one.
+TEST_F(ScenesTest, TheTitlesFoldOfAnEmptyQueueStillWritesTheList) {
+    ASSERT_TRUE(player_data::write(recordWithProgress({2})));
+    ASSERT_FALSE(player_data::read()->contains("achievementsEarned"));
+    shared_state::get()["achievements"] = json::array();
+    scenes::showTitle(*rt);
+    rt->step();
+    auto saved = player_data::read();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["achievementsEarned"], json::array());
+    EXPECT_EQ((*saved)["progress"], recordWithProgress({2})["progress"]);
+    EXPECT_EQ(shared_state::get()["achievements"], json::array());
+}
+
 TEST_F(ScenesTest, PlayStartsTheResumeLevelAfterHalfASecondAndLocksTheTitle) {
     ASSERT_TRUE(player_data::write(recordWithProgress({6})));
     scenes::showTitle(*rt);

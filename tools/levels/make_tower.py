@@ -211,11 +211,19 @@ def zone(key, tutorial_id, y, height=160):
     return dict(DISPLAY, alpha=0, name="tutorial_%s" % tutorial_id,
                 shape={"type": "rect", "width": SHAFT_RIGHT - SHAFT_LEFT, "height": height,
                        "fill_color": [255, 255, 255]},
-                start_x=(SHAFT_LEFT + SHAFT_RIGHT) / 2, start_y=y, layer=1, scroll_factor=1,
+                start_x=(SHAFT_LEFT + SHAFT_RIGHT) // 2, start_y=y, layer=1, scroll_factor=1,
                 tutorialID=tutorial_id,
                 physics={"bodyType": "static", "isSensor": True,
                          "body": {"density": 1, "filter": {"categoryBits": 1, "maskBits": 4}}},
                 bhvrs=[{"type": "tutorial", "key": key}])
+
+
+def tutorial_potion(name, x, y):
+    """The potion the "magic" card circles: its sprite starts on the sheet's first sequence, the
+    full bottle, so the record names no default_anim."""
+    record = potion(name, x, y)
+    del record["default_anim"]
+    return record
 
 
 def tutorial():
@@ -238,7 +246,7 @@ def tutorial():
         plank("wood_1", 80, -3900, 10),
         plank("wood_2", 560, -4100, -10),
         zone("generic", "magic", -4700),
-        potion("magic_refill_0", 320, -5050),
+        tutorial_potion("magic_refill_0", 320, -5050),
         iron("iron_1", -100, -5600, 30),
         iron("iron_2", 740, -5800, -30),
         # Entered at its foot, left at its head: the dragon comes up as he leaves it.

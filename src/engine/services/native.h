@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -80,6 +81,12 @@ class Native {
     // Whether the screen may dim when idle; the desktop only remembers it.
     void setIdleTimer(bool enabled) { idleTimer_ = enabled; }
     bool idleTimer() const { return idleTimer_; }
+    // The notification types the application has registered for (the runtime registers the
+    // content settings' on an iPhone); the desktop shows no notification and only remembers.
+    void registerNotificationTypes(std::vector<std::string> types) {
+        notificationTypes_ = std::move(types);
+    }
+    const std::vector<std::string>& notificationTypes() const { return notificationTypes_; }
     void vibrate() { ++vibrations_; }
     int vibrationCount() const { return vibrations_; }
 
@@ -105,6 +112,7 @@ class Native {
     bool statusBarHidden_ = false;
     bool idleTimer_ = true;
     int vibrations_ = 0;
+    std::vector<std::string> notificationTypes_;
     std::vector<PopupRecord> popups_;
     NativePresenter* presenter_ = nullptr;
     std::function<bool(const std::string&)> opener_;

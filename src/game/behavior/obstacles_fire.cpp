@@ -226,9 +226,20 @@ void ballCleanUp(GameObject& obj) {
 
 // --- crossbow ---
 
+// Each barrel's bolt leaves on a platform timer: 200 ms of real time after the shot, also
+// while the world is paused or slowed. The crossbow's clean-up cancels what is still waiting.
 struct PendingLaunch {
-    std::optional<double> wait[3];  // world ms until each barrel's bolt leaves
+    engine::TimerId timer[3] = {0, 0, 0};
 };
+
+void cancelLaunches(GameObject& obj) {
+    auto& pending = obj.state<PendingLaunch>();
+    auto* rt = engine::Runtime::current();
+    for (auto& id : pending.timer) {
+        if (id && rt) rt->cancelTimer(id);
+        id = 0;
+    }
+}
 
 void xbowInit(GameObject& obj) {
     auto& s = obj.state<XbowState>();
@@ -266,7 +277,7 @@ void xbowInit(GameObject& obj) {
     obj.state<destroyable::ShatteredLook>().shatteredImage =
         hiddenImage(obj, "art/obstacles/crossbow_shattered.png", 15, 0);
     for (double& c : s.xbow_cume) c = 0;
-    obj.state<PendingLaunch>() = {};
+    cancelLaunches(obj);
     const auto& c = constants::get();
     s.xbow_fire_rate = c.XBOW_FIRE_RATE;
     s.xbow_arrow_xvel = std::cos(r * kDeg) * c.XBOW_ARROW_SPEED;
@@ -284,26 +295,29 @@ void launch(XbowState& s, int i) {
     if (bolt->body) bolt->body->setLinearVelocity(s.xbow_arrow_xvel, s.xbow_arrow_yvel);
 }
 
+void launchLater(GameObject& obj, int i) {
+    auto* rt = engine::Runtime::current();
+    if (!rt) return;
+    auto& pending = obj.state<PendingLaunch>();
+    if (pending.timer[i]) rt->cancelTimer(pending.timer[i]);
+    std::weak_ptr<GameObject> weak = obj.weak_from_this();
+    pending.timer[i] = rt->performWithDelay(kLaunchDelay, [weak, i](const engine::TimerEvent&) {
+        auto xbow = weak.lock();
+        if (!xbow || xbow->dead() || !xbow->game) return;
+        xbow->state<PendingLaunch>().timer[i] = 0;
+        launch(xbow->state<XbowState>(), i);
+    });
+}
+
 void xbowUpdate(GameObject& obj, double dt) {
     if (obj.destroyed) return;
     auto& s = obj.state<XbowState>();
-    // Launches wait on the world's clock: a pause holds them and the level's end drops them
-    // with the crossbow.
-    auto& pending = obj.state<PendingLaunch>();
-    for (int i = 0; i < 3; ++i) {
-        if (!pending.wait[i]) continue;
-        *pending.wait[i] -= dt;
-        if (*pending.wait[i] <= 0) {
-            pending.wait[i].reset();
-            launch(s, i);
-        }
-    }
     for (double& c : s.xbow_cume) c += dt;
     for (int i = 0; i < 3; ++i) {
         if (s.xbow_cume[i] <= s.xbow_fire_rate + s.timeOffset[i]) continue;
         if (onScreen(obj)) playEffect(obj, "bowFire");
         if (auto barrel = s.barrel[i].lock()) animation::playAnimation(*barrel, "Crossbow_Pipe_v1");
-        pending.wait[i] = kLaunchDelay;
+        launchLater(obj, i);
         if (i < 2)
             s.xbow_cume[i] = 0;
         else
@@ -346,7 +360,7 @@ const Behavior firedisp{.init = firedispInit, .update = firedispUpdate};
 const Behavior fire{.init = fireInit, .update = fireUpdate, .cleanUp = fireCleanUp};
 const Behavior cannon{.init = cannonInit, .update = cannonUpdate};
 const Behavior cannon_ball{.init = ballInit, .cleanUp = ballCleanUp};
-const Behavior xbow{.init = xbowInit, .update = xbowUpdate};
+const Behavior xbow{.init = xbowInit, .update = xbowUpdate, .cleanUp = cancelLaunches};
 const Behavior xbow_arrow{.init = boltInit, .cleanUp = boltCleanUp};
 
 }  // namespace game::obstacles

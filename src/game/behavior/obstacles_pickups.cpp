@@ -60,8 +60,8 @@ void cageCollision(GameObject& obj, const PhysicsEvent& e) {
     GameObject* sq = squireIn(obj, e);
     if (!sq) return;
     auto& s = obj.state<CageState>();
-    // A cage is freed once; it falls away and later touches do nothing.
-    if (s.bonus_hit || s.bonus_cume) return;
+    // Every touch counts: after the first the dragon is not stopped again, but the next update
+    // hurts it at once (its clock has run out).
     s.bonus_hit = true;
     if (player::squire(*sq).isSlow) achievements::award("Rki");
 }
@@ -123,8 +123,9 @@ void potionCollision(GameObject& obj, const PhysicsEvent& e) {
     if (e.phase != "began") return;
     GameObject* sq = squireIn(obj, e);
     auto& s = obj.state<PotionState>();
-    // One potion refills once, however often it is touched while it fades.
-    if (!sq || s.collected) return;
+    // Every touch that starts while the bottle is still there refills and counts, the ones
+    // during its fade too.
+    if (!sq) return;
     playEffect(obj, "magicPowerUp");
     auto& p = player::squire(*sq);
     p.wind_mana = std::min(100.0, p.wind_mana + constants::get().MAGIC_REFILL_AMOUNT);
