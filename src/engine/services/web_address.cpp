@@ -20,7 +20,6 @@ class ParsedUrl {
     explicit ParsedUrl(const std::string& url) : handle_(curl_url(), curl_url_cleanup) {
         ok_ = handle_ && curl_url_set(handle_.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     }
-    explicit operator bool() const { return ok_; }
     bool has(CURLUPart part) const { return ok_ && get(part, nullptr); }
     // The part as curl holds it (the scheme in lower case); empty when the address has none.
     std::string part(CURLUPart part) const {
