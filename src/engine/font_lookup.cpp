@@ -11,13 +11,23 @@ namespace engine {
 
 namespace {
 
-std::string match(const std::string& pattern) {
+// The fonts fontconfig knows, loaded at the first look-up and let go at exit, with what was found.
+struct Lookup {
+    std::mutex lock;
+    FcConfig* config = nullptr;
+    std::map<std::string, std::string> found;
+    ~Lookup() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+std::string match(FcConfig* config, const std::string& pattern) {
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!wanted) return "";
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcConfigSubstitute(config, wanted, FcMatchPattern);
     FcDefaultSubstitute(wanted);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+    FcPattern* found = FcFontMatch(config, wanted, &result);
     std::string file;
     FcChar8* path = nullptr;
     if (found && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && path)
@@ -30,13 +40,13 @@ std::string match(const std::string& pattern) {
 }  // namespace
 
 std::string fontFileFor(const std::string& pattern) {
-    static std::mutex lock;
-    static std::map<std::string, std::string> found;
-    std::lock_guard<std::mutex> hold(lock);
-    if (auto it = found.find(pattern); it != found.end()) return it->second;
-    std::string file = match(pattern);
+    static Lookup fonts;
+    std::lock_guard<std::mutex> hold(fonts.lock);
+    if (auto it = fonts.found.find(pattern); it != fonts.found.end()) return it->second;
+    if (!fonts.config) fonts.config = FcInitLoadConfigAndFonts();
+    std::string file = fonts.config ? match(fonts.config, pattern) : "";
     if (file.empty()) console("text: no installed font for \"" + pattern + "\"");
-    found.emplace(pattern, file);
+    fonts.found.emplace(pattern, file);
     return file;
 }
 

@@ -2,6 +2,7 @@
 // not the sound library's.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,15 +13,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The binary's stdout and stderr for a command line run through the shell.
-std::string outputOf(const std::string& command) {
-    std::string out;
+struct Finished {
+    std::string output;  // stdout and stderr
+    int exitCode = -1;
+};
+
+Finished run(const std::string& command) {
+    Finished r;
     if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
         char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        ::pclose(p);
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+        const int status = ::pclose(p);
+        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     }
-    return out;
+    return r;
 }
 
 }  // namespace
@@ -30,10 +36,12 @@ TEST(Console, NoSoundDeviceGivesTheGamesLineAndNoneOfTheLibrarys) {
         fs::temp_directory_path() / ("quill-console-" + std::to_string(::getpid()));
     fs::remove_all(docs);
     // ALSA as the sound driver, on a card no machine has: the title's music opens the device.
-    const std::string out =
-        outputOf("env SDL_AUDIODRIVER=alsa AUDIODEV=hw:97 '" + std::string(QUILL_BINARY) +
-                 "' --headless --fixed-step --frames 30 --documents '" + docs.string() + "'");
+    const Finished game =
+        run("env SDL_AUDIODRIVER=alsa AUDIODEV=hw:97 '" + std::string(QUILL_BINARY) +
+            "' --headless --fixed-step --frames 30 --documents '" + docs.string() + "'");
     fs::remove_all(docs);
+    const std::string& out = game.output;
+    EXPECT_EQ(game.exitCode, 0) << out;
     EXPECT_NE(out.find("audio: no sound device ("), std::string::npos) << out;
     EXPECT_NE(out.find("start-up: title"), std::string::npos) << out;
     EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
