@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/alsa_quiet.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 
@@ -113,6 +114,7 @@ struct Opening {
 };
 
 bool startDevice() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) == 0) {
         return true;

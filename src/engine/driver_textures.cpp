@@ -1,23 +1,17 @@
 #include "engine/driver_textures.h"
 
+#include <SDL_opengl.h>
+
 #include <cstring>
 
 namespace engine::driver {
 
 namespace {
 
-// The few GL names used here (SDL's GL header is not needed for them).
-constexpr unsigned kTexture2D = 0x0DE1;
-constexpr unsigned kRgba = 0x1908;  // unsized: the driver keeps the order it is given
-constexpr unsigned kBgra = 0x80E1;
-constexpr unsigned kUnsignedInt8888Rev = 0x8367;
-constexpr unsigned kUnpackRowLength = 0x0CF2;
-constexpr unsigned kUnpackAlignment = 0x0CF5;
-constexpr unsigned kNoError = 0;
-
-using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
-using PixelStorei = void (*)(unsigned, int);
-using GetError = unsigned (*)();
+// The GL functions are looked up through SDL at run time: the game does not link GL itself.
+using TexImage2D = decltype(&glTexImage2D);
+using PixelStorei = decltype(&glPixelStorei);
+using GetError = decltype(&glGetError);
 
 // Gives the texture (made as ARGB8888, which is B, G, R, A in memory) storage in that order
 // with the given pixels (tightly packed rows) or none. False when the driver would not.
@@ -30,13 +24,13 @@ bool restore(SDL_Texture* t, int w, int h, const void* pixels) {
     // A rectangle texture (coordinates in texels) would mean a renderer set up otherwise.
     bool ok = texImage && pixelStore && getError && tw == 1.0f && th == 1.0f;
     if (ok) {
-        while (getError() != kNoError) {
+        while (getError() != GL_NO_ERROR) {
         }
-        pixelStore(kUnpackRowLength, 0);
-        pixelStore(kUnpackAlignment, 4);
-        texImage(kTexture2D, 0, static_cast<int>(kRgba), w, h, 0, kBgra, kUnsignedInt8888Rev,
-                 pixels);
-        ok = getError() == kNoError;
+        pixelStore(GL_UNPACK_ROW_LENGTH, 0);
+        pixelStore(GL_UNPACK_ALIGNMENT, 4);
+        // GL_RGBA unsized: the driver keeps the order it is given.
+        texImage(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        ok = getError() == GL_NO_ERROR;
     }
     SDL_GL_UnbindTexture(t);
     return ok;

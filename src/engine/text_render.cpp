@@ -7,15 +7,26 @@
 #include <map>
 #include <tuple>
 
+#include "engine/font_lookup.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kChinese = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The installed faces the system faces are drawn in, as fontconfig names them.
+std::string faceFile(SystemFace face) {
+    switch (face) {
+        case SystemFace::SansBold:
+            return fontFileFor("DejaVu Sans:bold");
+        case SystemFace::Chinese:
+            return fontFileFor("WenQuanYi Micro Hei");
+        case SystemFace::Sans:
+            break;
+    }
+    return fontFileFor("DejaVu Sans");
+}
 
 std::map<std::pair<std::string, int>, TTF_Font*> g_fonts;
 
@@ -41,27 +52,11 @@ TTF_Font* fontFor(const std::string& file, double size) {
 }
 
 bool hasCjk(const std::string& s) {
-    // Any code point from U+2E80 up (CJK radicals onwards) picks the Chinese font.
+    // Any code point from U+2E80 up (CJK radicals onwards) picks the Chinese font; a byte that is
+    // not well-formed UTF-8 (read as U+FFFD) does not.
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp;
-        size_t n;
-        if (c < 0x80) {
-            cp = c, n = 1;
-        } else if ((c >> 5) == 6) {
-            cp = c & 0x1F, n = 2;
-        } else if ((c >> 4) == 14) {
-            cp = c & 0x0F, n = 3;
-        } else if ((c >> 3) == 30) {
-            cp = c & 0x07, n = 4;
-        } else {
-            ++i;
-            continue;
-        }
-        for (size_t k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        if (cp >= 0x2E80) return true;
-        i += n;
+        char32_t cp = utf8::next(s, i);
+        if (cp >= 0x2E80 && cp != utf8::kReplacement) return true;
     }
     return false;
 }
@@ -124,20 +119,11 @@ void clearFontAliases() {
 }
 
 std::string textFontFile(const std::string& fontName, const std::string& text) {
-    if (hasCjk(text)) return kChinese;
-    if (auto it = aliases().find(fontName); it != aliases().end()) {
-        switch (it->second) {
-            case SystemFace::Sans:
-                return kSans;
-            case SystemFace::SansBold:
-                return kSansBold;
-            case SystemFace::Chinese:
-                return kChinese;
-        }
-    }
+    if (hasCjk(text)) return faceFile(SystemFace::Chinese);
+    if (auto it = aliases().find(fontName); it != aliases().end()) return faceFile(it->second);
     if (fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos)
-        return kSansBold;
-    return kSans;
+        return faceFile(SystemFace::SansBold);
+    return faceFile(SystemFace::Sans);
 }
 
 std::pair<double, double> measureText(const std::string& fontFile, double size,

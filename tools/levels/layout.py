@@ -29,9 +29,7 @@ import json
 import math
 import os
 import random
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
@@ -837,63 +835,60 @@ def kind_of(rec):
 
 
 class Canvas:
-    def __init__(self, w, h, colour):
-        self.w, self.h = w, h
-        self.px = bytearray(bytes(colour) * (w * h))
+    """A cairo picture in preview pixels."""
 
-    def put(self, x, y, colour, alpha=1.0):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            i = (y * self.w + x) * 3
-            if alpha >= 1:
-                self.px[i:i + 3] = bytes(colour)
-            else:
-                for c in range(3):
-                    self.px[i + c] = int(self.px[i + c] * (1 - alpha) + colour[c] * alpha)
+    def __init__(self, w, h, colour):
+        try:
+            import cairo
+        except ImportError:
+            raise SystemExit("layout.py: the previews are drawn with python3-cairo "
+                             "(scripts/setup installs it for /usr/bin/python3)")
+        self.surface = cairo.ImageSurface(cairo.FORMAT_RGB24, w, h)
+        self.cr = cairo.Context(self.surface)
+        self.rect(0, 0, w, h, colour)
+
+    def _paint(self, colour, alpha, outline):
+        self.cr.set_source_rgba(*(c / 255.0 for c in colour), alpha)
+        if outline:
+            self.cr.set_line_width(1)
+            self.cr.stroke()
+        else:
+            self.cr.fill()
+
+    def rect(self, x, y, w, h, colour, alpha=1.0):
+        self.cr.rectangle(x, y, w, h)
+        self._paint(colour, alpha, False)
 
     def polygon(self, pts, colour, alpha=1.0, outline=False):
-        ys = [p[1] for p in pts]
-        for y in range(max(0, int(min(ys))), min(self.h, int(max(ys)) + 1)):
-            s = span_at(pts, y + 0.5)
-            if not s:
-                continue
-            a, b = max(0, int(round(s[0]))), min(self.w - 1, int(round(s[1])))
-            if outline and y not in (int(min(ys)), int(max(ys))):
-                self.put(a, y, colour, alpha)
-                self.put(b, y, colour, alpha)
-                continue
-            for x in range(a, b + 1):
-                self.put(x, y, colour, alpha)
+        self.cr.move_to(*pts[0])
+        for p in pts[1:]:
+            self.cr.line_to(*p)
+        self.cr.close_path()
+        self._paint(colour, alpha, outline)
 
     def circle(self, cx, cy, r, colour, alpha=1.0, outline=False):
-        for y in range(int(cy - r), int(cy + r) + 1):
-            d = r * r - (y - cy) ** 2
-            if d < 0:
-                continue
-            half = math.sqrt(d)
-            if outline:
-                self.put(int(cx - half), y, colour, alpha)
-                self.put(int(cx + half), y, colour, alpha)
-            else:
-                for x in range(int(cx - half), int(cx + half) + 1):
-                    self.put(x, y, colour, alpha)
+        self.cr.new_sub_path()
+        self.cr.arc(cx, cy, r, 0, 2 * math.pi)
+        self._paint(colour, alpha, outline)
+
+    def arc(self, cx, cy, r, a0, a1, colour):
+        self.cr.new_sub_path()
+        self.cr.arc(cx, cy, r, a0, a1)
+        self._paint(colour, 1.0, True)
+
+    def line(self, x0, y0, x1, y1, colour, dotted=False):
+        self.cr.move_to(x0, y0)
+        self.cr.line_to(x1, y1)
+        if dotted:
+            self.cr.set_dash([1.0, 1.5])
+        self._paint(colour, 1.0, True)
+        self.cr.set_dash([])
 
     def hline(self, y, colour, x0=0, x1=None):
-        for x in range(x0, self.w if x1 is None else x1):
-            self.put(x, y, colour)
+        self.rect(x0, y, (self.surface.get_width() if x1 is None else x1) - x0, 1, colour)
 
     def png(self, path):
-        raw = b"".join(b"\x00" + bytes(self.px[y * self.w * 3:(y + 1) * self.w * 3])
-                       for y in range(self.h))
-
-        def chunk(tag, data):
-            return (struct.pack(">I", len(data)) + tag + data +
-                    struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff))
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
-            f.write(chunk(b"IEND", b""))
+        self.surface.write_to_png(path)
 
 
 def preview(record, path):
@@ -907,11 +902,8 @@ def preview(record, path):
     X = lambda x: (x - x_left) * SCALE
     Y = lambda y: (y - y_top) * SCALE
     # walls
-    for y in range(H):
-        for x in range(0, int(X(SHAFT_LEFT))):
-            cv.put(x, y, COLOURS["wall"])
-        for x in range(int(X(SHAFT_RIGHT)), W):
-            cv.put(x, y, COLOURS["wall"])
+    cv.rect(0, 0, int(X(SHAFT_LEFT)), H, COLOURS["wall"])
+    cv.rect(int(X(SHAFT_RIGHT)), 0, W - int(X(SHAFT_RIGHT)), H, COLOURS["wall"])
     # a tick every 1000 points on the left wall
     for yy in range(int(math.ceil(y_top / 1000.0)) * 1000, y_bottom, 1000):
         cv.hline(int(Y(yy)), (140, 140, 150), 0, 12)
@@ -937,13 +929,12 @@ def preview(record, path):
             cv.circle(X(x), Y(y), 30 * SCALE, col)
         elif kind == "swing":
             L = o["swing_arm_length"]
-            for ang in range(int(o["swing_start_angle"]), int(o["swing_end_angle"]) + 1, 2):
-                a = math.radians(ang)
-                cv.put(int(X(x + math.cos(a) * L)), int(Y(y - math.sin(a) * L)), col)
+            # the angles count anticlockwise with y up: on the picture they turn the other way
+            cv.arc(X(x), Y(y), L * SCALE, -math.radians(o["swing_end_angle"]),
+                   -math.radians(o["swing_start_angle"]), col)
             a = math.radians(o["swing_init_angle"])
             hx, hy = x + math.cos(a) * L, y - math.sin(a) * L
-            for i in range(20):
-                cv.put(int(X(x + (hx - x) * i / 20)), int(Y(y + (hy - y) * i / 20)), col)
+            cv.line(X(x), Y(y), X(hx), Y(hy), col)
             cv.circle(X(hx), Y(hy), 40 * SCALE, col)
             cv.circle(X(x), Y(y), 2, (255, 255, 255))
         elif kind == "fire":
@@ -954,9 +945,8 @@ def preview(record, path):
         elif kind in ("cannon", "xbow"):
             cv.polygon(scaled(corners(x, y, 60, 40, r)), col)
             a = math.radians(r - 90 if kind == "cannon" else r)
-            for i in range(40):
-                cv.put(int(X(x + math.cos(a) * i * 10)), int(Y(y + math.sin(a) * i * 10)),
-                       (255, 80, 80))
+            cv.line(X(x), Y(y), X(x + math.cos(a) * 390), Y(y + math.sin(a) * 390),
+                    (255, 80, 80), dotted=True)
         elif kind == "cage":
             cv.polygon(scaled(corners(x, y, 80, 100, 0)), col, 1.0, outline=True)
             cv.polygon(scaled(corners(x, y, 40, 60, 0)), col)
@@ -965,8 +955,8 @@ def preview(record, path):
         elif kind == "rune":
             cv.circle(X(x + RUNE_PICKUP_SHIFT), Y(y), 30 * SCALE, col)
         elif kind == "checkpoint":
-            for dy in range(-2, 3):
-                cv.hline(int(Y(y)) + dy, col, int(X(SHAFT_LEFT)), int(X(SHAFT_RIGHT)))
+            cv.rect(int(X(SHAFT_LEFT)), int(Y(y)) - 2, int(X(SHAFT_RIGHT)) - int(X(SHAFT_LEFT)), 5,
+                    col)
     # the squire's start: 860 in the record, 672 when the level follows another
     for sy in (860, 672):
         cv.circle(X(320), Y(sy), 32 * SCALE, COLOURS["start"], 1.0, outline=True)

@@ -1,6 +1,10 @@
 #include "engine/services/web_address.h"
 
+#include <curl/curl.h>
+
+#include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace engine {
 
@@ -10,45 +14,67 @@ bool isUnreserved(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
+// An address taken apart by curl's URL parser (the one the downloads and uploads go through).
+class ParsedUrl {
+  public:
+    explicit ParsedUrl(const std::string& url) : handle_(curl_url(), curl_url_cleanup) {
+        ok_ = handle_ && curl_url_set(handle_.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    }
+    bool has(CURLUPart part) const { return ok_ && get(part, nullptr); }
+    // The part as curl holds it (the scheme in lower case); empty when the address has none.
+    std::string part(CURLUPart part) const {
+        std::string out;
+        if (ok_) get(part, &out);
+        return out;
+    }
+
+  private:
+    bool get(CURLUPart part, std::string* out) const {
+        char* text = nullptr;
+        if (curl_url_get(handle_.get(), part, &text, 0) != CURLUE_OK) return false;
+        if (out && text) *out = text;
+        curl_free(text);
+        return true;
+    }
+    std::unique_ptr<CURLU, void (*)(CURLU*)> handle_;
+    bool ok_ = false;
+};
+
+bool isPrintableAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c > ' ' && c < 0x7f; });
+}
+
 }  // namespace
 
 bool isWebAddress(const std::string& url) {
-    size_t sep = url.find("://");
-    if (sep == std::string::npos) return false;
-    std::string scheme = url.substr(0, sep);
-    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!isPrintableAscii(url)) return false;
+    ParsedUrl parsed(url);
+    const std::string scheme = parsed.part(CURLUPART_SCHEME);
     if (scheme != "http" && scheme != "https") return false;
-    if (url.size() <= sep + 3) return false;  // no host
-    for (unsigned char c : url) {
-        if (c <= ' ' || c >= 0x7f) return false;
-    }
-    return true;
+    // curl forgives "http:/host"; the game's addresses are written out in full.
+    return url.compare(scheme.size(), 3, "://") == 0 && parsed.has(CURLUPART_HOST);
 }
 
 bool isHttpsAddress(const std::string& url) {
     static const std::string prefix = "https://";
-    if (url.size() > 2048 || url.compare(0, prefix.size(), prefix) != 0) return false;
-    size_t i = prefix.size();
-    size_t hostStart = i;
-    while (i < url.size() &&
-           (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '.' || url[i] == '-')) {
-        ++i;
-    }
-    if (i == hostStart || url[hostStart] == '-' || url[hostStart] == '.') return false;
-    if (i < url.size() && url[i] == ':') {
-        size_t portStart = ++i;
-        while (i < url.size() && std::isdigit(static_cast<unsigned char>(url[i]))) ++i;
-        if (i == portStart) return false;
-    }
-    if (i < url.size() && url[i] != '/' && url[i] != '?' && url[i] != '#') return false;
     static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=%";
-    for (; i < url.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!std::isalnum(c) && allowed.find(static_cast<char>(c)) == std::string::npos) {
-            return false;
-        }
-    }
-    return true;
+    if (url.size() > 2048 || url.compare(0, prefix.size(), prefix) != 0) return false;
+    const bool urlCharacters = std::all_of(url.begin(), url.end(), [](unsigned char c) {
+        return std::isalnum(c) || allowed.find(static_cast<char>(c)) != std::string::npos;
+    });
+    if (!urlCharacters) return false;
+    ParsedUrl parsed(url);
+    if (parsed.part(CURLUPART_SCHEME) != "https" || parsed.has(CURLUPART_USER)) return false;
+    const std::string host = parsed.part(CURLUPART_HOST);
+    const bool plainHost = !host.empty() && host.front() != '-' && host.front() != '.' &&
+                           std::all_of(host.begin(), host.end(), [](unsigned char c) {
+                               return std::isalnum(c) || c == '.' || c == '-';
+                           });
+    // The host as written (curl would decode an escaped one).
+    if (!plainHost || url.compare(prefix.size(), host.size(), host) != 0) return false;
+    // curl also forgives an empty port ("host:/").
+    const bool colon = url.compare(prefix.size() + host.size(), 1, ":") == 0;
+    return !colon || parsed.has(CURLUPART_PORT);
 }
 
 bool isMailAddress(const std::string& address) {
@@ -133,16 +159,21 @@ bool isMailtoAddress(const std::string& url) {
 }
 
 std::string percentEncode(const std::string& text, const std::string& keep) {
-    static const char* hex = "0123456789ABCDEF";
+    // curl escapes everything outside the unreserved set; the kept characters go between the
+    // pieces it escapes.
     std::string out;
-    for (unsigned char c : text) {
-        if (isUnreserved(c) || keep.find(static_cast<char>(c)) != std::string::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = keep.empty() ? std::string::npos : text.find_first_of(keep, start);
+        const std::string piece = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!piece.empty()) {
+            char* escaped = curl_easy_escape(nullptr, piece.data(), static_cast<int>(piece.size()));
+            if (escaped) out += escaped;
+            curl_free(escaped);
         }
+        if (end == std::string::npos) break;
+        out += text[end];
+        start = end + 1;
     }
     return out;
 }
