@@ -1,5 +1,8 @@
-// Bitmap fonts in the BMFont text format, rendered from DejaVu Sans Bold: ASCII and Latin-1
-// glyphs on one page, with the face's kerning pairs.
+// Bitmap fonts in the BMFont text format, rendered from the face the manifest names (a
+// fontconfig pattern, such as "Roboto Condensed:bold"): ASCII and Latin-1 glyphs on one page,
+// with the face's kerning pairs. An entry without a page is a system font: the face's file is
+// copied whole into the resource folder.
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 
 #include <algorithm>
@@ -11,13 +14,35 @@
 #include "assetgen.h"
 #include "paint.h"
 
-#ifndef ASSETGEN_FONT
-#define ASSETGEN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-#endif
-
 namespace assetgen {
 
 namespace {
+
+// The file of the installed face that matches the pattern exactly in family; empty when no
+// installed face has that family (fontconfig would otherwise offer its nearest other face).
+std::string faceFile(const std::string& pattern) {
+    std::string file;
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!want) return file;
+    FcChar8* family = nullptr;
+    std::string wantFamily;
+    if (FcPatternGetString(want, FC_FAMILY, 0, &family) == FcResultMatch)
+        wantFamily = reinterpret_cast<const char*>(family);
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result;
+    if (FcPattern* got = FcFontMatch(nullptr, want, &result)) {
+        FcChar8* path = nullptr;
+        bool sameFamily = wantFamily.empty();
+        for (int i = 0; FcPatternGetString(got, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+            sameFamily = sameFamily || wantFamily == reinterpret_cast<const char*>(family);
+        if (sameFamily && FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(got);
+    }
+    FcPatternDestroy(want);
+    return file;
+}
 
 struct Glyph {
     int id, x = 0, y = 0, w = 0, h = 0, xoffset = 0, yoffset = 0, xadvance = 0;
@@ -48,21 +73,36 @@ int pack(std::vector<Glyph>& glyphs, int pageW) {
 
 bool makeFont(const Context& ctx, const nlohmann::json& e) {
     const std::string rel = e.value("path", ""), pageRel = e.value("page", "");
+    const std::string pattern = e.value("face", "");
     int size = e.value("pixelSize", 0);
-    if (rel.empty() || pageRel.empty() || size <= 0) {
-        std::fprintf(stderr, "assetgen: font entry without path, page or size: %s\n",
+    if (rel.empty() || pattern.empty() || (!pageRel.empty() && size <= 0)) {
+        std::fprintf(stderr, "assetgen: font entry without path, face or size: %s\n",
                      e.dump().c_str());
         return false;
     }
     if (copyRealAsset(ctx, rel)) {
-        copyRealAsset(ctx, pageRel);
+        if (!pageRel.empty()) copyRealAsset(ctx, pageRel);
         return true;
+    }
+    const std::string file = faceFile(pattern);
+    if (file.empty()) {
+        std::fprintf(stderr, "assetgen: no installed face \"%s\" for %s\n", pattern.c_str(),
+                     rel.c_str());
+        return false;
+    }
+    if (pageRel.empty()) {
+        std::error_code ec;
+        fs::copy_file(file, prepareOutput(ctx, rel), fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            std::fprintf(stderr, "assetgen: cannot copy %s: %s\n", file.c_str(),
+                         ec.message().c_str());
+        return !ec;
     }
     FT_Library lib;
     FT_Face face;
     if (FT_Init_FreeType(&lib) != 0) return false;
-    if (FT_New_Face(lib, ASSETGEN_FONT, 0, &face) != 0) {
-        std::fprintf(stderr, "assetgen: cannot open %s for %s\n", ASSETGEN_FONT, rel.c_str());
+    if (FT_New_Face(lib, file.c_str(), 0, &face) != 0) {
+        std::fprintf(stderr, "assetgen: cannot open %s for %s\n", file.c_str(), rel.c_str());
         FT_Done_FreeType(lib);
         return false;
     }
