@@ -26,6 +26,7 @@ namespace {
 constexpr engine::Color kWhite{255, 255, 255};
 constexpr engine::Color kValueGold{255, 197, 21};
 constexpr double kPopMs = 450, kStarStagger = 550;
+constexpr double kCageScale = 0.85;
 
 engine::Runtime* rt() {
     return engine::Runtime::current();
@@ -199,8 +200,11 @@ bool ScorePanel::fillStep(const json& summary) {
                 auto icon = engine::newImage(nullptr, i < std::min(k, c)
                                                           ? "art/ui/checkpoint/cage_gold.png"
                                                           : "art/ui/checkpoint/cage_gray.png");
-                double size = icon->height();
-                icon->x = right - icon->width() / 2 - i * size;
+                // A little smaller than the picture, so that a cage stands in its row and
+                // clear of the distance written in the row below.
+                icon->xScale = icon->yScale = kCageScale;
+                double size = icon->height() * kCageScale;
+                icon->x = right - icon->width() * kCageScale / 2 - i * size;
                 icon->y = 230 + size / 2;
                 insertBeforeButtons(icon);
                 cages.push_back(icon);

@@ -134,6 +134,8 @@ std::string buttonWord(const std::string& stem, bool zh) {
     std::string key = stem;
     for (const char* suffix : {"_default", "_selected", "_active", "_zh"})
         if (auto p = key.find(suffix); p != std::string::npos) key = key.substr(0, p);
+    // The armory writes each item's price on its Buy button: the picture carries no word.
+    if (key == "btn_inventory") return "";
     auto it = table.find(key);
     if (it == table.end()) return "";
     return zh ? it->second.second : it->second.first;
@@ -521,10 +523,11 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             fillShaded(cr, hex(0x3a2414), hex(0x5a3a20), 0, h, 2.5);
         } else if (n == "Wallet" || n == "header_wallet_bg") {
             woodPanel(cr, w, h, h * 0.3);
-            coin(cr, h * 0.55, h / 2, h * 0.3);
+            // Left of where the sum is written, 85 points in.
+            coin(cr, h * 0.45, h / 2, h * 0.28);
         } else if (n == "divider_leveltier") {
+            // Only the line: the tier's heading and its count are written over both halves.
             line(cr, {10, h / 2}, {w - 10, h / 2}, hex(0x6a4a2a), 6);
-            star(cr, w / 2, h / 2, h * 0.35, kGold);
         } else if (n == "wood") {  // a shelf of wood under a line of words
             cairo_save(cr);
             cairo_translate(cr, 0, h * 0.55);
