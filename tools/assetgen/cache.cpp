@@ -44,9 +44,7 @@ AssetFiles assetFiles(const Context& ctx, const std::string& section, const nloh
             if (d.is_string()) a.key = fnv(readAll(ctx.source / d.get<std::string>()), a.key);
     } else if (section == "fonts") {
         a.id = e.value("path", "");
-        // A system font is one file; a bitmap font is its description and its page.
-        a.outputs = {a.id};
-        if (!e.value("page", "").empty()) a.outputs.push_back(e.value("page", ""));
+        a.outputs = {a.id, e.value("page", "")};
     } else {
         a.id = e.value("path", "");
         a.outputs = {a.id};

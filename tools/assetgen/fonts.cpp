@@ -1,11 +1,14 @@
 // Bitmap fonts in the BMFont text format, rendered from the face the manifest names (a
 // fontconfig pattern, such as "Roboto Condensed:bold"): ASCII and Latin-1 glyphs on one page,
-// with the face's kerning pairs. An entry without a page is a system font: the face's file is
-// copied whole into the resource folder.
+// with the kerning pairs the face's shaping gives them. A system font entry (no page) is the
+// face's file copied whole into the resource folder.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -137,16 +140,32 @@ bool makeFont(const Context& ctx, const nlohmann::json& e) {
             for (int q = 0; q < g.w; ++q)
                 page.px[size_t(g.y + r) * pageW + g.x + q].a = g.coverage[size_t(r) * g.w + q];
 
+    // Kerning as the face's shaping applies it (its GPOS pairs, or its old kern table): the
+    // advance of the first letter of each pair shaped together, less its own advance.
     std::vector<std::tuple<int, int, int>> kernings;
-    if (FT_HAS_KERNING(face))
-        for (const auto& a : glyphs)
-            for (const auto& b : glyphs) {
-                FT_Vector k;
-                if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.id),
-                                   FT_Get_Char_Index(face, b.id), FT_KERNING_DEFAULT, &k) == 0 &&
-                    (k.x >> 6) != 0)
-                    kernings.emplace_back(a.id, b.id, int(k.x >> 6));
-            }
+    hb_font_t* shaper = hb_ft_font_create_referenced(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (const auto& a : glyphs) {
+        hb_codepoint_t ga = 0;
+        if (!hb_font_get_nominal_glyph(shaper, hb_codepoint_t(a.id), &ga)) continue;
+        const hb_position_t own = hb_font_get_glyph_h_advance(shaper, ga);
+        for (const auto& b : glyphs) {
+            hb_buffer_reset(buffer);
+            const uint32_t pair[2] = {uint32_t(a.id), uint32_t(b.id)};
+            hb_buffer_add_utf32(buffer, pair, 2, 0, 2);
+            hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+            hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+            hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
+            hb_shape(shaper, buffer, nullptr, 0);
+            unsigned n = 0;
+            hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+            if (n != 2) continue;
+            int amount = int(std::lround((pos[0].x_advance - own) / 64.0));
+            if (amount != 0) kernings.emplace_back(a.id, b.id, amount);
+        }
+    }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(shaper);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
 
