@@ -96,8 +96,10 @@ void PauseScreen::init() {
 
     const game::World& w = game::world();
     bool english = translations::table().language() == "en";
+    // Its middle 36 points below the header (not 30), so that its top clears the scroll's
+    // rolled edge.
     title = label(pause_menu.get(), levelTitle(w.cur_stage, w.cur_level), 40, kInk,
-                  engine::TextAlign::Center, 0, below + 30);
+                  engine::TextAlign::Center, 0, below + 36);
     buildRows(below + 60);
 
     const json empty = json::object();

@@ -56,6 +56,7 @@ TABS_Y = 155
 LEVEL_TABS = [64, 192, 320, 448, 576]
 ARMORY_TABS = [80, 240, 400, 560]
 PAUSE_QUIT = (155, 905)
+CONFIRM_YES = (439, 557)
 
 
 def tap(frame, point):
@@ -93,16 +94,21 @@ for tab, x in enumerate(ARMORY_TABS, start=1):
 SCREENS.update({
     "armory_open_cell": ("progress", taps((60, ARMORY), (100, (150, 340))), 140, []),
     "armory_buy_confirmation": ("progress", taps((60, ARMORY), (100, (330, 585))), 130, []),
-    "armory_oh_no": ("broke", taps((60, ARMORY), (100, (330, 585))), 130, []),
+    "armory_oh_no": ("broke", taps((60, ARMORY), (100, (330, 585)), (130, CONFIRM_YES)), 170, []),
     "pause": ("fresh", [(300, "key", "back")], 330, ["--start", "1:1:2"]),
     "pause_quit_popup": ("fresh", [(300, "key", "back")] + tap(340, PAUSE_QUIT), 370,
                          ["--start", "1:1:2"]),
     "defeat_panel": ("fresh", [], 1500, ["--start", "1:1:2"]),
     "score_panel": ("fresh", [], 900, ["--start", "1:1:2", "--bot"]),
     "score_panel_rich": ("progress", [], 900, ["--start", "1:1:2", "--bot"]),
+    # The third level, flown farther: a longer distance and coin count.
+    "score_panel_far": ("fresh", [], 940, ["--start", "1:1:4", "--bot"]),
     "achievement_banner_play": ("fresh", [], 820, ["--start", "1:1:2", "--bot"]),
     "cut_scene_skip": ("fresh", [], 600, ["--start", "1:1:1"]),
 })
+# The tutorial's cards as the bot meets them, each while it reads it.
+for card, frame in enumerate([2400, 2520, 2640, 2760, 2940, 3060, 3240], start=1):
+    SCREENS[f"tutorial_card{card}"] = ("fresh", [], frame, ["--start", "1:1:1", "--bot"])
 
 
 def script_text(events):
