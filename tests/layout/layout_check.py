@@ -22,15 +22,16 @@ SLACK = 1.0  # points a glyph's antialiased edge may stray
 
 # Player records the screens are seen with.
 LEVEL_DONE = {"bestScore": 320, "cages": [1, 2]}
+LEVEL_ALL = {"bestScore": 320, "cages": [1, 2, 3]}
 RECORDS = {
     "fresh": None,
-    # Stage 1 done with its cages, half of stage 2, coins in five digits and the armory's first
-    # tiers open: every row kind and count the menus show.
+    # Stages 1 and 5 done with their cages, half of stage 2, coins in five digits and the
+    # armory's first tiers open: every row kind and count the menus show.
     "progress": {
         "build": "v1.0.4.1",
         "app_rated": 1,
         "money": 12345,
-        "progress": [[[LEVEL_DONE] * 21, [LEVEL_DONE] * 10]],
+        "progress": [[[LEVEL_DONE] * 21, [LEVEL_DONE] * 10, [], [], [LEVEL_ALL] * 20]],
         "equip": {"weapon": "lil_knife", "armor": "leather", "ride": "boss_shield"},
         "unlock": {"weapon": ["lil_knife"], "armor": ["leather"], "ride": ["boss_shield"],
                    "rune": []},
