@@ -51,7 +51,7 @@ RECORDS = {
 # Where the title's buttons are, with the banner ad's strip kept free at the bottom (the
 # simulator shows no ads, and its title buttons stand 90 points lower).
 MORE, LEVELS, ARMORY = (95, 800), (545, 680), (545, 800)
-MENU_SETTINGS, MENU_RATE, MENU_GAMES = (95, 500), (95, 400), (95, 300)
+MENU_ACHIEVEMENTS, MENU_SETTINGS, MENU_RATE, MENU_GAMES = (95, 700), (95, 500), (95, 400), (95, 300)
 CREDITS, CLOSE = (95, 825), (544, 825)
 TABS_Y = 155
 LEVEL_TABS = [64, 192, 320, 448, 576]
@@ -77,6 +77,7 @@ SCREENS = {
     "title": ("fresh", [], 60, []),
     "more_menu": ("fresh", taps((60, MORE)), 90, []),
     "rating_prompt": ("fresh", taps((60, MORE), (90, MENU_RATE)), 120, []),
+    "achievements_list": ("fresh", taps((60, MORE), (90, MENU_ACHIEVEMENTS)), 120, []),
     "games_wall": ("fresh", taps((60, MORE), (90, MENU_GAMES)), 300, []),
     "settings": ("fresh", taps((60, MORE), (90, MENU_SETTINGS)), 130, []),
     "settings_no_ads": ("fresh", taps((60, (95, 890)), (90, (95, 590))), 130,
@@ -112,6 +113,14 @@ for card, frame in enumerate([2400, 2520, 2640, 2760, 2940, 3060, 3240], start=1
     SCREENS[f"tutorial_card{card}"] = ("fresh", [], frame, ["--start", "1:1:1", "--bot"])
 
 
+# Files a screen's documents folder holds besides the record: the game network's kept
+# achievements, for its list.
+DOCUMENTS = {
+    "achievements_list": {"game_network.json": {
+        "achievements": [f"QMACH00000000000{n:02d}" for n in range(1, 14)]}},
+}
+
+
 def script_text(events):
     lines = []
     for frame, kind, what in events:
@@ -131,6 +140,9 @@ def run_screen(binary, screens_dir, name, language, work):
     if RECORDS[record] is not None:
         with open(os.path.join(docs, "player_data.txt"), "w") as f:
             json.dump(RECORDS[record], f)
+    for name_in_docs, contents in DOCUMENTS.get(name, {}).items():
+        with open(os.path.join(docs, name_in_docs), "w") as f:
+            json.dump(contents, f)
     script = os.path.join(folder, "input.txt")
     with open(script, "w") as f:
         f.write(script_text(events))

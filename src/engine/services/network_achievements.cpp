@@ -12,20 +12,24 @@ namespace {
 
 constexpr const char* kTableFile = "data/game_network_achievements.json";
 
+// Read again when the resource folder changes (tests point it elsewhere).
 const nlohmann::json& table() {
-    static const nlohmann::json data = [] {
-        auto text = files::readFile(files::resourceDir() / kTableFile);
-        if (!text) {
-            console(std::string("gameNetwork: no ") + kTableFile);
-            return nlohmann::json::object();
-        }
-        auto parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (!parsed.is_object()) {
-            console(std::string("gameNetwork: ") + kTableFile + " is not a JSON object");
-            return nlohmann::json::object();
-        }
-        return parsed;
-    }();
+    static nlohmann::json data;
+    static std::string readFrom;
+    const std::string folder = files::resourceDir().string();
+    if (folder == readFrom) return data;
+    readFrom = folder;
+    data = nlohmann::json::object();
+    auto text = files::readFile(files::resourceDir() / kTableFile);
+    if (!text) {
+        console(std::string("gameNetwork: no ") + kTableFile);
+        return data;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_object())
+        data = std::move(parsed);
+    else
+        console(std::string("gameNetwork: ") + kTableFile + " is not a JSON object");
     return data;
 }
 

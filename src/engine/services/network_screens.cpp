@@ -11,7 +11,7 @@
 namespace engine {
 
 namespace {
-constexpr size_t kMaxLines = 18, kMaxAchievementLines = 11;
+constexpr size_t kMaxLines = 18, kMaxAchievementLines = 10;
 constexpr double kBannerHeadSize = 18, kBannerTitleSize = 26, kBannerLineSize = 18;
 constexpr double kBannerW = 560, kBannerH = 100;
 // Over the bottom edge of the screen (the ads' strip when there is one), below the buttons of
