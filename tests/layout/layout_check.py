@@ -151,7 +151,10 @@ def run_screen(binary, screens_dir, name, language, work):
     args = [binary, "--headless", "--fixed-step", "--frames", str(frames), "--documents", docs,
             "--language", language, "--input", script, "--dump-state", dump, "--screenshot",
             shot] + extra
-    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=180)
+    # The game's own temporary folder goes inside the run's, so that the run leaves nothing.
+    env = dict(os.environ, TMPDIR=folder)
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=180,
+                          env=env)
     if done.returncode != 0 or not os.path.exists(dump):
         return [f"{name} ({language}): the run ended with {done.returncode}:\n"
                 + done.stdout.decode(errors="replace")[-2000:]]
