@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/json_file.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/services/settings.h"
 #include "engine/text_render.h"
@@ -54,6 +55,16 @@ void registerSystemFonts() {
     for (const auto& [name, face] : data->items()) {
         auto known =
             face.is_string() ? engine::systemFaceNamed(face.get<std::string>()) : std::nullopt;
+        // A face file of the game's own, made into the resource folder with the other assets.
+        if (!known && face.is_object() && face.value("file", "") != "") {
+            auto file = engine::files::resourceDir() / face.value("file", "");
+            if (engine::files::exists(file)) {
+                engine::setFontFile(name, file.string());
+                continue;
+            }
+            engine::console("data: system_fonts.json: " + name + ": no " + file.string());
+            known = engine::systemFaceNamed(face.value("else", ""));
+        }
         if (!known) {
             engine::console("data: system_fonts.json: " + name + " names no system face");
             continue;

@@ -21,7 +21,9 @@ const engine::ContentSettings& content();
 inline constexpr bool kDeveloperDiagnostics = false;
 
 // Gives the system-font names the game's texts use ("Booter-FiveFive") their faces, from
-// data/system_fonts.json. Run once the resource folder is set.
+// data/system_fonts.json: a system face by name, or a face file made into the resource folder
+// ({"file": ..., "else": the system face when the file is missing}). Run once the resource
+// folder is set.
 void registerSystemFonts();
 
 // The folder the build writes the generated assets and data into.

@@ -101,6 +101,11 @@ std::map<std::string, SystemFace>& aliases() {
     return map;
 }
 
+std::map<std::string, std::string>& fileAliases() {
+    static std::map<std::string, std::string> map;
+    return map;
+}
+
 }  // namespace
 
 std::optional<SystemFace> systemFaceNamed(const std::string& name) {
@@ -114,12 +119,18 @@ void setFontAlias(const std::string& fontName, SystemFace face) {
     aliases()[fontName] = face;
 }
 
+void setFontFile(const std::string& fontName, const std::string& file) {
+    fileAliases()[fontName] = file;
+}
+
 void clearFontAliases() {
     aliases().clear();
+    fileAliases().clear();
 }
 
 std::string textFontFile(const std::string& fontName, const std::string& text) {
     if (hasCjk(text)) return faceFile(SystemFace::Chinese);
+    if (auto it = fileAliases().find(fontName); it != fileAliases().end()) return it->second;
     if (auto it = aliases().find(fontName); it != aliases().end()) return faceFile(it->second);
     if (fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos)
         return faceFile(SystemFace::SansBold);

@@ -17,6 +17,9 @@ enum class SystemFace { Sans, SansBold, Chinese };
 std::optional<SystemFace> systemFaceNamed(const std::string& name);
 // A font name the game uses that stands for one of the system faces.
 void setFontAlias(const std::string& fontName, SystemFace face);
+// A font name the game uses that stands for a face file of its own (Chinese text still takes
+// the Chinese face).
+void setFontFile(const std::string& fontName, const std::string& file);
 void clearFontAliases();
 
 // The font file for a font name and a text: Chinese text uses WenQuanYi Micro Hei, a name given

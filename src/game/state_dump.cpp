@@ -2,6 +2,8 @@
 
 #include "common/open_screens.h"
 #include "engine/files.h"
+#include "engine/runtime.h"
+#include "game/text_dump.h"
 #include "game/world.h"
 
 namespace game {
@@ -32,6 +34,8 @@ bool writeStateDump(const World& w, const std::string& path, const std::string& 
     summary["screen"] = open_screens::front();
     summary["screens"] = open_screens::list();
     summary["screenDetails"] = open_screens::details();
+    // Every text the player can see, for the layout check.
+    if (auto* rt = engine::Runtime::current()) summary["texts"] = visibleTexts(rt->stage());
     return engine::files::writeFileAtomic(path, summary.dump(2) + "\n");
 }
 

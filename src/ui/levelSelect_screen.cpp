@@ -305,7 +305,21 @@ void LevelSelectScreen::updatePanel() {
     auto& list = panels[curPanel - 1];
     setLabel(stageNameText, list ? translations::text(list->stageName) : "");
     setLabel(stageCompletionText, list ? list->percentComplete : "0%");
+    fitStageName();
     setScoreLabel();
+}
+
+void LevelSelectScreen::fitStageName() {
+    // A long stage name is drawn smaller, about its anchor, so that it ends short of the
+    // percentage on the same banner.
+    constexpr double kGap = 16;
+    stageNameText->xScale = stageNameText->yScale = 1;
+    auto name = stageNameText->contentBounds(), percent = stageCompletionText->contentBounds();
+    if (name.empty || percent.empty || name.xMax <= percent.xMin - kGap) return;
+    double anchor = localToContent(stageNameText->x, stageNameText->y).x;
+    if (name.xMax <= anchor) return;
+    double scale = (percent.xMin - kGap - anchor) / (name.xMax - anchor);
+    stageNameText->xScale = stageNameText->yScale = std::clamp(scale, 0.5, 1.0);
 }
 
 void LevelSelectScreen::onStageSelect(int panelIndex) {

@@ -59,6 +59,8 @@ class LevelSelectScreen : public engine::Group {
     void build();
     void award();
     void setScoreLabel();
+    // Draws the stage name smaller when it would run into the percentage beside it.
+    void fitStageName();
     void describe();
     std::function<void()> call(void (LevelSelectScreen::*fn)());
 

@@ -24,6 +24,7 @@ constexpr const char* kOpenRow = "art/ui/lvl_Select/cell_level_enabled.png";
 constexpr const char* kLockedRow = "art/ui/lvl_Select/cell_level_disabled.png";
 constexpr double kStarSpacing = 1.2;  // star widths, centre to centre
 constexpr double kTapShadeAlpha = 100.0 / 255;
+constexpr int kCellTitleSize = 36, kCellDistanceSize = 28;
 
 engine::Runtime& rt() {
     return *engine::Runtime::current();
@@ -69,11 +70,14 @@ void LevelCell::init(const LevelCellData& d) {
     bg_locked->isVisible = !enabled;
     if (!enabled) return;
 
-    title =
-        label(this, d.title, 40, kRowInk, engine::TextAlign::Left, -w / 2 + levelCellSideMargin, 0);
+    // The title and the best distance stand one above the other in the row, each at its margin:
+    // at 40 points both would not fit its height, so the title is a little smaller and the
+    // distance, the lesser of the two, smaller still.
+    title = label(this, d.title, kCellTitleSize, kRowInk, engine::TextAlign::Left,
+                  -w / 2 + levelCellSideMargin, 0);
     title->y = levelCellTopMargin + title->contentBounds().height() / 2;
-    best_score = bitmapLabel(this, d.score ? std::to_string(*d.score) + "m" : "", 40, kRowInk,
-                             engine::TextAlign::Left, -w / 2 + levelCellSideMargin, 0);
+    best_score = bitmapLabel(this, d.score ? std::to_string(*d.score) + "m" : "", kCellDistanceSize,
+                             kRowInk, engine::TextAlign::Left, -w / 2 + levelCellSideMargin, 0);
     best_score->y = h - levelCellBottomMargin - best_score->contentBounds().height() / 2;
 
     litStars = d.score ? listStars(*d.score) : 0;

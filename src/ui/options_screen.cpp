@@ -85,6 +85,8 @@ double OptionsScreen::addRow(const std::string& key, double top, double bannerWi
           engine::TextAlign::Left, -bannerWidth / 2 + 25, strip->y + 4);
     auto cell = engine::newImage(contentsGroup.get(), "art/ui/lvl_Select/cell_level_enabled.png");
     cell->y = strip->y + strip->height() / 2 + cell->height() / 2;
+    rowHeight_ = strip->height() + cell->height();
+    ++rows_;
     return cell->y;
 }
 
@@ -188,11 +190,17 @@ void OptionsScreen::makeRoomForBanner() {
     strip->addTouchListener([](const engine::TouchEvent&) { return true; });
     double bandTop = bottomBand->y - bottomBand->height() / 2;
     double gap = bandTop - contentsGroup->contentBounds().yMax + y;
-    if (gap < bannerHeight) {
+    if (gap < bannerHeight && rows_ > 1 && rowHeight_ > 0) {
+        // The rows close up, each a share of the shortfall more than the one above it (their
+        // heading strips reach over the foot of the cell above, whose drawn part ends higher),
+        // so that the title band stays under the wallet and its heading on it.
         double shortfall = bannerHeight - gap;
-        contentsGroup->y -= shortfall;
-        titleBand->y -= shortfall;
-        heading->y -= shortfall / 2;
+        double top = titleBand->y + titleBand->height() / 2 - contentsGroup->y;
+        for (const auto& c : contentsGroup->children()) {
+            int row =
+                std::clamp(static_cast<int>(std::floor((c->y - top) / rowHeight_)), 0, rows_ - 1);
+            c->y -= shortfall * row / (rows_ - 1);
+        }
     }
     for (engine::DisplayObject* o : {bottomBand.get(), (engine::DisplayObject*)credits_btn.get(),
                                      (engine::DisplayObject*)back_btn.get()})

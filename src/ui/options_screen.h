@@ -51,6 +51,9 @@ class OptionsScreen : public engine::Group {
     void build();
     // Row k's label and the cell its control sits in; returns the cell's centre y.
     double addRow(const std::string& key, double top, double bannerWidth);
+    // The height of a row (its heading strip and its cell) and the number of rows made.
+    double rowHeight_ = 0;
+    int rows_ = 0;
     std::shared_ptr<ui_lib::ScrollBar> addSlider(double y, double fraction,
                                                  void (OptionsScreen::*fn)(double),
                                                  engine::DisplayPtr& fill);

@@ -1,5 +1,6 @@
 #include "ui/pause_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/open_screens.h"
@@ -22,6 +23,7 @@ using json = nlohmann::json;
 namespace {
 
 constexpr double kH = 960;
+constexpr int kPopupLineSize = 26;
 // World points in one metre of distance from the dragon.
 
 engine::Runtime& rt() {
@@ -94,8 +96,10 @@ void PauseScreen::init() {
 
     const game::World& w = game::world();
     bool english = translations::table().language() == "en";
+    // Its middle 36 points below the header (not 30), so that its top clears the scroll's
+    // rolled edge.
     title = label(pause_menu.get(), levelTitle(w.cur_stage, w.cur_level), 40, kInk,
-                  engine::TextAlign::Center, 0, below + 30);
+                  engine::TextAlign::Center, 0, below + 36);
     buildRows(below + 60);
 
     const json empty = json::object();
@@ -114,10 +118,12 @@ void PauseScreen::init() {
     wallet = english ? label(pause_menu.get(), coins, 55, {255, 255, 255}, engine::TextAlign::Left,
                              fieldLeft + 70, 165)
                      : label(pause_menu.get(), coins, 55, {255, 255, 255}, engine::TextAlign::Left,
-                             fieldLeft + 140, 135);
+                             fieldLeft + 140, 165);
 
-    double current = dragonDistance(w);
-    double best = bestDistance(player_data::read(), w.cur_tower, w.cur_stage, w.cur_level, current);
+    // A distance is shown from 0 up: the squire a step behind the dragon's mark reads 0 m.
+    double current = std::max(0.0, dragonDistance(w));
+    double best = std::max(
+        0.0, bestDistance(player_data::read(), w.cur_tower, w.cur_stage, w.cur_level, current));
     label(pause_menu.get(), translations::text("Current Distance from Dragon:"), 30, kInk,
           engine::TextAlign::Center, 0, english ? 260 : 255);
     current_dist = label(pause_menu.get(), number(current) + "m", 30, kGold,
@@ -213,10 +219,11 @@ void PauseScreen::buildPopup() {
                   "art/ui/game_screens/btn_play_selected.png", call(&PauseScreen::onResume));
     exit_confirm_btn->x = -100, exit_confirm_btn->y = 65;
     exit_deny_btn->x = 100, exit_deny_btn->y = 65;
-    label(exit_popup.get(), translations::text("You are about to quit the game. Are you sure?"), 30,
-          kInk, engine::TextAlign::Center, 0, -100);
-    label(exit_popup.get(), translations::text("This checkpoint's progress will be lost."), 30,
-          kInk, engine::TextAlign::Center, 0, -50);
+    // 26 points, so that the longer line fits the pop-up's parchment.
+    label(exit_popup.get(), translations::text("You are about to quit the game. Are you sure?"),
+          kPopupLineSize, kInk, engine::TextAlign::Center, 0, -100);
+    label(exit_popup.get(), translations::text("This checkpoint's progress will be lost."),
+          kPopupLineSize, kInk, engine::TextAlign::Center, 0, -50);
     // The buttons stay in front of the lines.
     exit_confirm_btn->toFront();
     exit_deny_btn->toFront();

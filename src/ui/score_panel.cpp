@@ -26,6 +26,10 @@ namespace {
 constexpr engine::Color kWhite{255, 255, 255};
 constexpr engine::Color kValueGold{255, 197, 21};
 constexpr double kPopMs = 450, kStarStagger = 550;
+constexpr double kCageScale = 0.85;
+// The widest the coin total is drawn: with the coin 50 points left of it, 20 points from the
+// panel's edges; and the widest it grows as it pulses.
+constexpr double kCoinLineWidth = 440, kPulseWidth = 600;
 
 engine::Runtime* rt() {
     return engine::Runtime::current();
@@ -199,8 +203,11 @@ bool ScorePanel::fillStep(const json& summary) {
                 auto icon = engine::newImage(nullptr, i < std::min(k, c)
                                                           ? "art/ui/checkpoint/cage_gold.png"
                                                           : "art/ui/checkpoint/cage_gray.png");
-                double size = icon->height();
-                icon->x = right - icon->width() / 2 - i * size;
+                // A little smaller than the picture, so that a cage stands in its row and
+                // clear of the distance written in the row below.
+                icon->xScale = icon->yScale = kCageScale;
+                double size = icon->height() * kCageScale;
+                icon->x = right - icon->width() * kCageScale / 2 - i * size;
                 icon->y = 230 + size / 2;
                 insertBeforeButtons(icon);
                 cages.push_back(icon);
@@ -228,6 +235,16 @@ bool ScorePanel::fillStep(const json& summary) {
             return false;
     }
     return filled_ < kFillShares;
+}
+
+double ScorePanel::fitCoinLine() {
+    // A long total is drawn smaller, so that it and the coin left of it stay on the panel.
+    earnedValue->xScale = earnedValue->yScale = 1;
+    engine::Bounds b = earnedValue->contentBounds();
+    double width = b.empty ? 0 : b.width();
+    double scale = width > kCoinLineWidth ? kCoinLineWidth / width : 1.0;
+    earnedValue->xScale = earnedValue->yScale = scale;
+    return width;
 }
 
 void ScorePanel::placeCoin() {
@@ -282,6 +299,7 @@ void ScorePanel::enterFrame() {
         tallyTotal = std::min<double>(figures.tallyTarget, tallyTotal + tallyIncrement);
         setLabel(earnedValue,
                  "+" + std::to_string(static_cast<long long>(tallyTotal)) + figures.extraText);
+        fitCoinLine();
         placeCoin();
         return;
     }
@@ -290,9 +308,12 @@ void ScorePanel::enterFrame() {
     if (auto* r = rt()) {
         r->removeEnterFrame(frameListener_);
         frameListener_ = 0;
-        r->transitionTo(earnedValue, {{engine::Prop::XScale, 1.5}, {engine::Prop::YScale, 1.5}},
+        // At its largest the total still stands inside the panel's edges.
+        double width = fitCoinLine(), rest = earnedValue->xScale;
+        double peak = width > 0 ? std::min(1.5 * rest, kPulseWidth / width) : 1.5;
+        r->transitionTo(earnedValue, {{engine::Prop::XScale, peak}, {engine::Prop::YScale, peak}},
                         {.time = 150});
-        r->transitionTo(earnedValue, {{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
+        r->transitionTo(earnedValue, {{engine::Prop::XScale, rest}, {engine::Prop::YScale, rest}},
                         {.time = 280, .delay = 300, .easing = engine::Easing::OutBounce});
     }
 }

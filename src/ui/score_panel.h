@@ -71,6 +71,8 @@ class ScorePanel : public engine::Group {
     engine::DisplayPtr rowTitle(const char* key, int i);
     engine::DisplayPtr rowValue(int i, engine::Color color);
     void insertBeforeButtons(const engine::DisplayPtr& obj);
+    // Draws the coin total no wider than the panel leaves it; its width at full size.
+    double fitCoinLine();
     void placeCoin();
     void pop(const engine::DisplayPtr& obj, double delay);
     std::function<void()> call(void (ScorePanel::*fn)());

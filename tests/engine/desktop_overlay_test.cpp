@@ -5,6 +5,7 @@
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/game_network.h"
 #include "engine/services/native.h"
+#include "engine/services/settings.h"
 #include "runtime_fixture.h"
 
 namespace {
@@ -117,6 +118,43 @@ TEST_F(DesktopOverlay, AchievementBannersTakeTurnsAndTheListsClose) {
     tapOn("button:Close");
     frames(1);
     EXPECT_FALSE(find("gameNetworkList"));
+}
+
+// The banner shows what the network holds of the achievement, in the device's language; an
+// identifier it does not hold shows as itself.
+TEST_F(DesktopOverlay, TheBannerShowsTheAchievementsTitleAndHowItIsEarned) {
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    struct Case {
+        const char* language;
+        const char* id;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"en",
+         "QMACH0000000000017",
+         {"Achievement unlocked", "Head Start", "Finish 150 m or more ahead of the dragon."}},
+        {"zh-Hans", "QMACH0000000000002", {"成就已解锁", "见习侍从", "完成教程。"}},
+        {"en", "ACHV00000000000099", {"Achievement unlocked", "ACHV00000000000099"}},
+    };
+    auto& network = engine::gameNetwork();
+    ASSERT_TRUE(network.init("google"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        engine::settings().applyOverride("language", c.language);
+        network.unlockAchievement(c.id);
+        frames(1);
+        auto* banner = find("achievementBanner");
+        ASSERT_TRUE(banner);
+        std::vector<std::string> lines;
+        for (const auto& child : static_cast<engine::Group*>(banner)->children())
+            if (auto* t = dynamic_cast<engine::TextObject*>(child.get()); t && !t->text().empty())
+                lines.push_back(t->text());
+        EXPECT_EQ(lines, c.lines);
+        // At the bottom edge of the screen, clear of the headings at the top.
+        EXPECT_GT(banner->contentBounds().yMin, rt->contentHeight() / 2);
+        until(rt->now() + engine::NetworkScreens::kBannerMs + 20);
+    }
+    engine::settings().clearOverrides();
 }
 
 TEST_F(DesktopOverlay, StaysAboveScenesInsertedLater) {

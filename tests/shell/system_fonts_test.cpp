@@ -1,5 +1,6 @@
 // The system-font names the game's texts use get their faces from the game's data, not from the
-// engine: "Booter-FiveFive" draws even its digits and Latin letters in the Chinese face.
+// engine: "Booter-FiveFive" draws its digits and Latin letters in the condensed face the build
+// makes into the resource folder, and Chinese in the Chinese face.
 #include <gtest/gtest.h>
 
 #include "config.h"
@@ -16,7 +17,9 @@ TEST(SystemFonts, TheGamesFontNamesComeFromItsData) {
     EXPECT_EQ(engine::textFontFile("Booter-FiveFive", "100"), sans) << "the engine knows no name";
 
     config::registerSystemFonts();
-    EXPECT_EQ(engine::textFontFile("Booter-FiveFive", "100"), chinese);
+    const auto own = engine::files::resourceDir() / "art/fonts/Booter-FiveFive.ttf";
+    ASSERT_TRUE(engine::files::exists(own));
+    EXPECT_EQ(engine::textFontFile("Booter-FiveFive", "100"), own.string());
     EXPECT_EQ(engine::textFontFile("Booter-FiveFive", "水平"), chinese);
     EXPECT_EQ(engine::textFontFile("SomeOtherFont", "100"), sans);
     EXPECT_EQ(engine::textFontFile("SomeOtherFont-Bold", "A"), engine::textFontFile("Bold", "A"));

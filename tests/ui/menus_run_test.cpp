@@ -31,11 +31,11 @@ const char* kScript = R"(# title -> More -> settings
 90 touch began 1 95 500
 91 touch ended 1 95 500
 # the music knob from the right end half way
-110 touch began 1 570 250
-111 touch moved 1 500 250
-112 touch moved 1 400 250
-113 touch moved 1 320 250
-114 touch ended 1 320 250
+110 touch began 1 570 290
+111 touch moved 1 500 290
+112 touch moved 1 400 290
+113 touch moved 1 320 290
+114 touch ended 1 320 290
 # Credits, then Close (the roll), then Close (the settings)
 140 touch began 1 95 825
 141 touch ended 1 95 825

@@ -232,6 +232,8 @@ std::string buttonWord(const std::string& stem, bool zh) {
     std::string key = stem;
     for (const char* suffix : {"_default", "_selected", "_active", "_zh"})
         if (auto p = key.find(suffix); p != std::string::npos) key = key.substr(0, p);
+    // The armory writes each item's price on its Buy button: the picture carries no word.
+    if (key == "btn_inventory") return "";
     auto it = table.find(key);
     if (it == table.end()) return "";
     return zh ? it->second.second : it->second.first;
@@ -635,14 +637,15 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             fillShaded(cr, hex(0x3a2414), hex(0x5a3a20), 0, h, 2.5);
         } else if (n == "Wallet" || n == "header_wallet_bg") {
             woodPanel(cr, w, h, h * 0.3);
-            coin(cr, h * 0.55, h / 2, h * 0.3);
-        } else if (n == "divider_leveltier") {  // a dark band under the name and the percent
+            // Left of where the sum is written, 85 points in.
+            coin(cr, h * 0.45, h / 2, h * 0.28);
+        } else if (n == "divider_leveltier") {
+            // A dark band with no mark of its own: the tier's heading and its count, or the
+            // stage's name and its percent, are written over both halves.
             cairo_rectangle(cr, 0, h * 0.12, w, h * 0.76);
             fillShaded(cr, hex(0x4a2c16), hex(0x2e1a0c), h * 0.12, h * 0.88, 0);
             line(cr, {0, h * 0.12}, {w, h * 0.12}, kGold, 3);
             line(cr, {0, h * 0.88}, {w, h * 0.88}, kGold, 3);
-            for (double x : {9.0, w - 9})  // a small star at each end, clear of the words
-                star(cr, x, h / 2, 6, kGold);
         } else if (n == "wood") {  // a shelf of wood under a line of words
             cairo_save(cr);
             cairo_translate(cr, 0, h * 0.55);

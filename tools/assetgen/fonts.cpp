@@ -1,8 +1,14 @@
-// Bitmap fonts in the BMFont text format, rendered from DejaVu Sans Bold: ASCII and Latin-1
-// glyphs on one page, with the face's kerning pairs.
+// Bitmap fonts in the BMFont text format, rendered from the face the manifest names (a
+// fontconfig pattern, such as "Roboto Condensed:bold"): ASCII and Latin-1 glyphs on one page,
+// with the kerning pairs the face's shaping gives them. A system font entry (no page) is the
+// face's file copied whole into the resource folder.
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -11,13 +17,35 @@
 #include "assetgen.h"
 #include "paint.h"
 
-#ifndef ASSETGEN_FONT
-#define ASSETGEN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-#endif
-
 namespace assetgen {
 
 namespace {
+
+// The file of the installed face that matches the pattern exactly in family; empty when no
+// installed face has that family (fontconfig would otherwise offer its nearest other face).
+std::string faceFile(const std::string& pattern) {
+    std::string file;
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!want) return file;
+    FcChar8* family = nullptr;
+    std::string wantFamily;
+    if (FcPatternGetString(want, FC_FAMILY, 0, &family) == FcResultMatch)
+        wantFamily = reinterpret_cast<const char*>(family);
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result;
+    if (FcPattern* got = FcFontMatch(nullptr, want, &result)) {
+        FcChar8* path = nullptr;
+        bool sameFamily = wantFamily.empty();
+        for (int i = 0; FcPatternGetString(got, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+            sameFamily = sameFamily || wantFamily == reinterpret_cast<const char*>(family);
+        if (sameFamily && FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(got);
+    }
+    FcPatternDestroy(want);
+    return file;
+}
 
 struct Glyph {
     int id, x = 0, y = 0, w = 0, h = 0, xoffset = 0, yoffset = 0, xadvance = 0;
@@ -48,21 +76,36 @@ int pack(std::vector<Glyph>& glyphs, int pageW) {
 
 bool makeFont(const Context& ctx, const nlohmann::json& e) {
     const std::string rel = e.value("path", ""), pageRel = e.value("page", "");
+    const std::string pattern = e.value("face", "");
     int size = e.value("pixelSize", 0);
-    if (rel.empty() || pageRel.empty() || size <= 0) {
-        std::fprintf(stderr, "assetgen: font entry without path, page or size: %s\n",
+    if (rel.empty() || pattern.empty() || (!pageRel.empty() && size <= 0)) {
+        std::fprintf(stderr, "assetgen: font entry without path, face or size: %s\n",
                      e.dump().c_str());
         return false;
     }
     if (copyRealAsset(ctx, rel)) {
-        copyRealAsset(ctx, pageRel);
+        if (!pageRel.empty()) copyRealAsset(ctx, pageRel);
         return true;
+    }
+    const std::string file = faceFile(pattern);
+    if (file.empty()) {
+        std::fprintf(stderr, "assetgen: no installed face \"%s\" for %s\n", pattern.c_str(),
+                     rel.c_str());
+        return false;
+    }
+    if (pageRel.empty()) {
+        std::error_code ec;
+        fs::copy_file(file, prepareOutput(ctx, rel), fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            std::fprintf(stderr, "assetgen: cannot copy %s: %s\n", file.c_str(),
+                         ec.message().c_str());
+        return !ec;
     }
     FT_Library lib;
     FT_Face face;
     if (FT_Init_FreeType(&lib) != 0) return false;
-    if (FT_New_Face(lib, ASSETGEN_FONT, 0, &face) != 0) {
-        std::fprintf(stderr, "assetgen: cannot open %s for %s\n", ASSETGEN_FONT, rel.c_str());
+    if (FT_New_Face(lib, file.c_str(), 0, &face) != 0) {
+        std::fprintf(stderr, "assetgen: cannot open %s for %s\n", file.c_str(), rel.c_str());
         FT_Done_FreeType(lib);
         return false;
     }
@@ -97,16 +140,32 @@ bool makeFont(const Context& ctx, const nlohmann::json& e) {
             for (int q = 0; q < g.w; ++q)
                 page.px[size_t(g.y + r) * pageW + g.x + q].a = g.coverage[size_t(r) * g.w + q];
 
+    // Kerning as the face's shaping applies it (its GPOS pairs, or its old kern table): the
+    // advance of the first letter of each pair shaped together, less its own advance.
     std::vector<std::tuple<int, int, int>> kernings;
-    if (FT_HAS_KERNING(face))
-        for (const auto& a : glyphs)
-            for (const auto& b : glyphs) {
-                FT_Vector k;
-                if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.id),
-                                   FT_Get_Char_Index(face, b.id), FT_KERNING_DEFAULT, &k) == 0 &&
-                    (k.x >> 6) != 0)
-                    kernings.emplace_back(a.id, b.id, int(k.x >> 6));
-            }
+    hb_font_t* shaper = hb_ft_font_create_referenced(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (const auto& a : glyphs) {
+        hb_codepoint_t ga = 0;
+        if (!hb_font_get_nominal_glyph(shaper, hb_codepoint_t(a.id), &ga)) continue;
+        const hb_position_t own = hb_font_get_glyph_h_advance(shaper, ga);
+        for (const auto& b : glyphs) {
+            hb_buffer_reset(buffer);
+            const uint32_t pair[2] = {uint32_t(a.id), uint32_t(b.id)};
+            hb_buffer_add_utf32(buffer, pair, 2, 0, 2);
+            hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+            hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+            hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
+            hb_shape(shaper, buffer, nullptr, 0);
+            unsigned n = 0;
+            hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+            if (n != 2) continue;
+            int amount = int(std::lround((pos[0].x_advance - own) / 64.0));
+            if (amount != 0) kernings.emplace_back(a.id, b.id, amount);
+        }
+    }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(shaper);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
 

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     queue("images", makeImage);
     queue("atlases", makeAtlas);
     queue("fonts", makeFont);
+    queue("systemFonts", makeFont);
     queue("sounds", makeSound);
 
     // A kind's contact sheet is drawn again when one of its pictures is, or when it is missing.

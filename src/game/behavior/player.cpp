@@ -133,9 +133,10 @@ void manaInit(GameObject& obj) {
     };
     s.manaCap = cap(-4, -196, false);
     s.manaCap2 = cap(0, -3, true);
-    // Bottom-right corner 8 points beyond the right edge, 150 above the bottom edge.
-    bar->x = cw + std::abs(ox) + 8;
-    bar->y = ch + std::abs(oy) - 150;
+    // Bottom-right corner 8 points beyond the right edge, 210 above the bottom edge (not 150):
+    // its lower cap then stands above the rune holder in that corner, not on it.
+    bar->x = s.wind_mana_bar_slideInX = cw + std::abs(ox) + 8;
+    bar->y = ch + std::abs(oy) - 210;
     s.wind_mana_bar = bar;
     s.wind_mana_fill_sprite = fill;
     s.wind_mana_bubbles_sprite = bubbles;

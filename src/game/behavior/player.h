@@ -47,6 +47,7 @@ struct Squire {
     std::optional<double> regen_clock;
     double mask_offset = 230;  // the fill's mask: 230 empty, 0 full
     engine::GroupPtr wind_mana_bar;
+    double wind_mana_bar_slideInX = 0;  // where the HUD's slide-in brings the bar back to
     std::shared_ptr<engine::Sprite> wind_mana_fill_sprite, wind_mana_bubbles_sprite;
     std::shared_ptr<engine::RectObject> wind_tint;
     engine::DisplayPtr manaCap, manaCap2;

@@ -277,6 +277,8 @@ void buildHud(GameObject& obj) {
         placed(p, "art/ui/dragon_hurt_icon.png", 64, 56, ReferencePoint::CenterLeft, e.left, goTop);
     for (auto* m : {h.playerIcon.get(), h.dragonIcon.get(), h.dragonHurtIcon.get()})
         m->isVisible = false;
+    // The markers start at the track's foot, over the start banner: the banner stays readable.
+    h.goFlag->toFront();
 
     h.weaponHintGroup = engine::newGroup(w->gameHUD.get());
     h.weaponHintGroup_slideInX = h.weaponHintGroup->x = 0;
@@ -344,6 +346,9 @@ void hudSlideOut(GameObject& obj) {
     tweenX(h.weaponHintGroup, kHintOffLeft);
     if (h.runep_ui) tweenX(h.runep_ui, h.runep_ui->x + kOffRight);
     if (h.pauseBtn) tweenX(h.pauseBtn, h.pauseBtn->x + kOffRight);
+    // The mana bar is the HUD's too: it leaves with the rune holder beside it.
+    if (auto& bar = squire(obj).wind_mana_bar)
+        tweenX(bar, squire(obj).wind_mana_bar_slideInX + kOffRight);
 }
 
 void hudPlaceOut(GameObject& obj) {
@@ -354,6 +359,8 @@ void hudPlaceOut(GameObject& obj) {
     if (h.weaponHintGroup) h.weaponHintGroup->x = kHintOffLeft;
     if (h.runep_ui) h.runep_ui->x += kOffRight;
     if (h.pauseBtn) h.pauseBtn->x += kOffRight;
+    if (auto& bar = squire(obj).wind_mana_bar)
+        bar->x = squire(obj).wind_mana_bar_slideInX + kOffRight;
     if (h.dragonTrack) h.dragonTrack->yScale = 0;
 }
 
@@ -367,6 +374,7 @@ void hudSlideIn(GameObject& obj) {
         if (auto f = flame.lock()) f->isVisible = true;
     });
     tweenX(h.pauseBtn, h.pauseBtn_slideInX);
+    if (auto& bar = squire(obj).wind_mana_bar) tweenX(bar, squire(obj).wind_mana_bar_slideInX);
 }
 
 void cleanUpHud(GameObject& obj) {
