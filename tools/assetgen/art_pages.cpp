@@ -40,44 +40,53 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// Where a bubble's body stands clear of the screen's edges: the intro poses the bubbles of the
+// left-hand speakers with their pictures' left edge just off the screen, and the last one's top
+// edge just above it, so those bodies start further in.
+Pt bubbleInset(int number) {
+    bool left = number == 3 || number == 6 || number == 8 || number == 11;
+    return {left ? 30.0 : 0.0, number == 11 ? 22.0 : 0.0};
+}
+
 // A speech bubble filling the picture, its tail pointing down at the speaker.
 void bubble(cairo_t* cr, const Subject& s, int number) {
-    double w = s.w, h = s.h;
+    Pt in = bubbleInset(number);
+    double x0 = in.x, y0 = in.y, w = s.w - x0, h = s.h;
     bool roar = number == 10;
     double bodyH = h - 30;
     if (roar) {  // the dragon's roar: a jagged shout
         std::vector<Pt> pts;
-        Rng rng(hashName(s.path));
         for (int i = 0; i < 22; ++i) {
             double a = i * 2 * M_PI / 22, r = i % 2 ? 0.8 : 1.0;
-            pts.push_back({w / 2 + std::cos(a) * (w / 2 - 6) * r,
-                           bodyH / 2 + 4 + std::sin(a) * (bodyH / 2 - 4) * r});
+            pts.push_back({x0 + w / 2 + std::cos(a) * (w / 2 - 6) * r,
+                           (bodyH + y0) / 2 + 4 + std::sin(a) * ((bodyH - y0) / 2 - 4) * r});
         }
         poly(cr, pts);
         fillInk(cr, hex(0xffd23a), 4);
     } else {
-        poly(cr, {{w * 0.28, bodyH - 4}, {w * 0.2, h - 4}, {w * 0.44, bodyH - 4}});
+        poly(cr, {{x0 + w * 0.28, bodyH - 4}, {x0 + w * 0.2, h - 4}, {x0 + w * 0.44, bodyH - 4}});
         fillInk(cr, kBubble, 4);
-        roundRect(cr, 5, 5, w - 10, bodyH - 6, 26);
+        roundRect(cr, x0 + 5, y0 + 5, w - 10, bodyH - 6 - y0, 26);
         fillInk(cr, kBubble, 4);
-        poly(cr, {{w * 0.29, bodyH - 12}, {w * 0.22, h - 9}, {w * 0.42, bodyH - 12}});
+        poly(cr,
+             {{x0 + w * 0.29, bodyH - 12}, {x0 + w * 0.22, h - 9}, {x0 + w * 0.42, bodyH - 12}});
         fill(cr, kBubble);
     }
     auto it = speech().find(number);
     if (it == speech().end()) return;
     std::vector<std::string> ls = lines(s.chinese ? it->second.second : it->second.first);
     double size = s.chinese ? 30 : 26, gap = size * 1.35;
-    double top = bodyH / 2 + 2 - gap * (double(ls.size()) - 1) / 2;
+    double top = (bodyH + y0) / 2 + 2 - gap * (double(ls.size()) - 1) / 2, cx = x0 + w / 2;
     for (size_t i = 0; i < ls.size(); ++i) {
         double y = top + double(i) * gap;
         if (roar && s.chinese)
-            wordsZh(cr, ls[i], w / 2, y, 48, w - 60, hex(0xb81e10), kInk, 3);
+            wordsZh(cr, ls[i], cx, y, 48, w - 60, hex(0xb81e10), kInk, 3);
         else if (roar)
-            words(cr, ls[i], w / 2, y, 44, w - 60, hex(0xb81e10), kInk, 3);
+            words(cr, ls[i], cx, y, 44, w - 60, hex(0xb81e10), kInk, 3);
         else if (s.chinese)
-            wordsZh(cr, ls[i], w / 2, y, size, w - 36, kSpeech, kBubble, 0);
+            wordsZh(cr, ls[i], cx, y, size, w - 36, kSpeech, kBubble, 0);
         else
-            words(cr, ls[i], w / 2, y, size, w - 36, kSpeech, kBubble, 0);
+            words(cr, ls[i], cx, y, size, w - 36, kSpeech, kBubble, 0);
     }
 }
 
@@ -336,6 +345,47 @@ void introPage(cairo_t* cr, const Subject& s, int scene) {
     }
 }
 
+// The first page's foreground: the grass bank and the road at the viewer's feet. The intro poses
+// it a little above where the page's own ground ends and lets it sink slowly, so the bank reaches
+// from under that edge to past the bottom of the screen, with bushes at its sides; the squire
+// walks in from behind it.
+void foreground(cairo_t* cr, const Subject& s) {
+    double w = s.w, h = s.h, top = 160;
+    Rng rng(hashName(s.path));
+    const Colour grassTop = hex(0x2e5a30), grassBottom = hex(0x142a18);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, top + 10);
+    cairo_curve_to(cr, w * 0.3, top - 14, w * 0.62, top + 22, w, top - 6);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    fillShaded(cr, grassTop, grassBottom, top, h, 0);
+    // The road runs on toward the viewer, widening.
+    poly(cr, {{w * 0.36, top + 4}, {w * 0.7, top + 4}, {w * 0.98, h}, {w * 0.2, h}});
+    fillShaded(cr, hex(0x7a6450), hex(0x3a2e24), top, h, 0);
+    for (int i = 0; i < 14; ++i) {  // stones in the road
+        double t = rng.range(0.1, 1),
+               x = w * (0.36 + (0.2 - 0.36) * t) + rng.range(0.1, 0.9) * w * (0.34 + 0.44 * t);
+        double y = top + t * (h - top);
+        ellipse(cr, x, y, 6 + 10 * t, 3 + 5 * t);
+        fill(cr, hex(0x5a4a3a, 0.8));
+    }
+    for (int i = 0; i < 120; ++i) {  // blades of grass, longer nearer the viewer
+        double x = rng.range(0, w), y = rng.range(top + 6, h);
+        double k = 0.5 + 1.5 * (y - top) / (h - top);
+        if (x > w * 0.3 && x < w * 0.8 && rng.next() < 0.8) continue;  // mostly off the road
+        line(cr, {x, y}, {x + rng.range(-5, 5), y - 14 * k}, hex(0x4a8a4a), 2 + k);
+    }
+    auto bush = [&](double cx, double cy, double r) {
+        for (int k = 0; k < 5; ++k) {
+            ellipse(cr, cx + (k - 2) * r * 0.55, cy - (k % 2) * r * 0.35, r * 0.6, r * 0.5);
+            fillInk(cr, mix(hex(0x1e4424), hex(0x2e6034), k / 4.0), 3);
+        }
+    };
+    bush(w * 0.09, top + 10, 110);
+    bush(w * 0.92, top + 24, 90);
+}
+
 // A stage transition's second page: the setting of the stage the squire comes up into.
 void stagePage(cairo_t* cr, const Subject& s, int stage) {
     double w = s.w, h = s.h, ground = h * 0.86;
@@ -390,9 +440,12 @@ void stagePage(cairo_t* cr, const Subject& s, int stage) {
 }
 
 // Close-ups set in a round window of their own: the squire's frightened face, and the squire
-// blown up the shaft on the wind.
+// blown up the shaft on the wind. The intro poses the face with its picture's top edge just above
+// the screen, so its window sits low in the picture.
 void inset(cairo_t* cr, const Subject& s, bool face) {
-    double w = s.w, h = s.h, r = std::min(w, h) / 2 - 6;
+    double w = s.w, h = s.h, r = std::min(w, h) / 2 - (face ? 24 : 6);
+    cairo_save(cr);
+    if (face) cairo_translate(cr, 0, 18);
     ellipse(cr, w / 2, h / 2, r, r);
     if (face)
         fillShaded(cr, hex(0xff8a40), hex(0x8a2a18), 0, h, 0);
@@ -414,6 +467,116 @@ void inset(cairo_t* cr, const Subject& s, bool face) {
     cairo_restore(cr);
     ellipse(cr, w / 2, h / 2, r, r);
     stroke(cr, kInk, 5);
+    cairo_restore(cr);
+}
+
+// The tower's burnt stump: stone courses under a jagged broken top, a window still lit.
+void stump(cairo_t* cr, double cx, double base, double width, double height, uint32_t seed) {
+    double top = base - height;
+    std::vector<Pt> outline = {{cx - width / 2, base}, {cx - width * 0.44, top + 30}};
+    Rng rng(seed);
+    for (int i = 0; i <= 6; ++i)  // the broken edge
+        outline.push_back({cx - width * 0.44 + i * width * 0.88 / 6, top + rng.range(0, 40)});
+    outline.push_back({cx + width / 2, base});
+    cairo_save(cr);
+    poly(cr, outline);
+    cairo_clip(cr);
+    stones(cr, cx - width / 2, top, cx + width / 2, base, hex(0x5a5468), width / 5, width / 9,
+           seed);
+    cairo_rectangle(cr, cx - width / 2, top, width, height);
+    fillShaded(cr, hex(0x000000, 0.55), hex(0x000000, 0), top, top + height * 0.5, 0);  // soot
+    cairo_restore(cr);
+    poly(cr, outline);
+    stroke(cr, kInk, 4);
+    window(cr, cx - width * 0.08, top + height * 0.45, width * 0.16, width * 0.26, true);
+}
+
+// The squire's spell: a broad shaft of light from the sky down onto the ground, bright at its
+// heart and clear at its edges, with motes of magic in it.
+void beam(cairo_t* cr, double w, double h) {
+    for (int i = 0; i < 3; ++i) {
+        double k = 1 - i * 0.3;
+        poly(cr, {{w * (0.5 - 0.1 * k), 0},
+                  {w * (0.5 + 0.1 * k), 0},
+                  {w * (0.5 + 0.2 * k), h},
+                  {w * (0.5 - 0.2 * k), h}});
+        fill(cr, hex(0xfff0b0, 0.22 + i * 0.12));
+    }
+    glow(cr, w / 2, h * 0.86, w * 0.3, hex(0xfff0b0, 0.5));
+    Rng rng(7);
+    for (int i = 0; i < 40; ++i) {
+        double y = rng.range(0, h), spread = 0.1 + 0.1 * y / h;
+        star(cr, w * (0.5 + rng.range(-spread, spread)), y, rng.range(3, 7),
+             hex(0xffffff, rng.range(0.5, 0.9)));
+    }
+}
+
+// The black hole the beam tears open: a dark core in a ring of violet light, its arms wound
+// round it; clear beyond, so the page shows round it.
+void blackHole(cairo_t* cr, double cx, double cy, double r, uint32_t seed) {
+    glow(cr, cx, cy, r * 1.2, hex(0x9a5aff, 0.55));
+    Rng rng(seed);
+    for (int arm = 0; arm < 5; ++arm) {  // the spiral arms
+        cairo_new_path(cr);
+        double a0 = arm * 2 * M_PI / 5;
+        for (int i = 0; i <= 40; ++i) {
+            double t = i / 40.0, a = a0 + t * 3.2, rr = r * (1 - t * 0.75);
+            double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr * 0.8;
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        stroke(cr, hex(arm % 2 ? 0xd0a0ff : 0x6a3ab8, 0.8), 6);
+    }
+    ellipse(cr, cx, cy, r * 0.32, r * 0.27);
+    fillShaded(cr, hex(0x100818), hex(0x000000), cy - r * 0.27, cy + r * 0.27, 4);
+    ellipse(cr, cx, cy, r * 0.36, r * 0.31);
+    stroke(cr, hex(0xf0d0ff, 0.9), 3);
+    for (int i = 0; i < 12; ++i) {  // bits of the ruin whirled into it
+        double a = rng.range(0, 2 * M_PI), rr = rng.range(r * 0.4, r * 0.9);
+        cairo_rectangle(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr * 0.8, 8, 6);
+        fill(cr, hex(0x3a3040, 0.9));
+    }
+}
+
+// The outro's third page as one picture: above the divider the dusk sky over the burnt tower
+// where the squire casts his spell; below it the tower's foot, the broken chain on the flagstones
+// and the wind whirling up out of the rubble, from which the dragon is pulled into the sky.
+void thirdPage(cairo_t* cr, const Subject& s) {
+    double w = s.w, h = s.h, half = h / 2, ground = half * 0.86;
+    uint32_t seed = hashName(s.path);
+    sky(cr, w, half, hex(0x1a0c2a), hex(0xd06a30), seed, 50);
+    hill(cr, w, half, ground - 40, 40, hex(0x2a1420));
+    grass(cr, w, ground, half, hex(0x3a3a24), seed);
+    roundRect(cr, 3, 3, w - 6, half - 6, 6);
+    stroke(cr, kInk, 6);
+    // Below the divider: the courtyard at the tower's foot.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, half, w, half);
+    cairo_clip(cr);
+    stones(cr, 0, half, w, h * 0.8, hex(0x5a4a50), 90, 45, seed + 1);
+    glow(cr, w / 2, half, w * 0.5, hex(0xfff0b0, 0.35));  // the beam's light from above
+    floorBoards(cr, w, h * 0.8, h, hex(0x4a3a40));
+    Rng rng(seed);
+    for (int i = 0; i < 9; ++i) {  // rubble
+        double x = rng.range(0, w), y = rng.range(h * 0.8, h * 0.95);
+        roundRect(cr, x, y, rng.range(30, 60), rng.range(18, 30), 5);
+        fillInk(cr, hex(0x7a6e7a), 2.5);
+    }
+    for (int i = 0; i < 7; ++i) {  // the broken chain on the floor
+        ellipse(cr, w * 0.16 + i * 26, h * 0.9 - (i % 2) * 6, 14, 8);
+        stroke(cr, hex(0x9aa2aa), 5);
+    }
+    for (int i = 0; i < 6; ++i) {  // the wind whirling up
+        double y = h * (0.92 - i * 0.07), rx = 60 + i * 22;
+        cairo_new_path(cr);
+        cairo_arc(cr, w * 0.5, y, rx, M_PI * 0.1, M_PI * 1.2);
+        stroke(cr, hex(0xbfefff, 0.55), 5);
+    }
+    cairo_restore(cr);
+    roundRect(cr, 3, half + 3, w - 6, half - 6, 6);
+    stroke(cr, kInk, 6);
 }
 
 // The transitions' and the outro's half-page settings: the tower seen from outside by night or
@@ -459,6 +622,18 @@ bool halfPage(cairo_t* cr, const Subject& s) {
         }
         hill(cr, w, h, ground - 40, 40, hex(0x5a9a4a));
         grass(cr, w, ground, h, hex(0x4a8a3a), seed);
+    } else if (outro && n == "Page_Three_Top_BKG") {
+        thirdPage(cr, s);
+        return true;
+    } else if (outro && n == "Page_Three_Top_Tower") {
+        stump(cr, w * 0.66, h * 0.86, 130, h * 0.5, seed);
+        return true;
+    } else if (outro && n == "Page_Three_Top_Beam") {
+        beam(cr, w, h);
+        return true;
+    } else if (outro && n == "Page_Three_Top_BlackHole") {
+        blackHole(cr, w / 2, h / 2, std::min(w, h) * 0.42, seed);
+        return true;
     } else if (outro && n == "Page_Four_Bottom_Bkg") {  // the ruin, the hoard in the rubble
         sky(cr, w, h, hex(0x6ab0e8), hex(0xf0e0b0), seed, 0);
         hill(cr, w, h, ground - 30, 30, hex(0x5a9a4a));
@@ -484,6 +659,10 @@ bool drawStoryPage(cairo_t* cr, const Subject& s) {
     if (s.dir == "art/cinematics/intro") {
         if (int n = numberAfter(s.stem, "PopUp_")) {
             bubble(cr, s, n);
+            return true;
+        }
+        if (s.stem == "S_1_Foreground") {
+            foreground(cr, s);
             return true;
         }
         if (s.stem == "S_8a_Face" || s.stem == "S_9_Squire") {
