@@ -201,7 +201,7 @@ def intro():
     T += [bkg, knight, squire, fore, pop1]
 
     # Scene 2 (95-190): at the foot of the tower; a great shadow crosses them.
-    T.append(scene_still("Scene_2_Bkg", 95, 190, 0, 40, dy=-12, s=1.0, ds=0.04))
+    T.append(scene_still("Scene_2_Bkg", 95, 190, 0, 0, dy=-12, s=1.0, ds=0.04))
     T.append(scene_still("Scene_2_Knight", 100, 190, 90, 520, dx=20))
     T.append(scene_still("Scene_2_Squire", 100, 190, 330, 560, dx=-10, dy=-8))
     shadow = Track("Scene_2_Shadow_Container").key(120, ease="lin", x=-260, y=470, s=1.3)
@@ -211,7 +211,7 @@ def intro():
     T.append(popup("Pop_Up_2", 140, 186, 170, 300))
 
     # Scene 3 (185-270): high on the tower the gold glitters; the knight wants it.
-    T.append(scene_still("Scene_3_Bkg", 185, 270, 0, 40, dx=-6, s=1.0, ds=0.03))
+    T.append(scene_still("Scene_3_Bkg", 185, 270, 0, 0, dx=-6, s=1.0, ds=0.03))
     gold = Track("Scene_3_Gold").key(192, ease="out", x=200, y=640, s=0.6).key(215, x=200, y=560, s=1.0)
     gold.pulse(215, 262, 12, 0.06).fade(192, 200, 0, 1).fade(262, 270, 1, 0)
     gold.key(215, ease="lin", rot=-4).key(262, ease="lin", rot=4)
@@ -220,7 +220,7 @@ def intro():
     T.append(popup("Pop_Up_4", 232, 266, 300, 320))
 
     # Scene 4 (265-350): the knight points his squire at the tower.
-    T.append(scene_still("Scene_4_bkg", 265, 420, 0, 40, dy=-10, ds=0.05))
+    T.append(scene_still("Scene_4_bkg", 265, 420, 0, 0, dy=-10, ds=0.05))
     chars4 = scene_still("Scene_4_Characters", 270, 350, 120, 560, dx=40)
     chars4.key(300, rot=0).key(310, rot=-6).key(320, rot=0)
     T.append(chars4)
@@ -233,7 +233,7 @@ def intro():
     T.append(popup("Pop_Up_6", 360, 414, 40, 330))
 
     # Scene 6 (415-500): he climbs the tower wall.
-    T.append(scene_still("Scene_6_bkg", 415, 500, 0, 40, dy=30))
+    T.append(scene_still("Scene_6_bkg", 415, 500, 0, -30, dy=30))
     climb = Track("Scene_6_Squire").key(420, ease="io", x=200, y=720).key(495, x=240, y=500)
     for f in range(430, 495, 10):
         climb.key(f, rot=-5 if (f // 10) % 2 else 5)
@@ -242,7 +242,7 @@ def intro():
     T.append(popup("Pop_Up_7", 440, 490, 300, 320))
 
     # Scene 7 (495-600): at a window, and then the close-up of the squire looking down.
-    T.append(scene_still("Scene_7_Bkg", 495, 600, 0, 40, dx=-10, ds=0.04))
+    T.append(scene_still("Scene_7_Bkg", 495, 600, 0, 0, dx=-10, ds=0.04))
     T.append(scene_still("Scene_7_Squire", 500, 560, 260, 580, dy=-20))
     T.append(popup("Pop_Up_8", 510, 552, 40, 340))
     close = Track("Scene_7a_Squire").key(548, ease="out", x=260, y=600, s=0.5).key(566, x=160, y=520, s=1.4)
@@ -251,7 +251,7 @@ def intro():
     T.append(popup("Pop_Up_9", 560, 596, 320, 300))
 
     # Scene 8 (595-700): the dragon rises behind him; the wind magic lifts him away.
-    T.append(scene_still("Scene_8_Bkg", 595, 700, 0, 40, dy=8, ds=0.05))
+    T.append(scene_still("Scene_8_Bkg", 595, 700, 0, -8, dy=8, ds=0.05))
     head = Track("Dragon_Head").key(600, ease="out", x=360, y=980, s=1.1).key(630, x=360, y=560, s=1.3)
     head.key(650, ease="io", x=350, y=540, s=1.35).key(698, ease="in", x=340, y=500, s=1.5)
     head.fade(600, 606, 0, 1).fade(692, 700, 1, 0).key(600, tint=0.8)
