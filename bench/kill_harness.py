@@ -2,7 +2,8 @@
 """Kills the game again and again while the bot plays, and checks that no finished level and no
 record is ever lost.
 
-Each run is `quillmoor --headless --fixed-step --bot --levels 3` on one documents folder, kept
+Each run is `quillmoor --headless --fixed-step --start 1:1:N --bot --levels 3` (N from 2 to 4:
+level 01_01, 01_02 or 01_03 first) on one documents folder, kept
 from run to run. A run is ended by SIGKILL: most kills land right after a "finished" line (the
 moment a player would close the game), the others at a random moment of the run. After every
 kill the record must decode, nothing may have been set aside as ".bad", and every level the game
@@ -52,9 +53,11 @@ def start_load(cpus, per_core):
 
 
 def best_of(record, stage, level):
-    """The saved best distance of tower 1, stage, level (None when there is none)."""
+    """The saved best distance of tower 1, stage, level (None when there is none). The first
+    stage's first entry is the tutorial: its level 01_01 is entry 2."""
+    entry_number = level + 1 if stage == 1 else level
     try:
-        entry = record["progress"][0][stage - 1][level - 1]
+        entry = record["progress"][0][stage - 1][entry_number - 1]
     except (KeyError, IndexError, TypeError):
         return None
     if not isinstance(entry, dict):
@@ -107,7 +110,7 @@ def main():
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     kills = after_finished = lost = broken = runs = folders = 0
-    run_seconds = 20.0  # a guess at a run's length, learnt from the runs that end by themselves
+    run_seconds = 2.0  # a guess at a run's length, learnt from the runs that end by themselves
     failures = []
     try:
         docs = None
@@ -123,9 +126,11 @@ def main():
             at_finish = rnd.random() < args.after_finished
             deadline = time.monotonic() + rnd.uniform(0.05, run_seconds)
             started = time.monotonic()
+            # From level 01_01, 01_02 or 01_03: the saves of several levels are at stake.
+            start = "1:1:%d" % rnd.randint(2, 4)
             game = subprocess.Popen(
-                [args.binary, "--headless", "--fixed-step", "--bot", "--levels", "3",
-                 "--documents", docs],
+                [args.binary, "--headless", "--fixed-step", "--start", start, "--bot",
+                 "--levels", "3", "--documents", docs],
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                 env=env, bufsize=0)
             os.set_blocking(game.stdout.fileno(), False)
@@ -158,6 +163,14 @@ def main():
                 if not chunk:
                     time.sleep(0.001)
             game.wait()
+            # Whatever the game printed before it died counts too: every "finished" it said.
+            os.set_blocking(game.stdout.fileno(), True)
+            pending += game.stdout.read()
+            for line in pending.split(b"\n"):
+                m = FINISHED.search(line.decode("utf-8", "replace"))
+                if m:
+                    key = (int(m.group(1)), int(m.group(2)))
+                    finished[key] = max(finished.get(key, 0), int(m.group(3)))
             game.stdout.close()
             if killed:
                 kills += 1

@@ -449,3 +449,35 @@ TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
 
 INSTANTIATE_TEST_SUITE_P(Tower, StageRunTest, ::testing::Range(1, 6),
                          [](const auto& info) { return "Stage" + std::to_string(info.param); });
+
+// A picture given as the input script: the first ten bad lines are shown, each cut short and
+// printable, then how many there were in all; the run goes on.
+TEST_F(BinaryTest, ABinaryInputScriptShowsTenBadLinesAndACount) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>((i * 7919 + i / 13) % 256));
+    std::ofstream(path("picture.png"), std::ios::binary) << bytes;
+    // The lines a script reader takes for commands: not empty, not comments.
+    int lines = 0;
+    std::istringstream split(bytes);
+    for (std::string line; std::getline(split, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines += !line.empty() && line[0] != '#';
+    }
+    GameRun run({"--headless", "--fixed-step", "--frames", "5", "--input", path("picture.png"),
+                 "--documents", docs()},
+                dir_ / "out.txt");
+    EXPECT_EQ(run.wait(), 0);
+    std::string out = run.output();
+    int shown = 0;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("input: skipped line ", 0) != 0) continue;
+        ++shown;
+        EXPECT_LE(line.size(), 120u) << line;
+        for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << line;
+    }
+    EXPECT_EQ(shown, 10) << out;
+    EXPECT_NE(out.find("input: skipped " + std::to_string(lines) + " lines in all"),
+              std::string::npos)
+        << out;
+}

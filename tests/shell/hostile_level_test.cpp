@@ -5,11 +5,14 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -40,18 +43,26 @@ class HostileLevelTest : public ::testing::Test {
                "]}";
     }
 
-    // The level text played as 01_01 for a few seconds; the console and the scene it ended in.
-    std::pair<std::string, std::string> play(const std::string& levelText, int* exitCode) {
+    // The level text played as 01_01 for a few seconds, with these files added to the resources;
+    // the console and the scene it ended in.
+    std::pair<std::string, std::string> play(
+        const std::string& levelText, int* exitCode,
+        const std::vector<std::pair<std::string, std::string>>& files = {}) {
         fs::path fixture = dir_ / "level.json", res = dir_ / "resources";
         fs::remove_all(res);
         std::ofstream(fixture) << levelText;
         test_support::overlayLevel(res, fixture);
+        for (const auto& [name, bytes] : files) {
+            fs::create_directories((res / name).parent_path());
+            std::ofstream(res / name, std::ios::binary) << bytes;
+        }
         fs::path docs = dir_ / "docs", out = dir_ / "out.txt", dump = dir_ / "dump.json";
         fs::create_directories(docs);
         std::string cmd = std::string("'") + QUILL_BINARY +
-                          "' --headless --fixed-step --frames 240 --start 1:1:2 --resources '" +
-                          res.string() + "' --documents '" + docs.string() + "' --dump-state '" +
-                          dump.string() + "' > '" + out.string() + "' 2>&1";
+                          "' --headless --fixed-step --frames 240 --start 1:1:2 --screenshot '" +
+                          (dir_ / "shot.png").string() + "' --resources '" + res.string() +
+                          "' --documents '" + docs.string() + "' --dump-state '" + dump.string() +
+                          "' > '" + out.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream o(out), d(dump);
@@ -149,4 +160,69 @@ TEST_F(HostileLevelTest, ALevelThatCannotBePlayedGoesBackToTheTitle) {
             EXPECT_EQ(scene, "game_scene") << out;
         }
     }
+}
+
+namespace {
+
+uint32_t crc32Of(const std::string& bytes, size_t from, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = from; i < from + n; ++i) {
+        c ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xffffffffu;
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+}  // namespace
+
+// Pictures made broken from one of the build's own: each is named on the console once, however
+// many objects show it, and a missing one is reported once; the level plays on.
+TEST_F(HostileLevelTest, ABrokenPictureIsNamedOnceAndTheLevelPlaysOn) {
+    std::ifstream in(fs::path(QUILL_DEFAULT_RESOURCES) / "art/platforms/wood_1.png",
+                     std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 100u);
+    std::string truncated = good.substr(0, good.size() / 2);
+    std::string headerSum = good;
+    headerSum[29] = static_cast<char>(headerSum[29] ^ 0x5a);  // the header chunk's checksum
+    std::string headerFields = good;
+    headerFields[25] = 5;  // no such colour type; the checksum made to match
+    putBigEndian(headerFields, 29, crc32Of(headerFields, 12, 17));
+    std::string dataSum = good;
+    size_t idat = dataSum.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i)
+        length = length << 8 | static_cast<unsigned char>(dataSum[idat - 4 + i]);
+    dataSum[idat + 4 + length] = static_cast<char>(dataSum[idat + 4 + length] ^ 0x5a);
+    const std::vector<std::pair<std::string, std::string>> pictures = {
+        {"bad_art/truncated.png", truncated},
+        {"bad_art/header_sum.png", headerSum},
+        {"bad_art/header_fields.png", headerFields},
+        {"bad_art/data_sum.png", dataSum},
+    };
+    std::vector<std::string> objects;
+    int n = 0;
+    for (const auto& [name, bytes] : pictures)
+        for (int copy = 0; copy < 3; ++copy)
+            objects.push_back(R"({"name": "pic_)" + std::to_string(++n) + R"(", "img": ")" + name +
+                              R"(", "start_x": )" + std::to_string(100 + 40 * copy) +
+                              R"(, "start_y": 700, "layer": 3})");
+    for (int copy = 0; copy < 5; ++copy)
+        objects.push_back(R"({"name": "gone_)" + std::to_string(copy) +
+                          R"(", "img": "bad_art/none.png", "start_x": 300, "start_y": 650})");
+    int code = -1;
+    auto [out, scene] = play(levelWith(objects), &code, pictures);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(scene, "game_scene") << out;
+    for (const auto& [name, bytes] : pictures) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(count(out, fs::path(name).filename().string()), 1) << out;
+    }
+    EXPECT_EQ(count(out, "display: missing image bad_art/none.png"), 1) << out;
+    EXPECT_EQ(count(out, "none.png"), 1) << out;
 }
