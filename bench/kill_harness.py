@@ -107,6 +107,8 @@ def main():
     loops = start_load(cpus, args.load) if args.load else []
     work = tempfile.mkdtemp(prefix="quillmoor-kills-")
     env = dict(os.environ, XDG_CACHE_HOME=os.path.join(work, "cache"))
+    if os.environ.get("QUILL_GAME_PRELOAD"):  # a sanitizer build's runtime, for the game only
+        env["LD_PRELOAD"] = os.environ["QUILL_GAME_PRELOAD"]
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     kills = after_finished = lost = broken = runs = folders = 0

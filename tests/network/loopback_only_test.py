@@ -60,6 +60,9 @@ def main():
             f.write(TITLE_SCRIPT)
         env = dict(os.environ, XDG_CACHE_HOME=os.path.join(work, "cache"),
                    SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        cmd_env = ["env"]
+        if os.environ.get("QUILL_GAME_PRELOAD"):  # a sanitizer build's runtime, for the game only
+            cmd_env.append("LD_PRELOAD=" + os.environ["QUILL_GAME_PRELOAD"])
         runs = {
             "title and games wall": ["--frames", "400", "--input", script, "--dump-state",
                                      os.path.join(work, "wall.json")],
@@ -69,7 +72,7 @@ def main():
             docs = os.path.join(work, "docs-" + name.replace(" ", "_"))
             os.makedirs(docs)
             trace = os.path.join(work, "trace.txt")
-            cmd = ["strace", "-f", "-qq", "-e", "trace=network", "-o", trace, binary,
+            cmd = ["strace", "-f", "-qq", "-e", "trace=network", "-o", trace] + cmd_env + [binary,
                    "--headless", "--fixed-step", "--documents", docs] + args
             run = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  timeout=300)
