@@ -72,8 +72,8 @@ def main():
             docs = os.path.join(work, "docs-" + name.replace(" ", "_"))
             os.makedirs(docs)
             trace = os.path.join(work, "trace.txt")
-            cmd = ["strace", "-f", "-qq", "-e", "trace=network", "-o", trace] + cmd_env + [binary,
-                   "--headless", "--fixed-step", "--documents", docs] + args
+            cmd = (["strace", "-f", "-qq", "-e", "trace=network", "-o", trace] + cmd_env +
+                   [binary, "--headless", "--fixed-step", "--documents", docs] + args)
             run = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  timeout=300)
             out = run.stdout.decode("utf-8", "replace")
