@@ -58,8 +58,10 @@ def main():
         script = os.path.join(work, "title.txt")
         with open(script, "w") as f:
             f.write(TITLE_SCRIPT)
+        # The leak check of a sanitizer build cannot run under strace (it is checked elsewhere).
         env = dict(os.environ, XDG_CACHE_HOME=os.path.join(work, "cache"),
-                   SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+                   SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                   ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
         cmd_env = ["env"]
         if os.environ.get("QUILL_GAME_PRELOAD"):  # a sanitizer build's runtime, for the game only
             cmd_env.append("LD_PRELOAD=" + os.environ["QUILL_GAME_PRELOAD"])
