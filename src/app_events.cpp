@@ -6,6 +6,7 @@
 #include "common/audio_manager.h"
 #include "common/player_data.h"
 #include "common/shared_state.h"
+#include "engine/files.h"
 #include "engine/runtime.h"
 
 namespace app_events {
@@ -62,12 +63,17 @@ void Handler::onSuspend() {
     uint64_t now = rt_ ? rt_->now() : 0;
     double elapsed = static_cast<double>(now >= appStartTime ? now - appStartTime : 0);
     auto record = player_data::read();
-    if (!record) return;
+    if (!record) {
+        engine::files::flushWrites();
+        return;
+    }
     double total = elapsed + player_data::number(*record, "app_Total_Time").value_or(0);
     nlohmann::json value = total;
     if (total == std::floor(total) && total < 9e15) value = static_cast<int64_t>(total);
     (*record)["app_Total_Time"] = value;
     player_data::write(*record);
+    // A suspended game may be ended without another word: what it saved is on disk first.
+    engine::files::flushWrites();
     // The screens' shared copy is written whole later; without the new total it would take the
     // time just recorded away again.
     auto& shared = shared_state::get();

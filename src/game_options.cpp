@@ -70,6 +70,7 @@ const std::vector<engine::OptionSpec>& list() {
     static const std::vector<engine::OptionSpec> options = {
         {"start", "T:S:L", "skip the menus and start that level as the level select does",
          checkStart},
+        {"version", "", "print the game's version and exit", {}},
         {"bot", "", "the automatic player plays", {}},
         {"levels", "N", "with --bot: play N levels in a row from the start, then exit",
          checkLevels},

@@ -6,6 +6,7 @@
 #include "common/audio_manager.h"
 #include "common/diagnostics.h"
 #include "common/random.h"
+#include "common/shared_state.h"
 #include "common/telemetry.h"
 #include "config.h"
 #include "engine/app.h"
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
         std::fputs(engine::usage("quillmoor", gameOptions).c_str(), stdout);
         return 0;
     }
+    if (opts.option("version") && opts.errors.empty()) {
+        std::printf("quillmoor %s\n", shared_state::kVersion);
+        return 0;
+    }
     engine::files::setResourceDir(opts.resources.empty() ? config::defaultResourceDir()
                                                          : opts.resources);
     // Every value is checked before a window opens: a bad one ends the run here.
@@ -56,6 +61,15 @@ int main(int argc, char** argv) {
         for (const auto& e : opts.errors) std::fprintf(stderr, "quillmoor: %s\n", e.c_str());
         std::fputs(engine::usage("quillmoor", gameOptions).c_str(), stderr);
         return 2;
+    }
+    // A window needs a display: without one (and without --headless) the run would go on with
+    // no window at all.
+    if (!opts.headless && !engine::displayAvailable()) {
+        std::fputs(
+            "quillmoor: there is no display to open a window on (DISPLAY and "
+            "WAYLAND_DISPLAY are not set); give --headless to run without a window\n",
+            stderr);
+        return 1;
     }
     config::registerSystemFonts();
     // Device facts given on the command line win over the settings file.

@@ -42,7 +42,8 @@ void initGameNetwork(const char* provider) {
 void requestGamesList() {
     std::string url = gamesListUrl(config::keyRegister("GAMES_LIST_SERVER"));
     if (url.empty()) {
-        engine::console("Network error - download failed");
+        // Nothing is asked of the network: the title shows the list shipped with the game.
+        line("no games-list server set: the shipped games list is used");
         return;
     }
     engine::http::DownloadOptions opts;

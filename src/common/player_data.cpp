@@ -53,6 +53,35 @@ void setAside(const fs::path& file, const std::string& why) {
     engine::console(std::string(kFileName) + " " + why + "; kept as " + bad.filename().string());
 }
 
+// Brings every number of the value into the int range; true when one was changed.
+bool clampNumbers(json& value) {
+    bool changed = false;
+    if (value.is_array() || value.is_object()) {
+        for (auto& item : value) changed = clampNumbers(item) || changed;
+    } else if (value.is_number_float()) {
+        double v = value.get<double>();
+        if (std::isnan(v)) {
+            value = 0;
+            changed = true;
+        } else if (v > INT_MAX || v < INT_MIN) {
+            value = v > 0 ? INT_MAX : INT_MIN;
+            changed = true;
+        }
+    } else if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() > uint64_t(INT_MAX)) {
+            value = INT_MAX;
+            changed = true;
+        }
+    } else if (value.is_number_integer()) {
+        int64_t v = value.get<int64_t>();
+        if (v > INT_MAX || v < INT_MIN) {
+            value = v > 0 ? INT_MAX : INT_MIN;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 
 std::optional<json> read() {
@@ -63,6 +92,12 @@ std::optional<json> read() {
     if (!raw) {
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(*path, ec))) return std::nullopt;
+        // Looked at before it is read: a huge file is never taken into memory.
+        auto size = fs::file_size(*path, ec);
+        if (!ec && size > static_cast<uintmax_t>(kMaxBytes)) {
+            setAside(*path, "is over " + std::to_string(kMaxBytes) + " bytes");
+            return std::nullopt;
+        }
         raw = engine::files::readFile(*path);
         if (!raw) {
             setAside(*path, "cannot be read");
@@ -92,6 +127,10 @@ std::optional<json> read() {
         setAside(*path, "does not hold a record");
         return std::nullopt;
     }
+    if (clampNumbers(doc))
+        engine::console(std::string(kFileName) +
+                        " holds numbers out of range; they are read as the nearest whole number "
+                        "the game keeps");
     return doc;
 }
 
@@ -103,6 +142,11 @@ bool write(const json& record) {
     engine::files::writeFileLater(*path,
                                   record.dump(-1, ' ', false, json::error_handler_t::replace));
     return true;
+}
+
+void waitUntilWritten() {
+    if (auto path = engine::files::pathFor(kFileName, engine::files::Base::Documents))
+        engine::files::waitForWrite(*path);
 }
 
 json loadOrCreate(const std::string& build) {

@@ -18,15 +18,20 @@ inline constexpr const char* kBadFileName = "player_data.txt.bad";
 inline constexpr int kMaxDepth = 32;
 // The largest value a counter (deaths and the like) holds.
 inline constexpr int kMaxCounter = INT_MAX;
+// The largest record file read: the game's own record is a few kilobytes, and a bigger one would
+// be read and written whole at every save.
+inline constexpr long kMaxBytes = 1 << 20;
 
 // The record of a new player: build, money, progress, sfx_volume, music_volume, vibrate, equip
 // and unlock, nothing else.
 nlohmann::json newRecord(const std::string& build);
 
 // A fresh copy of the saved record, or nullopt when there is none. A file that exists but
-// cannot be read, does not decode, nests deeper than kMaxDepth, or is not a JSON object is renamed
-// to "player_data.txt.bad" (an earlier one there is kept, the new one is numbered after it) with
-// one console line, so that the default record written next never replaces what the player had.
+// cannot be read, is over kMaxBytes, does not decode, nests deeper than kMaxDepth, or is not a
+// JSON object is renamed to "player_data.txt.bad" (an earlier one there is kept, the new one is
+// numbered after it) with one console line, so that the default record written next never
+// replaces what the player had. Numbers outside the int range or not finite (1e308, 1e999) are
+// clamped into it (NaN reads as 0) with one console line: every reader may take them as ints.
 std::optional<nlohmann::json> read();
 
 // Replaces the file with the record (a JSON object) in one step, on the files' writer thread
@@ -34,6 +39,9 @@ std::optional<nlohmann::json> read();
 // leaves the previous record whole, and a read before the write is done finds the new record.
 // False when nothing will be written (not an object, no documents folder).
 bool write(const nlohmann::json& record);
+// Waits until the last record given to write is on disk: what the game does before it tells the
+// player that something is saved, and before it is suspended or leaves a level.
+void waitUntilWritten();
 
 // The saved record, or a new one (written at once) when there is none: what the title menu
 // does each time it opens.

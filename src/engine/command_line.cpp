@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -27,6 +28,59 @@ std::string checkFrames(const std::string& v) {
     if (errno == ERANGE || n < 0 || n > INT_MAX)
         return "--frames must be between 0 and " + std::to_string(INT_MAX) + ", not " + v;
     return "";
+}
+
+// A folder that holds something: the assets and data are read from it.
+std::string checkResourceFolder(const std::string& path) {
+    std::error_code ec;
+    if (path.empty()) return "an empty folder name";
+    if (!fs::is_directory(path, ec)) return path + " is not a folder";
+    if (fs::directory_iterator(path, ec) == fs::directory_iterator())
+        return path + " is empty: it holds no assets or data";
+    return "";
+}
+
+// A folder the game can write into (made when missing, as the game would make it).
+std::string checkDocumentsFolder(const std::string& path) {
+    std::error_code ec;
+    if (path.empty()) return "an empty folder name";
+    if (fs::exists(path, ec) && !fs::is_directory(path, ec)) return path + " is not a folder";
+    if (!fs::is_directory(path, ec) && !fs::create_directories(path, ec))
+        return path + " cannot be made: " + ec.message();
+    // Writing a file is the only sure test (permission bits say nothing to root, nor about a
+    // read-only file system); the file goes again at once.
+    std::string probe = (fs::path(path) / ".write-check-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return path + " cannot be written: " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
+}
+
+// A language code as the device gives it: "en", "zh-Hans", "pt_BR".
+std::string checkLanguage(const std::string& v) {
+    auto letters = [](const std::string& t, size_t from, size_t to, bool digits) {
+        for (size_t i = from; i < to; ++i) {
+            unsigned char c = static_cast<unsigned char>(t[i]);
+            if (!std::isalpha(c) && !(digits && std::isdigit(c))) return false;
+        }
+        return true;
+    };
+    size_t first = v.find_first_of("-_");
+    size_t head = first == std::string::npos ? v.size() : first;
+    bool ok = head >= 2 && head <= 3 && letters(v, 0, head, false);
+    for (size_t at = head; ok && at < v.size();) {
+        size_t next = v.find_first_of("-_", at + 1);
+        if (next == std::string::npos) next = v.size();
+        size_t len = next - at - 1;
+        ok = len >= 2 && len <= 8 && letters(v, at + 1, next, true);
+        at = next;
+    }
+    return ok ? "" : "\"" + v + "\" is not a language code (en, zh-Hans, ...)";
+}
+
+std::string checkEnvironment(const std::string& v) {
+    return v == "device" || v == "simulator" ? "" : "wants device or simulator, not \"" + v + "\"";
 }
 
 const OptionSpec* find(const std::vector<OptionSpec>& list, const std::string& name) {
@@ -72,11 +126,12 @@ const std::vector<OptionSpec>& runtimeOptions() {
         {"frames", "N", "quit after N frames", checkFrames},
         {"fixed-step", "", "every frame advances the clock by one frame's time", {}},
         {"screenshot", "FILE", "write a PNG of the last frame", checkWritableFile},
-        {"documents", "DIR", "the folder of the player's saved files", {}},
-        {"resources", "DIR", "the folder of the assets and data", {}},
+        {"documents", "DIR", "the folder of the player's saved files", checkDocumentsFolder},
+        {"resources", "DIR", "the folder of the assets and data", checkResourceFolder},
         {"model", "NAME", "the device model to play as", {}},
-        {"language", "CODE", "the device language (en, zh-Hans, ...)", {}},
-        {"environment", "device|simulator", "play as on a device or in the simulator", {}},
+        {"language", "CODE", "the device language (en, zh-Hans, ...)", checkLanguage},
+        {"environment", "device|simulator", "play as on a device or in the simulator",
+         checkEnvironment},
         {"input", "FILE", "a frame-stamped script of touches and keys", checkReadableFile},
     };
     return list;
@@ -92,6 +147,7 @@ RuntimeOptions parseCommandLine(int argc, char** argv, const std::vector<OptionS
     RuntimeOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "-h") arg = "--help";
         if (arg.rfind("--", 0) != 0) {
             o.errors.push_back("unexpected argument " + arg);
             continue;

@@ -3,11 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -137,22 +139,44 @@ void clearRemovalHooks() {
 }
 
 namespace {
-// A PNG's size from its header, without decoding it; false when the file is not a PNG.
+uint32_t crc32Of(const unsigned char* data, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= data[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xffffffffu;
+}
+
+// A PNG's size from its header, without decoding it; false when the file is not a PNG whose
+// header chunk is whole (its checksum and fields good) and which ends with its closing chunk (a
+// file cut short does not): such a file is left to the decoder, which says what is wrong.
 bool pngSize(const std::string& file, ImageInfo& info) {
-    unsigned char h[24];
+    unsigned char h[33], tail[12];
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return false;
     size_t n = std::fread(h, 1, sizeof h, f);
+    bool tailRead = std::fseek(f, -12, SEEK_END) == 0 && std::fread(tail, 1, 12, f) == 12;
     std::fclose(f);
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
     if (n < sizeof h || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
         return false;
     auto be = [&](int at) {
-        return int(uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 |
-                   uint32_t(h[at + 3]));
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 |
+               uint32_t(h[at + 3]);
     };
-    info.width = be(16);
-    info.height = be(20);
+    if (be(8) != 13 || crc32Of(h + 12, 17) != be(29)) return false;
+    int depth = h[24], colour = h[25];
+    bool depthFits =
+        (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+        (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+        ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
+    if (!depthFits || h[26] != 0 || h[27] != 0 || h[28] > 1) return false;
+    if (!tailRead || std::memcmp(tail, iend, 12) != 0) return false;
+    if (be(16) > uint32_t(INT_MAX) || be(20) > uint32_t(INT_MAX)) return false;
+    info.width = int(be(16));
+    info.height = int(be(20));
     info.ok = info.width > 0 && info.height > 0;
     return info.ok;
 }
@@ -172,6 +196,9 @@ ImageInfo imageInfo(const std::string& file) {
         info.width = s->w;
         info.height = s->h;
         SDL_FreeSurface(s);
+    } else if (std::error_code ec; files::fs::exists(file, ec)) {
+        // Once per file (the answer is kept): the picture is there but shows nothing.
+        console("display: picture " + file + " cannot be decoded: " + SDL_GetError());
     }
     cache.emplace(file, info);
     return info;
@@ -625,7 +652,11 @@ ImageObject::ImageObject(std::string path, std::optional<double> w, std::optiona
     double divide = choice.scale;
     file_ = choice.file;
     loaded_ = info.ok;
-    if (!loaded_) console("display: missing image " + path_);
+    // Once per name: a level may place one missing picture a hundred times.
+    static std::unordered_set<std::string> reported;
+    std::error_code ec;
+    if (!loaded_ && !files::fs::exists(file_, ec) && reported.insert(path_).second)
+        console("display: missing image " + path_);
     if (loaded_)
         memory_ =
             TextureUse(file_, size_t(info.width) * size_t(info.height) * 4, TextureKind::Image);

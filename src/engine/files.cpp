@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -86,13 +88,18 @@ const fs::path& documentsDir() {
 
 const fs::path& temporaryDir() {
     if (g_temporary.empty()) {
-        const std::string app = appName().empty() ? "game" : appName();
-        std::string tmpl = (fs::temp_directory_path() / (app + "-XXXXXX")).string();
-        if (char* made = mkdtemp(tmpl.data())) {
-            g_temporary = made;
-        } else {
-            g_temporary = fs::temp_directory_path() / (app + "-" + std::to_string(getpid()));
-        }
+        // The game's per-user cache, kept from run to run as a phone keeps an app's cache.
+        std::string app = appName().empty() ? "game" : appName();
+        std::transform(app.begin(), app.end(), app.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const char* xdg = std::getenv("XDG_CACHE_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg == '/')
+            g_temporary = fs::path(xdg) / app;
+        else if (home && *home == '/')
+            g_temporary = fs::path(home) / ".cache" / app;
+        else
+            g_temporary = fs::temp_directory_path() / (app + "-cache-" + std::to_string(getuid()));
     }
     std::error_code ec;
     fs::create_directories(g_temporary, ec);

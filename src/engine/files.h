@@ -1,6 +1,6 @@
 #pragma once
 // The game's folders and file access: resources (generated assets and data, read-only),
-// documents (the player's saved files) and a temporary folder private to the game.
+// documents (the player's saved files) and a temporary folder, the game's per-user cache.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,7 +20,8 @@ void setTemporaryDir(const fs::path& dir);
 const fs::path& resourceDir();
 // The documents folder; created on first use. Defaults to SDL's per-user preference path.
 const fs::path& documentsDir();
-// A folder private to this process, created on first use.
+// The game's per-user cache folder, created on first use and kept across runs:
+// $XDG_CACHE_HOME/<app name in lower case>, else ~/.cache/<app name>.
 const fs::path& temporaryDir();
 
 // base folder / name. A name that is absolute or climbs out of the folder with ".." is refused
@@ -38,13 +39,13 @@ std::optional<std::vector<std::string>> readLines(const fs::path& path);
 // over the old one. On any failure the old file is untouched and false is returned.
 bool writeFileAtomic(const fs::path& path, std::string_view contents);
 // Writes the whole file as writeFileAtomic does, on a writer thread of its own, so that the
-// caller (a frame) never waits for the disk; the writer runs only when a core is otherwise
-// idle, so that it takes no frame's time on a core it shares with the game. Contents given again
-// for a file whose write has not started replace the older ones; a failed write says so on the
-// console and leaves the old file whole. Until the file is written, readFile and exists of it see
-// the contents given (no wait), and writeFileAtomic and removeFile of it wait for it. Everything
-// given is written before the process ends: at a normal exit, and on a crash signal the crashing
-// thread waits (2 s at most) for the writer to finish.
+// caller (a frame) never waits for the disk. The writer runs at the game's own priority, so a file
+// given is on disk (written, flushed, renamed) within milliseconds even on a busy machine.
+// Contents given again for a file whose write has not started replace the older ones; a failed
+// write says so on the console and leaves the old file whole. Until the file is written, readFile
+// and exists of it see the contents given (no wait), and writeFileAtomic and removeFile of it wait
+// for it. Everything given is written before the process ends: at a normal exit, and on a crash
+// signal the crashing thread waits (2 s at most) for the writer to finish.
 void writeFileLater(const fs::path& path, std::string contents);
 // Adds the text at the end of the file (made when missing), on the writer thread: texts given
 // for a file land in the order given, each in one write. readFile of the file waits for them.
@@ -53,6 +54,8 @@ void appendFileLater(const fs::path& path, const std::string& text);
 std::optional<std::string> pendingWrite(const fs::path& path);
 // Waits until everything given to writeFileLater is written.
 void flushWrites();
+// Waits until what writeFileLater was given for this one file is written.
+void waitForWrite(const fs::path& path);
 // Starts the writer thread now rather than at the first write, so that the frame of the first
 // save in play does not pay for a thread's start.
 void startWriter();

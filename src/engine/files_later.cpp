@@ -1,6 +1,4 @@
 // The writer thread behind files::writeFileLater.
-#include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -117,12 +115,9 @@ class Writer {
   private:
     void run() {
         g_writerThread = syscall(SYS_gettid);
-        // The writer runs when a core has nothing else to do: sharing one with the game, it
-        // never takes a frame's time (what is left waits at exit, where the game waits for it).
-#ifdef SCHED_IDLE
-        sched_param idle{};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
-#endif
+        // The writer keeps the normal priority: a save handed over at a level's end must reach
+        // the disk within a few milliseconds even when every core is busy, since the player may
+        // close the game (or it may be killed) as soon as the level says it is finished.
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stopping_ || !queued_.empty() || !appends_.empty(); });
@@ -213,6 +208,10 @@ void flushWrites() {
 
 void detail::settleWrite(const fs::path& path) {
     if (ours() && g_outstanding.load() > 0) writer().settle(keyOf(path));
+}
+
+void waitForWrite(const fs::path& path) {
+    detail::settleWrite(path);
 }
 
 }  // namespace engine::files

@@ -617,4 +617,16 @@ int Runtime::run() {
     return exitCode_;
 }
 
+bool displayAvailable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("SDL_VIDEODRIVER")) {
+        std::string driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver != "x11" && driver != "wayland") return true;
+    }
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
 }  // namespace engine

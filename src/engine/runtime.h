@@ -171,4 +171,8 @@ class Runtime {
     bool drawStats_ = true;
 };
 
+// Whether a window can be shown: a display server is named (DISPLAY, WAYLAND_DISPLAY), or SDL
+// is told to use a video driver that needs none (SDL_VIDEODRIVER=offscreen).
+bool displayAvailable();
+
 }  // namespace engine

@@ -30,6 +30,20 @@ bool systemEvent(const std::string& s) {
            s == "applicationResume";
 }
 
+// A script that is not text (a picture given by mistake) holds thousands of bad lines: only the
+// first few are shown, each cut short and with what is not printable shown as "?".
+constexpr int kShownBadLines = 10;
+std::string shown(const std::string& line) {
+    constexpr size_t kLongest = 80;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < kLongest; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    if (line.size() > kLongest) out += "...";
+    return out;
+}
+
 }  // namespace
 
 bool ScriptedInput::load(const std::string& path) {
@@ -42,7 +56,7 @@ bool ScriptedInput::load(const std::string& path) {
 }
 
 bool ScriptedInput::parse(const std::vector<std::string>& lines) {
-    int lineNo = 0;
+    int lineNo = 0, skipped = 0;
     for (const auto& line : lines) {
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
@@ -65,11 +79,15 @@ bool ScriptedInput::parse(const std::vector<std::string>& lines) {
             ok = false;
         }
         if (!ok) {
-            console("input: skipped line " + std::to_string(lineNo) + ": " + line);
+            if (++skipped <= kShownBadLines)
+                console("input: skipped line " + std::to_string(lineNo) + ": " + shown(line));
             continue;
         }
         events_.emplace(static_cast<uint64_t>(frame), e);
     }
+    if (skipped > kShownBadLines)
+        console("input: skipped " + std::to_string(skipped) + " lines in all (the first " +
+                std::to_string(kShownBadLines) + " are shown)");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "common/player_data.h"
 #include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -167,6 +168,8 @@ void Bot::followLevel() {
         if (st.cp_collide == 1 && !reported_) {
             reported_ = true;
             ++finished_;
+            // "finished" is said once the run's record is on disk, as the score panel does.
+            player_data::waitUntilWritten();
             engine::console(finishedLine(levelId_, st.cp_dist_val, st.coins,
                                          static_cast<double>(frames_ - levelStart_) / 60));
         }

@@ -85,7 +85,9 @@ std::shared_ptr<PhysicsBody> EnginePhysics::makeBody(GameObject& obj,
                                                      const nlohmann::json& physics) {
     if (!world_) start();
     if (!world_ || !obj.group) return nullptr;
-    std::string typeName = physics.value("bodyType", std::string("dynamic"));
+    auto given = physics.find("bodyType");
+    std::string typeName =
+        given != physics.end() && given->is_string() ? given->get<std::string>() : "dynamic";
     auto type = phys::bodyTypeFromName(typeName);
     if (!type) {
         engine::console("body type " + typeName + " of " + obj.name + " is unknown; dynamic");

@@ -100,6 +100,12 @@ void GameObject::loadData(const json& rec) {
     }
 }
 
+bool GameObject::waitsForSprite(const json& physicsRec) const {
+    if (disp || !utils::has(data, "sprite")) return false;
+    auto bodyRec = physicsRec.find("body");
+    return bodyRec == physicsRec.end() || !bodyRec->is_object() || !bodyRec->contains("radius");
+}
+
 void GameObject::buildObject() {
     // Class record: its fields are laid over the object's own.
     if (utils::has(data, "class") && utils::has(data, "class_file")) {
@@ -113,11 +119,11 @@ void GameObject::buildObject() {
         auto w = utils::optNum(data, "img_w"), h = utils::optNum(data, "img_h");
         std::shared_ptr<engine::ImageObject> image =
             (w && h) ? engine::newImageRect(nullptr, img, *w, *h) : engine::newImage(nullptr, img);
+        // A picture that is missing or does not decode is reported by the display, once per
+        // picture however many objects show it; the object keeps its shape.
         if (image && image->loaded()) {
             disp = image;
             data.erase("shape");
-        } else {
-            engine::console("image " + img + " of object " + name + " could not be loaded");
         }
     }
     if (!disp && utils::has(data, "shape")) disp = shapes::makeShape(data["shape"]);
@@ -135,7 +141,9 @@ void GameObject::buildObject() {
         const json& physicsRec = *phys;
         for (auto it = physicsRec.begin(); it != physicsRec.end(); ++it)
             if (it.key() != "body" && it.key() != "physics") data[it.key()] = it.value();
-        body = physics().makeBody(*this, physicsRec);
+        // An object drawn only by its sprite (a potion) has no size until the sprite is made:
+        // its body is made with the sprite, from the sprite's picture.
+        if (!waitsForSprite(physicsRec)) body = physics().makeBody(*this, physicsRec);
     }
     // Position.
     if (auto sx = utils::optNum(data, "start_x")) group->x = *sx;

@@ -83,6 +83,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     void loadData(const json& rec);
     void buildObject();
+    // Whether the body of the physics record waits for the object's sprite: the object has no
+    // picture of its own, names a sprite sheet and gives its body no radius.
+    bool waitsForSprite(const nlohmann::json& physicsRec) const;
     void initBhvr();
     void cleanUp();
 

@@ -1,5 +1,7 @@
 #include "game/scoring.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/constants.h"
@@ -74,8 +76,9 @@ std::optional<UnlockNotice> unlockNotice(int starsBefore, int starsAfter) {
 
 int coinsEarned(int distance, std::optional<int> netGain, double multiplier) {
     // The product is formed in double precision before the floor: 45 m at 1.4 pays 62.
-    double product = (netGain ? *netGain : distance) * multiplier;
-    return std::max(static_cast<int>(std::floor(product)), 0);
+    double product = std::floor(double(netGain ? *netGain : distance) * multiplier);
+    if (!(product > 0)) return 0;  // NaN too
+    return product >= double(INT_MAX) ? INT_MAX : static_cast<int>(product);
 }
 
 std::optional<int> recordProgress(json& record, int t, int s, int l, int distance,
@@ -91,7 +94,10 @@ std::optional<int> recordProgress(json& record, int t, int s, int l, int distanc
     double best = entry.contains("bestScore") && entry["bestScore"].is_number()
                       ? entry["bestScore"].get<double>()
                       : 0;
-    std::optional<int> netGain = distance - static_cast<int>(std::floor(best));
+    // Reckoned in double precision and brought into the int range: a best from a hand-edited
+    // record may be any number.
+    double gain = std::clamp(distance - std::floor(best), double(INT_MIN), double(INT_MAX));
+    std::optional<int> netGain = std::isnan(gain) ? 0 : static_cast<int>(gain);
     if (distance > best) entry["bestScore"] = distance;
     const json* saved = entry.contains("cages") ? &entry["cages"] : nullptr;
     size_t savedCount = saved && (saved->is_array() || saved->is_object()) ? saved->size() : 0;

@@ -14,6 +14,7 @@
 #include "game/behavior/tutorial.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "game/level_check.h"
 #include "objects/checkpoint.h"
 
 namespace game {
@@ -164,15 +165,31 @@ void World::startGame() {
     physics->setTimeStep(1.0 / config::content().fps);
     const auto& tuning = constants::get();
     const json* stageEntry = &indexed(*tower, "stages", cur_stage);
+    const std::string stageFile = content::fileFor(utils::str(*stageEntry, "src"));
+    const std::string levelFile =
+        content::fileFor(utils::str(*levelEntry(cur_stage, cur_level), "src"));
     const json& stageRec = content::load(utils::str(*stageEntry, "src"));
     const json& levelRec = content::load(utils::str(*levelEntry(cur_stage, cur_level), "src"));
-    speedMultiplier = utils::num(levelRec, "dragonSpeed", 1);
-    levelMultiplier = utils::num(levelRec, "levelMultiplier", 1);
+    for (const auto& [file, rec] : {std::pair{&stageFile, &stageRec}, {&levelFile, &levelRec}}) {
+        if (auto why = level_check::levelFault(*rec)) {
+            engine::console("level " + *file + " cannot be played: " + *why +
+                            "; back to the title");
+            goBack();
+            return;
+        }
+    }
+    speedMultiplier = level_check::tuning(levelRec, levelFile, "dragonSpeed");
+    levelMultiplier = level_check::tuning(levelRec, levelFile, "levelMultiplier");
 
     init_load = true;
     loadTower(*tower);
-    loadObjects(stageRec);
-    loadObjects(levelRec);
+    if (!player) {
+        engine::console("the tower cannot be played without the squire; back to the title");
+        goBack();
+        return;
+    }
+    loadObjects(stageRec, stageFile);
+    loadObjects(levelRec, levelFile);
     showHints = cur_stage == 1 && cur_level > 1 && cur_level <= tuning.HINT_LEVEL_COUNT;
     level_id = utils::str(levelRec, "id");
     startPass();
@@ -282,10 +299,17 @@ void World::link(const ObjectPtr& obj) {
     obj->game = this;
 }
 
-void World::loadObjects(const json& rec) {
+void World::loadObjects(const json& rec, const std::string& file) {
     if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array()) return;
     std::string id = utils::str(rec, "id");
+    size_t position = 0;
     for (const json& objRec : rec["objects"]) {
+        ++position;
+        if (auto fault = level_check::objectFault(objRec)) {
+            engine::console(
+                level_check::skippedLine(file.empty() ? id : file, position, objRec, *fault));
+            continue;
+        }
         // The loader's name rules, applied to what is built (the shared record stays as it is).
         std::string recName = utils::str(objRec, "name");
         bool tallWall = recName == "wall_1" || recName == "wall_2" || recName == "wall_3";

@@ -112,7 +112,9 @@ class World {
     static std::vector<std::string> recordsOfStart(int tower, int stage, int level);
     void startGame();
     void loadTower(const json& towerRec);
-    void loadObjects(const json& rec);
+    // Builds the record's objects; one that fails the level checks is skipped with a line naming
+    // the file (the record's module path) and the field.
+    void loadObjects(const json& rec, const std::string& file = {});
     ObjectPtr initLoadObject(const json& rec, const ObjectFactory& factory = {});
     ObjectPtr dynamicLoadObject(const json& rec, const ObjectFactory& factory = {});
     void relayer();

@@ -11,6 +11,7 @@
 #include "game/behavior/dragon.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "game/level_check.h"
 #include "game/world.h"
 
 namespace game {
@@ -73,13 +74,19 @@ void World::startNextLevel() {
     if (levelEnded) levelEnded(*this);
     unloadObjects(utils::str(content::load(utils::str(*finished, "src")), "id"));
     ++cur_level;
+    const std::string file = content::fileFor(utils::str(*next, "src"));
     const json& rec = content::load(utils::str(*next, "src"));
-    speedMultiplier = utils::num(rec, "dragonSpeed", 1);
-    levelMultiplier = utils::num(rec, "levelMultiplier", 1);
+    if (auto why = level_check::levelFault(rec)) {
+        engine::console("level " + file + " cannot be played: " + *why + "; back to the title");
+        goBack();
+        return;
+    }
+    speedMultiplier = level_check::tuning(rec, file, "dragonSpeed");
+    levelMultiplier = level_check::tuning(rec, file, "levelMultiplier");
     if (player) controls::updateSpeed(*player, levelMultiplier);
     if (dragon) dragon::updateSpeed(*dragon, speedMultiplier);
     // Not a first load: everything stands at world_y plus its start_y, above the squire.
-    loadObjects(rec);
+    loadObjects(rec, file);
     showHints = cur_stage == 1 && cur_level > 1 && cur_level <= constants::get().HINT_LEVEL_COUNT;
     level_id = utils::str(rec, "id");
     // Only the new level's objects start; the list may grow while it is walked.
@@ -161,6 +168,8 @@ void World::reset() {
 
 void World::goBack() {
     cleanUp();
+    // Leaving a level for the title: what the run saved is on disk before the menus show.
+    player_data::waitUntilWritten();
     if (auto* rt = engine::Runtime::current())
         rt->performWithDelay(kSceneFade,
                              [rt](const engine::TimerEvent&) { gotoScene(rt, "title_scene"); });

@@ -210,9 +210,11 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
 }
 
 void pauseForSuspend(engine::Runtime& rt) {
+    // Only a run that is loaded is paused: the world left behind by a quit to the title (or a
+    // cut-scene's) is not, and pausing it would stop the sounds of the screen that shows.
     if (auto* scene = currentGameScene(rt))
         scene->onPause();
-    else
+    else if (game::world().running())
         game::world().pause();
 }
 

@@ -250,6 +250,8 @@ void PauseScreen::onMainMenu() {
 
 void PauseScreen::onQuit() {
     engine::analytics().logEvent("QUIT " + levelAddress());
+    // What the run saved is on disk before the title shows.
+    player_data::waitUntilWritten();
     rt().scenes().gotoScene("title_scene", {.effect = engine::SceneEffect::CrossFade, .time = 200});
     cleanUp();
 }

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
+#include "engine/app.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -129,4 +132,32 @@ TEST(Files, TextsAddedLaterLandInOrderAndAReadSeesThemAll) {
     EXPECT_EQ(consoleLineCount(), before + 1);
     EXPECT_EQ(files::readFile(events).value(), expected + "last\n");
     fs::remove_all(dir);
+}
+
+// The temporary folder is the user's cache for the game, the same folder every run, so that a run
+// leaves no folder of its own behind; the tests' own cache folder stands in for ~/.cache.
+TEST(Files, TheTemporaryFolderIsTheUsersCacheKeptAcrossRuns) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cache, nullptr) << "the test main gives the tests a cache folder of their own";
+    std::string app = engine::appName().empty() ? "game" : engine::appName();
+    for (char& c : app) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string savedCache = cache, savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    fs::path home = fs::path(savedCache) / "home";
+
+    engine::files::setTemporaryDir({});  // as at the start of a run
+    EXPECT_EQ(engine::files::temporaryDir(), fs::path(savedCache) / app);
+    EXPECT_TRUE(fs::is_directory(fs::path(savedCache) / app));
+    engine::files::setTemporaryDir({});  // the next run finds the same folder
+    EXPECT_EQ(engine::files::temporaryDir(), fs::path(savedCache) / app);
+
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", home.c_str(), 1);
+    engine::files::setTemporaryDir({});
+    EXPECT_EQ(engine::files::temporaryDir(), home / ".cache" / app);
+    EXPECT_TRUE(fs::is_directory(home / ".cache" / app));
+
+    setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
+    engine::files::setTemporaryDir({});
+    fs::remove_all(home);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "engine/services/http.h"
+#include "engine/services/reserved_names.h"
 #include "support/loopback_server.h"
 #include "support/temp_documents.h"
 
@@ -103,6 +104,46 @@ TEST_F(Http, RefusedRequestsEndWithAnErrorAndSendNothing) {
     EXPECT_TRUE(up[0].isError);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(engine::files::listDir(dir) == std::vector<std::string>{"a.txt"});
+}
+
+// Names kept for examples and tests never name a server: they are refused at once, before any
+// lookup, and end in an error as a failed download does. Loopback by any of its names is taken.
+TEST_F(Http, ReservedNamesAreRefusedWithoutALookup) {
+    LoopbackServer server([](const auto&) { return Reply{200, "x"}; });
+    const std::string port = server.url("").substr(std::string("http://127.0.0.1").size());
+    const char* reserved[] = {"http://games.brisklake.example/icon.png",
+                              "https://EXAMPLE/x",
+                              "http://a.b.invalid:8080/x",
+                              "http://server.test./x",
+                              "http://shop.localhost",  // with the server's port
+                              "http://user@icons.example/x?y=1"};
+    for (std::string url : reserved) {
+        if (url == "http://shop.localhost") url += port + "/x";
+        SCOPED_TRACE(url);
+        auto events = download(url);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_TRUE(events[0].isError);
+        EXPECT_NE(events[0].errorMessage.find("is never looked up"), std::string::npos)
+            << events[0].errorMessage;
+        std::vector<Event> up;
+        engine::files::writeFileAtomic(dir / "a.txt", "a");
+        engine::http::client().upload(url, dir / "a.txt", {},
+                                      [&](const Event& e) { up.push_back(e); });
+        ASSERT_TRUE(drainUntil([&] { return !up.empty(); }));
+        EXPECT_TRUE(up[0].isError);
+    }
+    EXPECT_TRUE(server.requests().empty());
+    for (const std::string host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        auto events = download("http://" + host + port + "/x");
+        ASSERT_FALSE(events.empty());
+        EXPECT_FALSE(events.back().isError) << events.back().errorMessage;
+    }
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_FALSE(engine::http::isReservedName("::1"));
+    EXPECT_FALSE(engine::http::isReservedName("testing.com"));
+    EXPECT_FALSE(engine::http::isReservedName("example.com"));
+    EXPECT_FALSE(engine::http::isReservedName("mylocalhost"));
 }
 
 TEST_F(Http, UploadSendsTheFileWithQueryHeadersAndContentType) {

@@ -17,6 +17,7 @@
 #include "game/behavior/obstacles.h"
 #include "game/behavior/player_hud.h"
 #include "game/constants.h"
+#include "game/content.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -28,6 +29,9 @@ class HazardLevelTest : public BehaviorWorldTest {
     void TearDown() override {
         BehaviorWorldTest::TearDown();
         engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+        // The fixture read as 01_01 leaves the content cache with its folder: the next test of
+        // the process reads the tower's own level.
+        content::clear();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     // The build's resources with the fixture level in place of 01_01, started without gravity
@@ -264,6 +268,19 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredAndAgainOnEveryTouchWhileIt
     EXPECT_LT(potion->group->alpha, 1);  // the broken bottle fades on
     frames(70);                          // faded out and removed
     EXPECT_EQ(world->findObject("magic_refill_0"), nullptr);
+}
+
+// The bottle's body is the size of its picture, made with its sprite: a squire flying up beside
+// it, over its edge but far from its centre, takes it, and no body is made without a size.
+TEST_F(HazardLevelTest, APotionIsTakenOverItsPictureNotOnlyItsCentre) {
+    testing::internal::CaptureStdout();
+    play("hazard_potion_aside");
+    rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
+    for (int i = 0; i < 90 && s().mana_collected == 0; ++i) frames(1);
+    rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s().mana_collected, 1);
+    EXPECT_EQ(out.find("has no size"), std::string::npos) << out;
 }
 
 // The slow-time rune, fired from the rune holder as a player would, runs while the squire takes

@@ -2,6 +2,8 @@
 // a level's end earns, with the tuning table's real values.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/scoring.h"
 #include "world_fixture.h"
 
@@ -27,6 +29,7 @@ TEST_F(ScoringTest, CoinsPayTheFirstRunWholeAndLaterOnlyTheGain) {
         {"equal to the best", 57, 0, 1.1, 0},
         {"product just under a whole number", 45, {}, 1.4, 62},
         {"negative distance on a first completion", -12, {}, 1.3, 0},
+        {"gain past the int range", 57, INT_MAX, 1.5, INT_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +100,19 @@ TEST_F(ScoringTest, ProgressKeepsTheBestAndTheLongestCageList) {
          json::array(),
          0,
          {{"bestScore", 10}, {"cages", json::array()}}},
+        // The record's reader brings its numbers into the int range; the gain stays in it too.
+        {"best at the lowest int",
+         {{"bestScore", INT_MIN}, {"cages", {"1"}}},
+         57,
+         {"1"},
+         INT_MAX,
+         {{"bestScore", 57}, {"cages", {"1"}}}},
+        {"best at the highest int",
+         {{"bestScore", INT_MAX}, {"cages", {"1"}}},
+         57,
+         {"1"},
+         57 - INT_MAX,
+         {{"bestScore", INT_MAX}, {"cages", {"1"}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -125,6 +127,34 @@ TEST_F(BinaryTest, HelpListsEveryOptionOnALineAndExitsZero) {
                              "\n  --input FILE ", "\n  --screenshot FILE ", "\n  --help "})
         EXPECT_NE(out.find(line), std::string::npos) << line;
     EXPECT_EQ(out.find("start-up:"), std::string::npos) << "nothing is started";
+    GameRun shortly({"-h"}, dir_ / "short.txt");
+    EXPECT_EQ(shortly.wait(), 0);
+    EXPECT_EQ(shortly.output(), out);
+}
+
+TEST_F(BinaryTest, VersionPrintsTheVersionAndExitsZero) {
+    GameRun run({"--version"}, dir_ / "out.txt");
+    EXPECT_EQ(run.wait(), 0);
+    EXPECT_EQ(run.output(), "quillmoor v1.0.4.1\n");
+}
+
+// Not headless, and nothing to show a window on: the run says so rather than playing unseen.
+TEST_F(BinaryTest, NoDisplayAndNoHeadlessExitsOneWithALine) {
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+        unsetenv(name);
+    }
+    GameRun run({"--frames", "5", "--documents", docs()}, dir_ / "out.txt");
+    int code = run.wait();
+    for (const auto& [name, v] : saved)
+        if (v) setenv(name.c_str(), v->c_str(), 1);
+    EXPECT_EQ(code, 1);
+    std::string out = run.output();
+    EXPECT_NE(out.find("quillmoor: there is no display to open a window on"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("start-up:"), std::string::npos) << out;
 }
 
 // Each is refused with one line and the usage, exit 2, before the runtime or a window exists
@@ -156,7 +186,17 @@ TEST_F(BinaryTest, ABadCommandLineExitsTwoBeforeAnyWindow) {
         {{"--levels", "0"}, "--levels: wants a whole number of levels from 1"},
         {{"--levels", "3x"}, "--levels: wants a whole number of levels from 1"},
         {{"--levels", "3"}, "--levels counts the bot's levels: give --bot too"},
+        {{"--resources", path("folder")}, "--resources: " + path("folder") + " is empty"},
+        {{"--resources", path("missing")}, "--resources: " + path("missing") + " is not a folder"},
+        {{"--resources", ""}, "--resources: an empty folder name"},
+        {{"--environment", "phone"}, "--environment: wants device or simulator"},
+        {{"--language", "english!"}, "is not a language code"},
+        {{"--language", "e"}, "is not a language code"},
+        {{"--documents", path("file.txt")},
+         "--documents: " + path("file.txt") + " is not a folder"},
+        {{"--documents", "/proc/nope"}, "--documents: /proc/nope cannot be made"},
     };
+    std::ofstream(path("file.txt")) << "a file";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
         GameRun run(c.args, dir_ / "out.txt");
@@ -336,7 +376,7 @@ TEST_F(BinaryTest, ABadDocumentsFolderNeitherHangsNorCrashesTheStart) {
              std::ofstream(d / "player_data.txt") << "{}";
              fs::resize_file(d / "player_data.txt", (64 << 20) + 1);  // sparse: costs nothing
          },
-         "bytes is over the limit", true},
+         "player_data.txt is over 1048576 bytes", true},
         {"settings are a named pipe",
          [](const fs::path& d) { ::mkfifo((d / "settings.json").c_str(), 0644); }, "files: refused",
          false},
@@ -409,3 +449,35 @@ TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
 
 INSTANTIATE_TEST_SUITE_P(Tower, StageRunTest, ::testing::Range(1, 6),
                          [](const auto& info) { return "Stage" + std::to_string(info.param); });
+
+// A picture given as the input script: the first ten bad lines are shown, each cut short and
+// printable, then how many there were in all; the run goes on.
+TEST_F(BinaryTest, ABinaryInputScriptShowsTenBadLinesAndACount) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>((i * 7919 + i / 13) % 256));
+    std::ofstream(path("picture.png"), std::ios::binary) << bytes;
+    // The lines a script reader takes for commands: not empty, not comments.
+    int lines = 0;
+    std::istringstream split(bytes);
+    for (std::string line; std::getline(split, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines += !line.empty() && line[0] != '#';
+    }
+    GameRun run({"--headless", "--fixed-step", "--frames", "5", "--input", path("picture.png"),
+                 "--documents", docs()},
+                dir_ / "out.txt");
+    EXPECT_EQ(run.wait(), 0);
+    std::string out = run.output();
+    int shown = 0;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("input: skipped line ", 0) != 0) continue;
+        ++shown;
+        EXPECT_LE(line.size(), 120u) << line;
+        for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << line;
+    }
+    EXPECT_EQ(shown, 10) << out;
+    EXPECT_NE(out.find("input: skipped " + std::to_string(lines) + " lines in all"),
+              std::string::npos)
+        << out;
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -68,6 +69,54 @@ TEST_F(PlayerDataTest, UnreadableFileIsSetAsideWithOneLine) {
         EXPECT_EQ(contents(docs_ / player_data::kBadFileName), raw);
         EXPECT_EQ(player_data::read(), player_data::newRecord("v1.0.4.1"));
     }
+}
+
+// A record the game could never have written (megabytes of it) is set aside, not read and
+// rewritten whole at every save.
+TEST_F(PlayerDataTest, ARecordOverTheLimitIsSetAside) {
+    std::string big = "{\"money\": 5, \"pad\": \"" +
+                      std::string(static_cast<size_t>(player_data::kMaxBytes), 'x') + "\"}";
+    put(big);
+    int before = engine::consoleLineCount();
+    EXPECT_FALSE(player_data::read());
+    EXPECT_EQ(engine::consoleLineCount(), before + 1);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(fs::file_size(docs_ / player_data::kBadFileName), big.size());
+    // One just under the limit is the player's and is read.
+    put("{\"pad\": \"" + std::string(static_cast<size_t>(player_data::kMaxBytes) - 20, 'x') +
+        "\"}");
+    EXPECT_TRUE(player_data::read());
+}
+
+// Numbers a hand or another program put into the record are brought into the range every reader
+// takes as an int, with one line; the level's end then reckons with them without overflowing.
+TEST_F(PlayerDataTest, NumbersOutOfRangeAreClampedWithOneLine) {
+    struct Case {
+        const char* raw;
+        json expected;
+    } cases[] = {
+        {"1e308", INT_MAX},
+        {"-1e308", INT_MIN},
+        {"9223372036854775807", INT_MAX},
+        {"18446744073709551615", INT_MAX},
+        {"-9223372036854775808", INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        put(std::string("{\"money\": ") + c.raw + ", \"progress\": [[[{\"bestScore\": " + c.raw +
+            "}]]], \"sfx_volume\": 0.5}");
+        int before = engine::consoleLineCount();
+        auto rec = player_data::read();
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(engine::consoleLineCount(), before + 1);
+        EXPECT_EQ((*rec)["money"], c.expected);
+        EXPECT_EQ((*rec)["progress"][0][0][0]["bestScore"], c.expected);
+        EXPECT_EQ((*rec)["sfx_volume"], 0.5);
+    }
+    put("{\"money\": 12, \"sfx_volume\": 0.25}");
+    int before = engine::consoleLineCount();
+    EXPECT_TRUE(player_data::read());
+    EXPECT_EQ(engine::consoleLineCount(), before) << "a record in range reads without a word";
 }
 
 TEST_F(PlayerDataTest, ASecondBadFileDoesNotReplaceTheFirst) {

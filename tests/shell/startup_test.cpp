@@ -66,7 +66,7 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndOpensTheFirstScreenAfter500Ms) {
         "start-up: game network gamecenter",
         "start-up: language zh",
         "start-up: analytics started with FLURRY_IOS_APP_KEY",
-        "Network error - download failed",  // no games-list server is set
+        "start-up: no games-list server set: the shipped games list is used",
         "start-up: audio ready",
         "start-up: bitmap fonts loaded",
         "start-up: ads ready",

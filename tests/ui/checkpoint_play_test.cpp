@@ -4,6 +4,8 @@
 // leaves nothing of the panel running.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "bitmap_text/font_maker.h"
 #include "game/behavior/scripts.h"
 #include "play_fixture.h"
@@ -86,6 +88,11 @@ TEST_F(CheckpointPlayTest, TheRunIsSavedAndThePanelKeepsItsTimeline) {
     EXPECT_NEAR(static_cast<double>(msUntil([&] { return s.cp_state == "SHOW_SCORES"; })), 1000,
                 40);
     EXPECT_NEAR(static_cast<double>(msUntil([&] { return p->isVisible; })), 1500, 20);
+    // What the panel shows is on the disk itself by then, not only on its way there.
+    EXPECT_FALSE(engine::files::pendingWrite(docs_ / player_data::kFileName));
+    std::ifstream disk(docs_ / player_data::kFileName);
+    auto onDisk = json::parse(disk, nullptr, false);
+    EXPECT_EQ(onDisk["progress"][0][0][1]["bestScore"], s.cp_dist_val);
     EXPECT_NEAR(static_cast<double>(msUntil([&] { return p->alpha >= 1 && s.state == "FADEOUT"; })),
                 200, 20);
     EXPECT_TRUE(p->tallying);

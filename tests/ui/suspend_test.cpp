@@ -73,4 +73,34 @@ TEST_F(SuspendTest, ASuspensionInPlayPausesTheLevel) {
     EXPECT_TRUE(pauseScreenUp());
 }
 
+// Quit to the title from the pause screen, then a suspension: the world that was left is not
+// running, so nothing of it is paused and the title's music plays on.
+TEST_F(SuspendTest, ASuspensionOnTheTitleAfterQuittingALevelKeepsItsMusic) {
+    startAndPlay();
+    until(rt->now() + 500);
+    suspend();
+    ASSERT_TRUE(pauseScreenUp());
+    rt->input().queueSystem("applicationResume");
+    frames(1);
+    auto pause = scenes::currentGameScene(*rt)->pauseScreen();
+    tap(*pause->pause_mm_btn);
+    tap(*pause->exit_confirm_btn);
+    for (int i = 0; i < 120 && (current() != scenes::kTitleScene || rt->scenes().transitioning());
+         ++i)
+        frames(1);
+    ASSERT_EQ(current(), scenes::kTitleScene);
+    until(rt->now() + 500);
+    EXPECT_FALSE(game::world().running());
+    size_t before = calls->size();
+    int pauseSoon = game::world().pause_soon;
+    suspend();
+    frames(2);
+    for (size_t i = before; i < calls->size(); ++i) {
+        const auto& c = (*calls)[i];
+        EXPECT_TRUE(c.op != "stop" && c.op != "pause" && c.op != "fade")
+            << c.op << " " << c.target << " after the suspension";
+    }
+    EXPECT_EQ(game::world().pause_soon, pauseSoon) << "the world left behind was paused";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/services/reserved_names.h"
 #include "engine/services/web_address.h"
 
 namespace engine::http {
@@ -322,6 +323,18 @@ struct Client::Impl {
     }
 };
 
+namespace {
+
+// Why a request to the address's host is never made (a reserved name), or nothing.
+std::optional<std::string> refusedHost(const std::string& url) {
+    auto host = hostOf(url);
+    if (!host) return "no host in the address";
+    if (isReservedName(*host)) return "the reserved name " + *host + " is never looked up";
+    return std::nullopt;
+}
+
+}  // namespace
+
 Client::Client() : impl_(std::make_unique<Impl>()) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -347,6 +360,7 @@ int Client::download(const std::string& url, const DownloadOptions& options, Lis
     job->timeoutMs = std::max(1, options.timeoutMs);
     job->maxBytes = std::max<int64_t>(0, options.maxBytes);
     if (!isWebAddress(url)) return impl_->refuse(std::move(job), "not an http or https address");
+    if (auto why = refusedHost(url)) return impl_->refuse(std::move(job), *why);
     auto dest = files::pathFor(options.filename, options.base);
     if (!dest || options.filename.empty()) {
         return impl_->refuse(std::move(job), "bad file name " + options.filename);
@@ -375,6 +389,7 @@ int Client::upload(const std::string& url, const fs::path& file, const UploadOpt
     if (!isWebAddress(url) || url.find('#') != std::string::npos) {
         return impl_->refuse(std::move(job), "not an http or https address");
     }
+    if (auto why = refusedHost(url)) return impl_->refuse(std::move(job), *why);
     if (!options.query.empty()) {
         job->url += (url.find('?') == std::string::npos ? "?" : "&") + encodeQuery(options.query);
     }

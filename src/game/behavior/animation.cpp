@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "game/behavior/world_of.h"
 #include "game/game_object.h"
+#include "game/ports.h"
 #include "game/world.h"
 
 namespace game::animation {
@@ -82,6 +83,10 @@ void makeSprite(GameObject& obj, SpriteState& s) {
         s.sprite_anim->play(first);
     if (s.pendingPlay) startPlaying(obj, s, *std::exchange(s.pendingPlay, std::nullopt));
     if (s.pendingHide) s.sprite_anim->isVisible = false;
+    // The body the object waited for, the size of the sprite's picture.
+    if (auto phys = obj.data.find("physics");
+        !obj.body && phys != obj.data.end() && phys->is_object() && obj.waitsForSprite(*phys))
+        obj.body = physics().makeBody(obj, *phys);
 }
 
 void spriteUpdate(GameObject& obj, double) {

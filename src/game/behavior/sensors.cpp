@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "common/player_data.h"
 #include "common/random.h"
 #include "common/utils.h"
 #include "engine/log.h"
@@ -430,6 +431,8 @@ void panelStep(GameObject& sensor, SensorState& s, GameObject& squire, double dt
     auto view = s.scoreDisplay ? s.scoreDisplay->view : nullptr;
     if (s.state == "WAIT") {
         if (s.cume > 1500) {
+            // The panel tells the player the run is saved: it is on disk before it shows.
+            player_data::waitUntilWritten();
             if (view) {
                 view->alpha = 0;
                 view->isVisible = true;

@@ -1,0 +1,193 @@
+#include "game/level_check.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace level_check {
+
+namespace {
+
+using nlohmann::json;
+
+enum class Kind { Text, Number, Flag, Table, List };
+
+const char* kindName(Kind k) {
+    switch (k) {
+        case Kind::Text:
+            return "a text";
+        case Kind::Number:
+            return "a number";
+        case Kind::Flag:
+            return "true or false";
+        case Kind::Table:
+            return "a table";
+        case Kind::List:
+            return "a list";
+    }
+    return "";
+}
+
+bool is(const json& v, Kind k) {
+    switch (k) {
+        case Kind::Text:
+            return v.is_string();
+        case Kind::Number:
+            return v.is_number();
+        case Kind::Flag:
+            return v.is_boolean();
+        case Kind::Table:
+            return v.is_object();
+        case Kind::List:
+            return v.is_array();
+    }
+    return false;
+}
+
+// The fields the loader, the display and the physics read, by their path in the record.
+const std::pair<const char*, Kind> kFields[] = {
+    {"name", Kind::Text},
+    {"img", Kind::Text},
+    {"sprite", Kind::Text},
+    {"default_anim", Kind::Text},
+    {"class", Kind::Text},
+    {"class_file", Kind::Text},
+    {"mask", Kind::Text},
+    {"blendMode", Kind::Text},
+    {"tile_img", Kind::Text},
+    {"groupID", Kind::Text},
+    {"isVisible", Kind::Flag},
+    {"x", Kind::Number},
+    {"y", Kind::Number},
+    {"start_x", Kind::Number},
+    {"start_y", Kind::Number},
+    {"rotation", Kind::Number},
+    {"xScale", Kind::Number},
+    {"yScale", Kind::Number},
+    {"alpha", Kind::Number},
+    {"layer", Kind::Number},
+    {"scroll_factor", Kind::Number},
+    {"img_w", Kind::Number},
+    {"img_h", Kind::Number},
+    {"bhvrs", Kind::List},
+    {"shape", Kind::Table},
+    {"shape.type", Kind::Text},
+    {"shape.width", Kind::Number},
+    {"shape.height", Kind::Number},
+    {"shape.radius", Kind::Number},
+    {"physics", Kind::Table},
+    {"physics.bodyType", Kind::Text},
+    {"physics.isSensor", Kind::Flag},
+    {"physics.isFixedRotation", Kind::Flag},
+    {"physics.isBullet", Kind::Flag},
+    {"physics.isAwake", Kind::Flag},
+    {"physics.isBodyActive", Kind::Flag},
+    {"physics.gravityScale", Kind::Number},
+    {"physics.linearDamping", Kind::Number},
+    {"physics.angularDamping", Kind::Number},
+    {"physics.body", Kind::Table},
+    {"physics.body.density", Kind::Number},
+    {"physics.body.friction", Kind::Number},
+    {"physics.body.bounce", Kind::Number},
+    {"physics.body.radius", Kind::Number},
+    {"physics.body.isSensor", Kind::Flag},
+    {"physics.body.filter", Kind::Table},
+};
+
+// The value at a dotted path, or null when a part of the way is missing (or not a table).
+const json* at(const json& rec, const std::string& path) {
+    const json* v = &rec;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t dot = path.find('.', from);
+        std::string part = path.substr(from, dot == std::string::npos ? dot : dot - from);
+        if (!v->is_object()) return nullptr;
+        auto it = v->find(part);
+        if (it == v->end()) return nullptr;
+        v = &*it;
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return v;
+}
+
+// The first number anywhere in the value that is not finite or is out of bounds.
+std::optional<Fault> numbersFault(const json& v, const std::string& path) {
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (auto f = numbersFault(*it, path.empty() ? it.key() : path + "." + it.key()))
+                return f;
+    } else if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (auto f = numbersFault(v[i], path + "[" + std::to_string(i) + "]")) return f;
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d)) return Fault{path, "is not a finite number"};
+        if (std::abs(d) > kMaxMagnitude) return Fault{path, "is out of bounds"};
+    } else if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > static_cast<uint64_t>(kMaxMagnitude))
+            return Fault{path, "is out of bounds"};
+    } else if (v.is_number_integer()) {
+        if (std::abs(static_cast<double>(v.get<int64_t>())) > kMaxMagnitude)
+            return Fault{path, "is out of bounds"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Fault> objectFault(const json& rec) {
+    if (!rec.is_object()) return Fault{"", "is not a table"};
+    for (const auto& [path, kind] : kFields) {
+        const json* v = at(rec, path);
+        if (v && !is(*v, kind)) return Fault{path, std::string("is not ") + kindName(kind)};
+    }
+    if (const json* list = at(rec, "bhvrs")) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const json& b = (*list)[i];
+            std::string where = "bhvrs[" + std::to_string(i) + "]";
+            if (!b.is_object()) return Fault{where, "is not a table"};
+            for (const char* key : {"type", "key"})
+                if (b.contains(key) && !b[key].is_string())
+                    return Fault{where + "." + key, "is not a text"};
+        }
+    }
+    if (auto f = numbersFault(rec, "")) return f;
+    for (const char* scale : {"xScale", "yScale"})
+        if (const json* v = at(rec, scale); v && std::abs(v->get<double>()) > kMaxScale)
+            return Fault{scale, "is out of bounds"};
+    return std::nullopt;
+}
+
+std::string skippedLine(const std::string& file, size_t place, const json& rec,
+                        const Fault& fault) {
+    std::string name = "number " + std::to_string(place);
+    if (rec.is_object() && rec.contains("name") && rec["name"].is_string())
+        name = rec["name"].get<std::string>();
+    std::string field = fault.field.empty() ? "the record" : "field " + fault.field;
+    return "level " + file + ": object " + name + ": " + field + " " + fault.why +
+           "; the object is skipped";
+}
+
+std::optional<std::string> levelFault(const json& levelRec) {
+    if (levelRec.is_null()) return "it could not be read";
+    if (!levelRec.is_object()) return "it is not a table";
+    auto it = levelRec.find("objects");
+    if (it == levelRec.end() || !it->is_array()) return "it has no list of objects";
+    return std::nullopt;
+}
+
+double tuning(const json& levelRec, const std::string& file, const char* key) {
+    if (!levelRec.is_object() || !levelRec.contains(key)) return 1;
+    const json& v = levelRec[key];
+    if (v.is_number()) {
+        double d = v.get<double>();
+        if (std::isfinite(d) && d >= 0 && d <= 100) return d;
+    }
+    engine::console("level " + file + ": field " + key +
+                    " is not a number from 0 to 100; 1 is used");
+    return 1;
+}
+
+}  // namespace level_check
