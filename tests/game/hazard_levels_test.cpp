@@ -246,6 +246,8 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredAndAgainOnEveryTouchWhileIt
     s().wind_mana = 90;
     rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
     for (int i = 0; i < 60 && s().mana_collected == 0; ++i) frames(1);
+    // On up until he is clear of the bottle, which is as big as its picture.
+    for (int i = 0; i < 60 && squire->y() > potion->y() - 70; ++i) frames(1);
     rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 950);
     ASSERT_EQ(s().mana_collected, 1);
     EXPECT_LE(s().wind_mana, 100);
@@ -258,7 +260,7 @@ TEST_F(HazardLevelTest, PotionRefillsManaUpToAHundredAndAgainOnEveryTouchWhileIt
     bool back = false;
     for (int i = 0; i < 55 && !back; ++i) {
         frames(1);
-        back = squire->y() > potion->y() + 60;
+        back = squire->y() > potion->y() + 70;
     }
     rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 5);
     EXPECT_TRUE(back);
@@ -321,13 +323,14 @@ TEST_F(HazardLevelTest, ACageAndAPotionTakenInSlowTimeEarnTheirAwards) {
         const size_t first = queue.size();
         EXPECT_GE(first, 1u) << c.fixture;
         for (const auto& key : queue) EXPECT_EQ(key, c.award) << c.fixture;
-        // A finger above him brings him back down out of it, one below up into it again, still
-        // in slow time.
+        // A finger above him brings him back down out of it (just clear of the bottle, which is
+        // sized from its picture), one below up into it again, still in slow time, before the
+        // spent bottle has faded away.
         auto pickup = world->findObject(c.fixture == std::string("hazard_cage") ? "bonus_cage_1"
                                                                                 : "magic_refill_0");
         ASSERT_TRUE(pickup);
         rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 5);
-        for (int i = 0; i < 110 && squire->y() < pickup->y() + 100; ++i) frames(1);
+        for (int i = 0; i < 110 && squire->y() < pickup->y() + 70; ++i) frames(1);
         rt->input().queueTouch(engine::TouchPhase::Ended, 1, 320, 5);
         rt->input().queueTouch(engine::TouchPhase::Began, 1, 320, 950);
         for (int i = 0; i < 110 && queue.size() == first; ++i) frames(1);
