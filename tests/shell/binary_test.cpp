@@ -120,9 +120,10 @@ TEST_F(BinaryTest, HelpListsEveryOptionOnALineAndExitsZero) {
     EXPECT_EQ(run.wait(), 0);
     std::string out = run.output();
     EXPECT_EQ(out.rfind("usage: quillmoor", 0), 0u) << out;
-    for (const char* line : {"\n  --headless ", "\n  --frames N ", "\n  --start T:S:L ",
-                             "\n  --bot ", "\n  --levels N ", "\n  --dump-state FILE ",
-                             "\n  --input FILE ", "\n  --screenshot FILE ", "\n  --help "})
+    for (const char* line :
+         {"\n  --headless ", "\n  --frames N ", "\n  --start T:S:L ", "\n  --bot [novice] ",
+          "\n  --seed N ", "\n  --levels N ", "\n  --dump-state FILE ", "\n  --input FILE ",
+          "\n  --screenshot FILE ", "\n  --help "})
         EXPECT_NE(out.find(line), std::string::npos) << line;
     EXPECT_EQ(out.find("start-up:"), std::string::npos) << "nothing is started";
 }
@@ -156,6 +157,11 @@ TEST_F(BinaryTest, ABadCommandLineExitsTwoBeforeAnyWindow) {
         {{"--levels", "0"}, "--levels: wants a whole number of levels from 1"},
         {{"--levels", "3x"}, "--levels: wants a whole number of levels from 1"},
         {{"--levels", "3"}, "--levels counts the bot's levels: give --bot too"},
+        {{"--seed", "-1"}, "--seed: wants a whole number from 0 to 4294967295"},
+        {{"--seed", "seven"}, "--seed: wants a whole number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "--seed: wants a whole number from 0 to 4294967295"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--bot", "expert"}, "--bot: wants no value, or novice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -185,6 +191,31 @@ TEST_F(BinaryTest, ABotRunDumpsTheSameStateEveryTime) {
     auto state = nlohmann::json::parse(dumps[0], nullptr, false);
     ASSERT_TRUE(state.is_object()) << dumps[0].substr(0, 200);
     EXPECT_EQ(dumps[0], dumps[1]) << "two runs of one level differ";
+    EXPECT_EQ(state["seed"], 1) << "a headless run without --seed takes 1";
+}
+
+// --seed seeds the random numbers and the clock the backgrounds reseed them from: one seed plays
+// alike every time, another seed plays otherwise (the debris of broken planks flies elsewhere).
+TEST_F(BinaryTest, ABotRunRepeatsForItsSeedAndDiffersForAnother) {
+    struct Run {
+        const char* seed;
+        std::string dump;
+    };
+    Run runs[] = {{"7", ""}, {"7", ""}, {"8", ""}};
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        std::string dump = path("seeded" + std::to_string(i) + ".json");
+        GameRun run(
+            {"--headless", "--fixed-step", "--bot", "--start", "1:1:2", "--frames", "900", "--seed",
+             runs[i].seed, "--documents", docs("docs" + std::to_string(i)), "--dump-state", dump},
+            dir_ / "out.txt");
+        ASSERT_EQ(run.wait(), 0) << run.output();
+        runs[i].dump = slurp(dump);
+        auto state = nlohmann::json::parse(runs[i].dump, nullptr, false);
+        ASSERT_TRUE(state.is_object()) << runs[i].dump.substr(0, 200);
+        EXPECT_EQ(state["seed"], std::atoi(runs[i].seed));
+    }
+    EXPECT_EQ(runs[0].dump, runs[1].dump) << "two runs of one seed differ";
+    EXPECT_NE(runs[0].dump, runs[2].dump) << "two seeds play alike";
 }
 
 // --frame-stats times every frame, drawn ones too when headless.
