@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "config.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "game/behavior.h"
@@ -17,10 +16,13 @@ namespace {
 
 // The weapon holder's centre at the bottom left of the screen, as the bot taps it.
 constexpr double kWeaponX = 83.5, kWeaponY = 960 - 81.5;
+// The middle of the shaft in the level, and how far off it he is off to one side.
+constexpr double kShaftMiddle = 320, kOffToOneSide = 200;
 
 }  // namespace
 
 void Novice::rest() {
+    sweptLast_ = false;
     seen_.clear();
     heights_.clear();
     slide_ = 0;
@@ -28,7 +30,7 @@ void Novice::rest() {
 
 void Novice::play(Bot& hand, World& w, GameObject& squire, uint64_t frame) {
     auto& s = player::squire(squire);
-    seen_.push_back({squire.x() + w.world_x, squire.y() - w.world_y, squire.y(),
+    seen_.push_back({squire.x() + w.world_x, squire.y() - w.world_y, squire.x(), squire.y(),
                      w.dragon ? dragon::getDistance(*w.dragon) : 100, s.wind_mana,
                      s.wind_mana_start, s.wr_boosting});
     // Nothing is answered before his eyes have caught up with the screen.
@@ -49,11 +51,18 @@ void Novice::play(Bot& hand, World& w, GameObject& squire, uint64_t frame) {
         hand.tap(kWeaponX, kWeaponY);
     }
 
-    // A swipe straight up now and then, keeping some mana back.
+    // A swipe straight up now and then, keeping some mana back; and one at once when he is
+    // stuck, to break through what holds him.
     const double cost = 0.2 * now.manaFull;
-    if (!now.boosting && now.mana >= cost + kKeepMana * now.manaFull &&
-        frame - lastSwipe_ > kSwipeGap && !w.tut_mode) {
+    const bool spare =
+                   now.mana >= cost + kKeepMana * now.manaFull && frame - lastSwipe_ > kSwipeGap,
+               unstick = stuck && slide_ == 0 && now.mana >= cost && !sweptLast_;
+    if (!now.boosting && (spare || unstick) && !w.tut_mode) {
         lastSwipe_ = frame;
+        if (unstick) {
+            sweptLast_ = true;
+            heights_.clear();
+        }
         hand.release();
         int64_t id = hand.nextId_++;
         auto& input = hand.rt_.input();
@@ -65,10 +74,11 @@ void Novice::play(Bot& hand, World& w, GameObject& squire, uint64_t frame) {
 
     if (stuck && slide_ == 0) {
         slide_ = kSlideFrames;
-        // Toward the middle when he is off to one side, else the other way from last time.
-        const double mid = config::content().width / 2.0;
-        if (std::abs(now.sx - mid) > 150)
-            slideSide_ = now.sx < mid ? 1 : -1;
+        sweptLast_ = false;
+        // Toward the middle of the shaft when he is off to one side, else the other way from
+        // last time.
+        if (std::abs(now.x - kShaftMiddle) > kOffToOneSide)
+            slideSide_ = now.x < kShaftMiddle ? 1 : -1;
         else
             slideSide_ = -slideSide_;
         heights_.clear();
@@ -80,7 +90,8 @@ void Novice::play(Bot& hand, World& w, GameObject& squire, uint64_t frame) {
         hand.hold(now.sx - slideSide_ * kSlideReach, now.sy + kSlideBelow);
         return;
     }
-    const double mid = config::content().width / 2.0;
+    // The middle of the shaft where the screen showed it.
+    const double mid = now.sx - now.x + kShaftMiddle;
     hand.hold(now.sx + (mid - now.sx) * kCentring, now.sy + kHoldBelow);
 }
 

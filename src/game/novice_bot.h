@@ -25,10 +25,10 @@ class Novice {
     static constexpr double kHoldBelow = 140, kCentring = 0.35;
     // Fewest frames between two swipes up, and the share of full mana he keeps back.
     static constexpr int kSwipeGap = 240;
-    static constexpr double kKeepMana = 0.4;
+    static constexpr double kKeepMana = 0.2;
     // Climbing fewer points than this in kStuckFrames means he is stuck; he then pushes to one
     // side for kSlideFrames.
-    static constexpr int kStuckFrames = 60, kSlideFrames = 50;
+    static constexpr int kStuckFrames = 40, kSlideFrames = 50;
     static constexpr double kStuckClimb = 40;
     // The finger's place beside him while he slides.
     static constexpr double kSlideReach = 140, kSlideBelow = 40;
@@ -42,17 +42,18 @@ class Novice {
 
   private:
     struct Seen {
-        double sx, sy;  // the squire on the screen
-        double worldY;  // his height in the level
-        int dragon;     // the dragon's distance (m)
+        double sx, sy;     // the squire on the screen
+        double x, worldY;  // his place in the level
+        int dragon;        // the dragon's distance (m)
         double mana, manaFull;
         bool boosting;
     };
     std::deque<Seen> seen_;
     std::deque<double> heights_;  // his height (level y) at each of the last kStuckFrames
     uint64_t lastSwipe_ = 0, lastStrike_ = 0;
-    int slide_ = 0;         // frames of sideways push left
-    double slideSide_ = 1;  // -1 left, 1 right
+    int slide_ = 0;           // frames of sideways push left
+    double slideSide_ = 1;    // -1 left, 1 right
+    bool sweptLast_ = false;  // the last time he was stuck he swiped (the next he slides)
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -407,16 +408,19 @@ TEST_F(BinaryTest, ABadDocumentsFolderNeitherHangsNorCrashesTheStart) {
 }
 
 // Each stage's twenty levels played in a row by the bot from the stage's first level, as the
-// tower's content is proven: every level is finished within the bot's tries.
+// tower's content is proven: every level is finished within the bot's tries, under each of the
+// first seeds (two, one in the sanitizer build, whose runs are slow; the level tool's
+// play_levels.py sweeps more).
 namespace {
-class StageRunTest : public BinaryTest, public ::testing::WithParamInterface<int> {};
+class StageRunTest : public BinaryTest,
+                     public ::testing::WithParamInterface<std::tuple<int, int>> {};
 }  // namespace
 
 TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
-    int stage = GetParam();
+    auto [stage, seed] = GetParam();
     std::string start = stage == 1 ? "1:1:2" : "1:" + std::to_string(stage) + ":1";
     GameRun run({"--headless", "--fixed-step", "--start", start, "--bot", "--levels", "20",
-                 "--documents", docs()},
+                 "--seed", std::to_string(seed), "--documents", docs()},
                 dir_ / "out.txt");
     int code = run.wait(std::chrono::minutes(15));
     std::istringstream in(run.output());
@@ -438,5 +442,40 @@ TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
     EXPECT_EQ(finished, expected) << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tower, StageRunTest, ::testing::Range(1, 6),
-                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Tower, StageRunTest,
+                         ::testing::Combine(::testing::Range(1, 6),
+                                            ::testing::Range(1, QUILL_STAGE_SEEDS + 1)),
+                         [](const auto& info) {
+                             return "Stage" + std::to_string(std::get<0>(info.param)) + "Seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// The beginner plays as the tutorial teaches, a person's reaction late, and still gets through
+// the tutorial and the first five levels of the first stage, as a new player should.
+namespace {
+class NoviceRunTest : public BinaryTest, public ::testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(NoviceRunTest, TheNoviceFinishesTheTutorialAndTheFirstFiveLevels) {
+    GameRun run({"--headless", "--fixed-step", "--start", "1:1:1", "--bot", "novice", "--levels",
+                 "6", "--seed", std::to_string(GetParam()), "--documents", docs()},
+                dir_ / "out.txt");
+    int code = run.wait(std::chrono::minutes(10));
+    std::istringstream in(run.output());
+    std::string line, lines;
+    std::vector<std::string> finished;
+    while (std::getline(in, line)) {
+        if (line.rfind("bot: level ", 0) != 0) continue;
+        lines += line + "\n";
+        if (auto at = line.find(" finished: "); at != std::string::npos)
+            finished.push_back(line.substr(11, at - 11));
+    }
+    EXPECT_NE(run.output().find("bot: playing as a novice"), std::string::npos);
+    EXPECT_EQ(code, 0) << lines;
+    EXPECT_EQ(finished, (std::vector<std::string>{"tutorial_01", "01_01", "01_02", "01_03", "01_04",
+                                                  "01_05"}))
+        << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tower, NoviceRunTest, ::testing::Range(1, QUILL_STAGE_SEEDS + 1),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
