@@ -1,5 +1,6 @@
 #include "game_options.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "engine/files.h"
@@ -60,6 +61,20 @@ std::string checkLevels(const std::string& value) {
     return "";
 }
 
+std::string checkSeed(const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+    if (value.empty() || value[0] == '-' || *end != 0 || errno == ERANGE || n > 0xffffffffull)
+        return "wants a whole number from 0 to 4294967295, not \"" + value + "\"";
+    return "";
+}
+
+std::string checkBot(const std::string& value) {
+    if (value == "1" || value == "novice") return "";
+    return "wants no value, or novice, not \"" + value + "\"";
+}
+
 std::string checkTogether(const engine::RuntimeOptions& opts) {
     if (opts.option("levels") && !opts.option("bot"))
         return "--levels counts the bot's levels: give --bot too";
@@ -71,7 +86,12 @@ const std::vector<engine::OptionSpec>& list() {
         {"start", "T:S:L", "skip the menus and start that level as the level select does",
          checkStart},
         {"version", "", "print the game's version and exit", {}},
-        {"bot", "", "the automatic player plays", {}},
+        {"bot", "[novice]",
+         "the automatic player plays (novice: one who plays as the tutorial teaches)", checkBot},
+        {"seed", "N",
+         "the seed of the random numbers and of the clock they are reseeded from (headless "
+         "runs take 1)",
+         checkSeed},
         {"levels", "N", "with --bot: play N levels in a row from the start, then exit",
          checkLevels},
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",

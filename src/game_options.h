@@ -1,5 +1,6 @@
 #pragma once
-// The options the game adds to the runtime's command line (--start, --bot, --levels, --dump-state,
+// The options the game adds to the runtime's command line (--start, --bot, --seed, --levels,
+// --dump-state,
 // --diagnostics, --frame-stats), each with its check, so that a bad value stops the run before
 // any window opens.
 #include <string>
@@ -19,6 +20,11 @@ std::string checkStart(const std::string& value);
 inline constexpr int kMaxLevels = 1000;
 // What is wrong with a --levels value ("" for a whole number from 1 to kMaxLevels).
 std::string checkLevels(const std::string& value);
+
+// What is wrong with a --seed value ("" for a whole number that fits 32 bits).
+std::string checkSeed(const std::string& value);
+// What is wrong with a --bot value ("" for none, or "novice").
+std::string checkBot(const std::string& value);
 
 // What is wrong with the game's options taken together ("" when nothing): --levels without --bot
 // would be ignored.

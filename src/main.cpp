@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
     if (diagnostics::wanted(rt)) diagnostics::start(rt);
     // The play-test recorder, when the settings switch it on, sees the first level start.
     telemetry::wire(rt);
-    rnd::seedForRun(opts.headless);
+    std::optional<uint32_t> seed;
+    if (auto v = opts.option("seed")) seed = static_cast<uint32_t>(std::stoull(*v));
+    rnd::seedForRun(opts.headless, seed);
     game::useShellServices();
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);

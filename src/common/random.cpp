@@ -2,6 +2,15 @@
 
 namespace rnd {
 
+namespace {
+
+uint32_t& runSeedValue() {
+    static uint32_t s = 1;
+    return s;
+}
+
+}  // namespace
+
 std::mt19937& generator() {
     static std::mt19937 g{5489u};
     return g;
@@ -11,8 +20,17 @@ void seed(uint32_t s) {
     generator().seed(s);
 }
 
-void seedForRun(bool headless) {
-    seed(headless ? 1u : std::random_device{}());
+void seedForRun(bool headless, std::optional<uint32_t> given) {
+    runSeedValue() = given ? *given : headless ? 1u : std::random_device{}();
+    seed(runSeedValue());
+}
+
+uint32_t runSeed() {
+    return runSeedValue();
+}
+
+void seedFromClock(uint64_t clockMs) {
+    seed(static_cast<uint32_t>(clockMs + runSeedValue()));
 }
 
 double uniform() {

@@ -170,6 +170,14 @@ RuntimeOptions parseCommandLine(int argc, char** argv, const std::vector<OptionS
             o.game[name] = "1";
             continue;
         }
+        // A value in brackets may be left out: the next word is its value only when it is not
+        // an option.
+        bool optional = spec->value.front() == '[';
+        if (!hasValue && optional) {
+            bool next = i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0;
+            o.game[name] = next ? argv[++i] : "1";
+            continue;
+        }
         if (!hasValue) {
             if (i + 1 >= argc) {
                 o.errors.push_back("--" + name + " needs a value (" + spec->value + ")");

@@ -12,9 +12,11 @@
 namespace engine {
 
 struct OptionSpec {
-    std::string name;   // without the dashes
-    std::string value;  // what the value is called in the usage ("N", "FILE"); empty: a switch
-    std::string help;   // one line
+    std::string name;  // without the dashes
+    // What the value is called in the usage ("N", "FILE"); empty: a switch; in brackets
+    // ("[novice]"): a switch that may take a value (a bare one holds "1").
+    std::string value;
+    std::string help;  // one line
     // What is wrong with a value, or "" when it is fine. Checks run in checkCommandLine.
     std::function<std::string(const std::string& value)> check;
 };

@@ -18,6 +18,7 @@
 #include "game/behavior/sensors.h"
 #include "game/behavior/tutorial.h"
 #include "game/bot_steering.h"
+#include "game/novice_bot.h"
 #include "game/scoring.h"
 #include "game/world.h"
 
@@ -47,7 +48,8 @@ Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
                 .count(),
             engine::FrameStats::threadCpuMs() - cpu0);
     });
-    engine::console("bot: playing");
+    if (rt_.options().option("bot") == "novice") novice_ = std::make_unique<Novice>();
+    engine::console(novice_ ? "bot: playing as a novice" : "bot: playing");
 }
 
 Bot::~Bot() {
@@ -213,10 +215,12 @@ void Bot::frame() {
     if (!playable) {
         release();
         swipeStep_ = -1;
+        if (novice_) novice_->rest();
         return;
     }
     ++playing_;
     if (!levelStart_) levelStart_ = frames_;
+    if (novice_) return novice_->play(*this, w_, *squire, playing_);
     // His place on the screen (the wind control turns a touch into the world by the inverse).
     double sx = squire->x() + w_.world_x, sy = squire->y() - w_.world_y;
 

@@ -32,6 +32,7 @@ namespace game {
 
 class World;
 class GameObject;
+class Novice;
 namespace player {
 struct Squire;
 }
@@ -78,6 +79,9 @@ class Bot {
     static constexpr int kReadCardFrames = 45;
 
   private:
+    // The beginner (--bot novice) plays through this hand in place of the steering.
+    friend class Novice;
+    std::unique_ptr<Novice> novice_;
     // The level's end and the panels; true while they keep the squire out of play.
     void followLevel();
     // The tutorial card up, if any, answered; true while a card keeps the squire out of play.

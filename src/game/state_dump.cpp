@@ -1,6 +1,7 @@
 #include "game/state_dump.h"
 
 #include "common/open_screens.h"
+#include "common/random.h"
 #include "engine/files.h"
 #include "engine/runtime.h"
 #include "game/text_dump.h"
@@ -30,6 +31,7 @@ nlohmann::json stateSummary(const World& w) {
 bool writeStateDump(const World& w, const std::string& path, const std::string& scene) {
     nlohmann::json summary = stateSummary(w);
     if (!scene.empty()) summary["scene"] = scene;
+    summary["seed"] = rnd::runSeed();
     // The front-most screen or panel, and every one open beneath it in the order they opened.
     summary["screen"] = open_screens::front();
     summary["screens"] = open_screens::list();

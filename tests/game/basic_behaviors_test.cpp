@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "common/random.h"
 #include "game/behavior/basic.h"
@@ -74,6 +76,37 @@ TEST_F(TilingTest, DecorationsStayInsideBaseTilesAndSpecialsCarryNone) {
     }
     EXPECT_GT(specials, 0);
     EXPECT_GT(decorations, 0);
+}
+
+// Each background reseeds the one generator from the clock, moved on by the run's seed: what
+// was drawn before it changes nothing of its tiles, another run seed changes them.
+TEST_F(TilingTest, ABackgroundReseedsFromTheClockMovedByTheRunSeed) {
+    json decos = json::array();
+    decos.push_back(
+        {{"src", "art/background_accents/t1s1/dungeon_door.png"}, {"w", 78}, {"h", 128}});
+    json extra = {{"tile_specials", {"art/backgrounds/t1s1/dungeon_tile_2.png"}},
+                  {"tile_decorations", decos}};
+    auto layout = [&] {
+        auto o = tiled("tile_scroll", extra);
+        auto& s = o->state<TileState>();
+        std::vector<std::tuple<std::string, double, double>> out;
+        for (auto* row : {s.row1.get(), s.row2.get()})
+            for (auto& c : row->children())
+                if (auto* img = dynamic_cast<engine::ImageObject*>(c.get()))
+                    out.emplace_back(img->path(), img->x, img->y);
+        return std::pair{out, rnd::uniform()};
+    };
+    rnd::seedForRun(true, 5);
+    auto first = layout();
+    rnd::uniform();
+    rnd::between(0, 9);
+    auto again = layout();
+    rnd::seedForRun(true, 6);
+    auto other = layout();
+    rnd::seedForRun(true);
+    EXPECT_EQ(rnd::runSeed(), 1u);
+    EXPECT_EQ(first, again) << "the draws before a background change its tiles";
+    EXPECT_NE(first.first, other.first) << "another run seed lays the same tiles";
 }
 
 TEST_F(TilingTest, BackgroundRowsLeapFrogAtMostOncePer101Frames) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -122,9 +123,10 @@ TEST_F(BinaryTest, HelpListsEveryOptionOnALineAndExitsZero) {
     EXPECT_EQ(run.wait(), 0);
     std::string out = run.output();
     EXPECT_EQ(out.rfind("usage: quillmoor", 0), 0u) << out;
-    for (const char* line : {"\n  --headless ", "\n  --frames N ", "\n  --start T:S:L ",
-                             "\n  --bot ", "\n  --levels N ", "\n  --dump-state FILE ",
-                             "\n  --input FILE ", "\n  --screenshot FILE ", "\n  --help "})
+    for (const char* line :
+         {"\n  --headless ", "\n  --frames N ", "\n  --start T:S:L ", "\n  --bot [novice] ",
+          "\n  --seed N ", "\n  --levels N ", "\n  --dump-state FILE ", "\n  --input FILE ",
+          "\n  --screenshot FILE ", "\n  --help "})
         EXPECT_NE(out.find(line), std::string::npos) << line;
     EXPECT_EQ(out.find("start-up:"), std::string::npos) << "nothing is started";
     GameRun shortly({"-h"}, dir_ / "short.txt");
@@ -195,6 +197,11 @@ TEST_F(BinaryTest, ABadCommandLineExitsTwoBeforeAnyWindow) {
         {{"--documents", path("file.txt")},
          "--documents: " + path("file.txt") + " is not a folder"},
         {{"--documents", "/proc/nope"}, "--documents: /proc/nope cannot be made"},
+        {{"--seed", "-1"}, "--seed: wants a whole number from 0 to 4294967295"},
+        {{"--seed", "seven"}, "--seed: wants a whole number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "--seed: wants a whole number from 0 to 4294967295"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--bot", "expert"}, "--bot: wants no value, or novice"},
     };
     std::ofstream(path("file.txt")) << "a file";
     for (const auto& c : cases) {
@@ -225,6 +232,31 @@ TEST_F(BinaryTest, ABotRunDumpsTheSameStateEveryTime) {
     auto state = nlohmann::json::parse(dumps[0], nullptr, false);
     ASSERT_TRUE(state.is_object()) << dumps[0].substr(0, 200);
     EXPECT_EQ(dumps[0], dumps[1]) << "two runs of one level differ";
+    EXPECT_EQ(state["seed"], 1) << "a headless run without --seed takes 1";
+}
+
+// --seed seeds the random numbers and the clock the backgrounds reseed them from: one seed plays
+// alike every time, another seed plays otherwise (the debris of broken planks flies elsewhere).
+TEST_F(BinaryTest, ABotRunRepeatsForItsSeedAndDiffersForAnother) {
+    struct Run {
+        const char* seed;
+        std::string dump;
+    };
+    Run runs[] = {{"7", ""}, {"7", ""}, {"8", ""}};
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        std::string dump = path("seeded" + std::to_string(i) + ".json");
+        GameRun run(
+            {"--headless", "--fixed-step", "--bot", "--start", "1:1:2", "--frames", "900", "--seed",
+             runs[i].seed, "--documents", docs("docs" + std::to_string(i)), "--dump-state", dump},
+            dir_ / "out.txt");
+        ASSERT_EQ(run.wait(), 0) << run.output();
+        runs[i].dump = slurp(dump);
+        auto state = nlohmann::json::parse(runs[i].dump, nullptr, false);
+        ASSERT_TRUE(state.is_object()) << runs[i].dump.substr(0, 200);
+        EXPECT_EQ(state["seed"], std::atoi(runs[i].seed));
+    }
+    EXPECT_EQ(runs[0].dump, runs[1].dump) << "two runs of one seed differ";
+    EXPECT_NE(runs[0].dump, runs[2].dump) << "two seeds play alike";
 }
 
 // --frame-stats times every frame, drawn ones too when headless.
@@ -416,16 +448,19 @@ TEST_F(BinaryTest, ABadDocumentsFolderNeitherHangsNorCrashesTheStart) {
 }
 
 // Each stage's twenty levels played in a row by the bot from the stage's first level, as the
-// tower's content is proven: every level is finished within the bot's tries.
+// tower's content is proven: every level is finished within the bot's tries, under each of the
+// first seeds (two, one in the sanitizer build, whose runs are slow; the level tool's
+// play_levels.py sweeps more).
 namespace {
-class StageRunTest : public BinaryTest, public ::testing::WithParamInterface<int> {};
+class StageRunTest : public BinaryTest,
+                     public ::testing::WithParamInterface<std::tuple<int, int>> {};
 }  // namespace
 
 TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
-    int stage = GetParam();
+    auto [stage, seed] = GetParam();
     std::string start = stage == 1 ? "1:1:2" : "1:" + std::to_string(stage) + ":1";
     GameRun run({"--headless", "--fixed-step", "--start", start, "--bot", "--levels", "20",
-                 "--documents", docs()},
+                 "--seed", std::to_string(seed), "--documents", docs()},
                 dir_ / "out.txt");
     int code = run.wait(std::chrono::minutes(15));
     std::istringstream in(run.output());
@@ -447,8 +482,43 @@ TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
     EXPECT_EQ(finished, expected) << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tower, StageRunTest, ::testing::Range(1, 6),
-                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Tower, StageRunTest,
+                         ::testing::Combine(::testing::Range(1, 6),
+                                            ::testing::Range(1, QUILL_STAGE_SEEDS + 1)),
+                         [](const auto& info) {
+                             return "Stage" + std::to_string(std::get<0>(info.param)) + "Seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// The beginner plays as the tutorial teaches, a person's reaction late, and still gets through
+// the tutorial and the first five levels of the first stage, as a new player should.
+namespace {
+class NoviceRunTest : public BinaryTest, public ::testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(NoviceRunTest, TheNoviceFinishesTheTutorialAndTheFirstFiveLevels) {
+    GameRun run({"--headless", "--fixed-step", "--start", "1:1:1", "--bot", "novice", "--levels",
+                 "6", "--seed", std::to_string(GetParam()), "--documents", docs()},
+                dir_ / "out.txt");
+    int code = run.wait(std::chrono::minutes(10));
+    std::istringstream in(run.output());
+    std::string line, lines;
+    std::vector<std::string> finished;
+    while (std::getline(in, line)) {
+        if (line.rfind("bot: level ", 0) != 0) continue;
+        lines += line + "\n";
+        if (auto at = line.find(" finished: "); at != std::string::npos)
+            finished.push_back(line.substr(11, at - 11));
+    }
+    EXPECT_NE(run.output().find("bot: playing as a novice"), std::string::npos);
+    EXPECT_EQ(code, 0) << lines;
+    EXPECT_EQ(finished, (std::vector<std::string>{"tutorial_01", "01_01", "01_02", "01_03", "01_04",
+                                                  "01_05"}))
+        << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tower, NoviceRunTest, ::testing::Range(1, QUILL_STAGE_SEEDS + 1),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // A picture given as the input script: the first ten bad lines are shown, each cut short and
 // printable, then how many there were in all; the run goes on.

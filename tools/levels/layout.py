@@ -47,6 +47,12 @@ KNOBS = {
     # How much of a level's difficulty comes from its rank in its stage (the rest from its
     # dragonSpeed in the whole tower).
     "stage_weight": 1.0,
+    # The stages whose levels take their place in the stage from the rank of their dragonSpeed
+    # rather than its value: their speeds hold a few far outliers.
+    "by_rank": (3, 4, 5),
+    # The share of a level's difficulty that comes from its place in its stage's order, per
+    # stage (stage 3 ends with two slow dragons between fast ones).
+    "by_number": {3: 0.35},
     # Nothing below this y: the squire's first screen (he stands at y 672 to 860).
     "clear_below": -360,
     # The checkpoint: at this y unless an opening object needs it higher, and then at least
@@ -55,6 +61,8 @@ KNOBS = {
     "checkpoint_clearance": 300,
     # Room between the highest laid-out object and the checkpoint.
     "top_margin": 360,
+    # No hazard this near below the checkpoint: a trap there costs the whole climb.
+    "calm_top": 1800,
     # Records per level in stages 1 and 2 (easy, hard); stages 3 to 5 follow the given size.
     "records_12": (150, 245),
     "bytes_per_record": 800,
@@ -89,6 +97,10 @@ KNOBS = {
     "hazard_on_path": (0.1, 0.5),
     # Waterfalls push down: over the middle they close the way for a while.
     "waterfall_on_path": (0.0, 0.1),
+    # Stone or iron this far above a gust blowing upward: the gust is left out.
+    "gust_headroom": 300,
+    # The fewest points of climb between two waterfalls over the middle of the shaft.
+    "waterfall_middle_apart": 2500,
     # Potions: one every this many rows.
     "potion_every": (3, 7),
     # Swinging hazards: swing time (ms) and arm length.
@@ -105,16 +117,16 @@ PALETTES = {
     1: {"hazards": {"web": 3}, "iron": 0.4, "stone": 0.0, "difficulty": (0.2, 1.2),
         "switchback": 1.0},
     2: {"hazards": {"web": 2, "axe": 2, "xbow": 2, "gust": 2}, "iron": 0.25, "stone": 0.1,
-        "difficulty": (0.15, 0.9), "switchback": 0.5},
+        "difficulty": (0.15, 0.95), "switchback": 0.5},
     3: {"hazards": {"web": 1, "axe": 1, "xbow": 1, "gust": 1, "fire": 3, "cannon": 2,
-                    "magnet": 2}, "iron": 0.25, "stone": 0.2, "difficulty": (0.1, 0.9),
+                    "magnet": 2}, "iron": 0.25, "stone": 0.2, "difficulty": (0.05, 1.0),
         "switchback": 0.3},
     4: {"hazards": {"web": 3, "waterfall": 3, "magnet": 2, "swingmagnet": 2, "gust": 1,
-                    "fire": 1}, "iron": 0.3, "stone": 0.2, "difficulty": (0.05, 0.7),
+                    "fire": 1}, "iron": 0.3, "stone": 0.2, "difficulty": (0.05, 0.85),
         "switchback": 0.2},
     5: {"hazards": {"web": 2, "gust": 2, "waterfall": 2, "magnet": 2, "swingmagnet": 2,
                     "axe": 2, "fire": 2, "cannon": 2, "xbow": 2}, "iron": 0.3, "stone": 0.25,
-        "difficulty": (0.0, 0.7), "switchback": 0.2},
+        "difficulty": (0.0, 0.85), "switchback": 0.2},
 }
 
 RUNES = ["breakboost", "boost", "accel", "overdrive", "teleport", "slowmo", "blast"]
@@ -127,9 +139,19 @@ def difficulty(level_id, levels):
     stage = [e["dragonSpeed"] for k, e in levels.items() if k[:2] == level_id[:2]]
     lo, hi = min(stage), max(stage)
     in_stage = (speed - lo) / (hi - lo) if hi > lo else 0.5
+    if int(level_id[:2]) in KNOBS["by_rank"] and len(stage) > 1:
+        # Its rank among the stage's speeds (ties share theirs): one far faster or slower
+        # level does not squeeze the others' difficulty together.
+        below = sum(1 for v in stage if v < speed)
+        same = sum(1 for v in stage if v == speed)
+        in_stage = (below + (same - 1) / 2.0) / (len(stage) - 1)
     in_tower = (speed - 0.75) / (3.0 - 0.75)
     w = KNOBS["stage_weight"]
     t = max(0.0, min(1.0, w * in_stage + (1 - w) * in_tower))
+    # Partly where it stands in the stage's order, so that a slow dragon late in a stage
+    # still meets a climb of the stage's end.
+    nw = KNOBS["by_number"].get(int(level_id[:2]), 0.0)
+    t = (1 - nw) * t + nw * (int(level_id[3:]) - 1) / 19.0
     lo, hi = PALETTES[int(level_id[:2])]["difficulty"]
     return lo + (hi - lo) * t
 
@@ -327,6 +349,8 @@ def widest_opening(polys, y):
 MIN_WAY_THROUGH = 110
 # The narrowest gap a row leaves between its planks.
 MIN_GAP = 140
+# Holes between a row's stone and iron planks narrower than this are no way up.
+HOLE_PASSABLE = 170
 
 
 def hard_polys(records):
@@ -556,15 +580,21 @@ class Level:
                 hard = material if material != "wood" and (
                     near_wall or kind in ("ledges", "switchback")) else "wood"
                 laid.append([hard, even(cx), even(cy), even(rot)])
-        for hard, cx, cy, rot in laid:
+        for plank_ in laid:
+            hard, cx, cy, rot = plank_
             if hard != "wood" and kind != "switchback":
                 # Stone and iron keep out of the middle of the shaft.
                 poly = corners(cx, cy, PLANK_W, PLANK_H, rot)
                 xs = [p[0] for p in poly]
                 if max(xs) > CENTRE_X - corridor and min(xs) < CENTRE_X + corridor:
-                    hard = "wood"
+                    plank_[0] = "wood"
+        softened = self.soften_narrow_holes(laid)
+        for i, (hard, cx, cy, rot) in enumerate(laid):
             b = box(cx, cy, PLANK_W, PLANK_H, rot, 8)
             if not self.free(b):
+                continue
+            if i in softened:
+                self.add(plank(self.name("wood"), cx, cy, rot), b)
                 continue
             if hard == "iron":
                 rec = iron(self.name("iron"), cx, cy, rot)
@@ -579,6 +609,26 @@ class Level:
             if self.free(b):
                 self.add(web(self.name("web"), cx, wy, w, 120, mat), b)
         self.webs_in_gaps = []
+
+    def soften_narrow_holes(self, laid):
+        """The planks of a row keep clear of one another, which leaves holes between them.
+        Between stone and iron a hole narrower than HOLE_PASSABLE looks like a way up and stops
+        the squire whatever he does; the stone or iron either side of one is made wood, which
+        a boost breaks. The places of the planks that are made wood."""
+        boxes, kept = list(self.boxes), []
+        for i, (hard, cx, cy, rot) in enumerate(laid):
+            b = box(cx, cy, PLANK_W, PLANK_H, rot, 8)
+            if not any(overlaps(b, o) for o in boxes):
+                boxes.append(b)
+                kept.append(i)
+        soft = set()
+        for i, j in zip(kept, kept[1:]):
+            a, b = laid[i], laid[j]
+            if a[0] == "wood" or b[0] == "wood":
+                continue
+            if 0 < b[1] - a[1] - PLANK_W < HOLE_PASSABLE:
+                soft.update((i, j))
+        return soft
 
     # -- hazards --
 
@@ -598,11 +648,23 @@ class Level:
             x = even(rng.uniform(SHAFT_LEFT + w / 2, SHAFT_RIGHT - w / 2))
             # Sideways mostly; now and then up with the climb, or slantwise.
             rot = rng.choice([90, -90, 90, -90, 0, 60, -60])
+            # A gust blows toward the middle of the shaft, never toward the nearer wall, where
+            # it would pin him under the planks by the wall whatever he does.
+            if (x - CENTRE_X) * rot > 0:
+                rot = -rot
             b = box(x, y, w, h, 0, 0)
             self.add(gust(self.name("gust"), x, even(y), rot, w, h), b)
         elif kind == "waterfall":
             w, h = even(rng.uniform(140, 220)), even(rng.uniform(260, max(262, room - 40)))
-            x = even(self.hazard_x(w / 2, self.k("waterfall_on_path")))
+            x = self.hazard_x(w / 2, self.k("waterfall_on_path"))
+            if abs(x - CENTRE_X) < w / 2 + 130:
+                # Over the way up it throws him down whatever he does: one such stretch at a
+                # time, with room to climb back between; else it stands by the nearer wall.
+                if self.middle_waterfall_y - y < KNOBS["waterfall_middle_apart"]:
+                    x = SHAFT_LEFT + w / 2 + 10 if x < CENTRE_X else SHAFT_RIGHT - w / 2 - 10
+                else:
+                    self.middle_waterfall_y = y
+            x = even(x)
             b = box(x, y, w, h, 0, 0)
             self.add(waterfall(self.name("waterfall"), x, even(y), w, h), b)
         elif kind == "magnet":
@@ -699,6 +761,7 @@ class Level:
         self.counters = {}
         self.checkpoint_given = False
         self.webs_in_gaps = []
+        self.middle_waterfall_y = 1e9
         self.side = 1
         self.lay_opening()
         cp_y = self.checkpoint_y()
@@ -742,6 +805,8 @@ class Level:
             mid, room = (y + nxt) / 2, (y - nxt) - 80
             if nxt > top:
                 placed_one = False
+                if kind and mid - cp_y < KNOBS["calm_top"]:
+                    kind = None  # the last stretch to the checkpoint holds no trap
                 if kind:
                     placed_one = self.hazard(kind, mid, room)
                     if placed_one and rng.random() < self.k("second_hazard"):
@@ -750,9 +815,25 @@ class Level:
                 if rows % max(1, int(round(self.k("potion_every")))) == 0:
                     self.pickup(potion, "potion", mid + rng.uniform(-40, 40), SIZES["potion"])
             y = nxt
+        self.drop_gusts_into_hard()
         if not self.checkpoint_given:
             self.objects.append(checkpoint(cp_y))
         return len(self.objects)
+
+    def drop_gusts_into_hard(self):
+        """No gust blows up into stone or iron: it would pin him under it whatever he does."""
+        hard = [o for o in self.objects if o.get("con_break_mat", 0) >= 2 and
+                o.get("img", "").startswith("art/platforms/")]
+        keep = []
+        for o in self.objects:
+            if kind_of(o) == "gust" and abs(o["rotation"]) < 90:
+                top = o["start_y"] - o["shape"]["height"] / 2
+                half = o["shape"]["width"] / 2 + PLANK_W / 2
+                if any(top - KNOBS["gust_headroom"] <= h["start_y"] <= top and
+                       abs(h["start_x"] - o["start_x"]) < half for h in hard):
+                    continue
+            keep.append(o)
+        self.objects = keep
 
     def build(self):
         n = len(self.entry["opening"])

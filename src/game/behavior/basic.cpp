@@ -116,6 +116,11 @@ void forgetRows(GameObject& obj) {
 }
 
 void scrollInit(GameObject& obj) {
+    // Each background reseeds the game's one generator from the clock, so that its tiles (and
+    // whatever draws numbers after them) differ from play to play; the run's seed moves the
+    // clock, so that a run on the virtual clock repeats for one seed.
+    auto* rt = engine::Runtime::current();
+    rnd::seedFromClock(rt ? rt->now() : 0);
     buildRows(obj, [](GameObject& o, TileState&) { return buildScrollRow(o); });
 }
 
