@@ -28,7 +28,7 @@ constexpr engine::Color kValueGold{255, 197, 21};
 constexpr double kPopMs = 450, kStarStagger = 550;
 constexpr double kCageScale = 0.85;
 // The widest the coin total is drawn: with the coin 50 points left of it, 20 points from the
-// panel's edges; and the widest it grows as it pulses.
+// panel's edges; and the width from edge to edge within which it pulses.
 constexpr double kCoinLineWidth = 440, kPulseWidth = 600;
 
 engine::Runtime* rt() {
@@ -308,13 +308,23 @@ void ScorePanel::enterFrame() {
     if (auto* r = rt()) {
         r->removeEnterFrame(frameListener_);
         frameListener_ = 0;
-        // At its largest the total still stands inside the panel's edges.
-        double width = fitCoinLine(), rest = earnedValue->xScale;
-        double peak = width > 0 ? std::min(1.5 * rest, kPulseWidth / width) : 1.5;
-        r->transitionTo(earnedValue, {{engine::Prop::XScale, peak}, {engine::Prop::YScale, peak}},
-                        {.time = 150});
-        r->transitionTo(earnedValue, {{engine::Prop::XScale, rest}, {engine::Prop::YScale, rest}},
-                        {.time = 280, .delay = 300, .easing = engine::Easing::OutBounce});
+        // It swells away from its coin: its left edge stays where it is, beside the coin, as
+        // its middle moves right with the growth; at its largest it still stands inside the
+        // panel's right edge.
+        double width = fitCoinLine(), rest = earnedValue->xScale, x = earnedValue->x;
+        double drawn = width * rest;
+        double peakWidth = std::min(1.5 * drawn, (kPulseWidth + drawn) / 2);
+        double peak = drawn > 0 ? rest * peakWidth / drawn : 1.5;
+        double peakX = x + (peakWidth - drawn) / 2;
+        // Middle and scale move on the same clock and easing, so the left edge holds throughout.
+        r->transitionTo(
+            earnedValue,
+            {{engine::Prop::X, peakX}, {engine::Prop::XScale, peak}, {engine::Prop::YScale, peak}},
+            {.time = 150});
+        r->transitionTo(
+            earnedValue,
+            {{engine::Prop::X, x}, {engine::Prop::XScale, rest}, {engine::Prop::YScale, rest}},
+            {.time = 280, .delay = 300, .easing = engine::Easing::OutBounce});
     }
 }
 

@@ -5,12 +5,14 @@ text fails when it leaves the 640 x 960 content, leaves the picture it is writte
 overlaps another text (its own shadow or outline excepted). Every screen's last frame is kept
 as a PNG in the screens folder, for review.
 
-    layout_check.py --binary BUILD/quillmoor --screens BUILD/screens [--only NAME] [--jobs N]
+    layout_check.py --binary BUILD/quillmoor --screens BUILD/screens [--resources BUILD/resources]
+                    [--only NAME] [--jobs N]
 """
 import argparse
 import concurrent.futures
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -105,6 +107,12 @@ SCREENS.update({
     "score_panel_rich": ("progress", [], 900, ["--start", "1:1:2", "--bot"]),
     # The third level, flown farther: a longer distance and coin count.
     "score_panel_far": ("fresh", [], 940, ["--start", "1:1:4", "--bot"]),
+    # The same level in the simulator, where the dragon barely climbs: the squire keeps the
+    # level's whole height, the longest distance the panel meets. Seen as the total pulses.
+    "score_panel_750m": ("fresh", [], 958, ["--start", "1:1:4", "--bot", "--environment",
+                                            "simulator"]),
+    # The same level paying many times its coins (see LEVELS): a total in five digits.
+    "score_panel_five_digit_coins": ("fresh", [], 954, ["--start", "1:1:4", "--bot"]),
     "achievement_banner_play": ("fresh", [], 820, ["--start", "1:1:2", "--bot"]),
     "cut_scene_skip": ("fresh", [], 600, ["--start", "1:1:1"]),
 })
@@ -121,6 +129,58 @@ DOCUMENTS = {
 }
 
 
+# Levels a screen is played with in place of the build's own: the level file and the members
+# changed in it, in a resource folder that is otherwise the build's.
+LEVELS = {
+    "score_panel_five_digit_coins": ("01_03", {"levelMultiplier": 20}),
+}
+
+
+def distance_kept(texts):
+    """The panel's distance from the dragon: its largest figure in metres."""
+    metres = [int(m.group(1)) for t in texts for m in [re.fullmatch(r"(\d+)m", t["text"])] if m]
+    return max(metres, default=0)
+
+
+def coins_earned(texts):
+    """The panel's coin total: the figure after a plus sign that is not metres."""
+    coins = [int(m.group(1)) for t in texts for m in [re.fullmatch(r"\+(\d+)(\D.*)", t["text"])]
+             if m and m.group(2) != "m"]
+    return max(coins, default=0)
+
+
+# What a screen must show to be the case it is named for: the words and a test of its texts.
+FIGURES = {
+    "score_panel_750m": ("a distance of 750 m or more",
+                         lambda texts: 750 <= distance_kept(texts) < 1000),
+    "score_panel_five_digit_coins": ("a coin total in five digits",
+                                     lambda texts: 10000 <= coins_earned(texts) < 100000),
+}
+
+
+def overlay(source, folder, kept):
+    """Links every entry of source into folder, except along the path kept, which becomes real
+    folders of links without the file it ends in, for that file to be written in its place."""
+    os.makedirs(folder)
+    for name in os.listdir(source):
+        if name == kept[0]:
+            if len(kept) > 1:
+                overlay(os.path.join(source, name), os.path.join(folder, name), kept[1:])
+        else:
+            os.symlink(os.path.join(source, name), os.path.join(folder, name))
+
+
+def level_resources(resources, folder, level, changes):
+    """The build's resources under folder, with the level's file changed as given."""
+    overlay(resources, folder, ["data", "tower1", "levels", f"{level}.json"])
+    path = os.path.join(folder, "data", "tower1", "levels", f"{level}.json")
+    with open(os.path.join(resources, "data", "tower1", "levels", f"{level}.json")) as f:
+        contents = json.load(f)
+    contents.update(changes)
+    with open(path, "w") as f:
+        json.dump(contents, f)
+
+
 def script_text(events):
     lines = []
     for frame, kind, what in events:
@@ -132,7 +192,7 @@ def script_text(events):
     return "\n".join(lines) + "\n"
 
 
-def run_screen(binary, screens_dir, name, language, work):
+def run_screen(binary, resources, screens_dir, name, language, work):
     record, events, frames, extra = SCREENS[name]
     folder = os.path.join(work, f"{name}_{language}")
     docs = os.path.join(folder, "docs")
@@ -151,6 +211,9 @@ def run_screen(binary, screens_dir, name, language, work):
     args = [binary, "--headless", "--fixed-step", "--frames", str(frames), "--documents", docs,
             "--language", language, "--input", script, "--dump-state", dump, "--screenshot",
             shot] + extra
+    if name in LEVELS:
+        level_resources(resources, os.path.join(folder, "resources"), *LEVELS[name])
+        args += ["--resources", os.path.join(folder, "resources")]
     # The game's own temporary folder goes inside the run's, so that the run leaves nothing.
     env = dict(os.environ, TMPDIR=folder)
     done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=180,
@@ -159,7 +222,12 @@ def run_screen(binary, screens_dir, name, language, work):
         return [f"{name} ({language}): the run ended with {done.returncode}:\n"
                 + done.stdout.decode(errors="replace")[-2000:]]
     with open(dump) as f:
-        return check(f"{name} ({language})", json.load(f).get("texts", []))
+        texts = json.load(f).get("texts", [])
+    faults = check(f"{name} ({language})", texts)
+    if name in FIGURES and not FIGURES[name][1](texts):
+        faults.append(f"{name} ({language}): the screen does not show {FIGURES[name][0]}: "
+                      + ", ".join(f"\"{t['text']}\"" for t in texts))
+    return faults
 
 
 def box(t):
@@ -223,15 +291,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--screens", required=True)
+    # The build's resources stand beside its binary.
+    parser.add_argument("--resources")
     parser.add_argument("--only", action="append", default=[])
     parser.add_argument("--jobs", type=int, default=4)
     args = parser.parse_args()
     os.makedirs(args.screens, exist_ok=True)
+    resources = os.path.abspath(args.resources
+                                or os.path.join(os.path.dirname(args.binary), "resources"))
     names = [n for n in SCREENS if not args.only or n in args.only]
     faults = []
     with tempfile.TemporaryDirectory(prefix="quill-layout-") as work:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            runs = [pool.submit(run_screen, args.binary, args.screens, n, lang, work)
+            runs = [pool.submit(run_screen, args.binary, resources, args.screens, n, lang, work)
                     for n in names for lang in LANGUAGES]
             for r in runs:
                 faults += r.result()
