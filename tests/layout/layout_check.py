@@ -106,13 +106,13 @@ SCREENS.update({
     "score_panel": ("fresh", [], 900, ["--start", "1:1:2", "--bot"]),
     "score_panel_rich": ("progress", [], 900, ["--start", "1:1:2", "--bot"]),
     # The third level, flown farther: a longer distance and coin count.
-    "score_panel_far": ("fresh", [], 940, ["--start", "1:1:4", "--bot"]),
+    "score_panel_far": ("fresh", [], 786, ["--start", "1:1:4", "--bot"]),
     # The same level in the simulator, where the dragon barely climbs: the squire keeps the
     # level's whole height, the longest distance the panel meets. Seen as the total pulses.
-    "score_panel_750m": ("fresh", [], 958, ["--start", "1:1:4", "--bot", "--environment",
+    "score_panel_750m": ("fresh", [], 800, ["--start", "1:1:4", "--bot", "--environment",
                                             "simulator"]),
     # The same level paying many times its coins (see LEVELS): a total in five digits.
-    "score_panel_five_digit_coins": ("fresh", [], 954, ["--start", "1:1:4", "--bot"]),
+    "score_panel_five_digit_coins": ("fresh", [], 800, ["--start", "1:1:4", "--bot"]),
     "achievement_banner_play": ("fresh", [], 820, ["--start", "1:1:2", "--bot"]),
     "cut_scene_skip": ("fresh", [], 600, ["--start", "1:1:1"]),
 })
