@@ -114,7 +114,17 @@ std::string FrameStats::playReport() const {
             worstCpuAt = i + 1;
     out += "\n" + line("play cpu", playCpu());
     if (worstCpuAt) out += " (frame " + std::to_string(worstCpuAt) + ")";
-    return out + "\n";
+    out += "\n";
+    // The drawing from the first level's load on: what the player sees once the splash is gone.
+    if (!frames.empty() && frames.front() <= render_.size()) {
+        std::vector<double> after(render_.begin() + long(frames.front() - 1), render_.end());
+        size_t worstDrawAt = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (worstDrawAt == 0 || after[i] > after[worstDrawAt - 1]) worstDrawAt = i + 1;
+        out += line("render after splash", summarise(after)) + " (frame " +
+               std::to_string(worstDrawAt + frames.front() - 1) + ")\n";
+    }
+    return out;
 }
 
 }  // namespace engine

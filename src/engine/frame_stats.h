@@ -64,7 +64,8 @@ class FrameStats {
     // the same for render; then, when a bot played, "bot ms"; then, when the game tells loading
     // frames, "play ms" (the world time of the frames in play, with the frame of the worst) and
     // "loading ms" (with the loading frames' numbers), and "play cpu ms" (with the frame of the
-    // worst); last "heap peak" and the process's peak resident size, in KiB.
+    // worst), and "render after splash" (the drawing from the first loading frame on, with the
+    // frame of the worst); last "heap peak" and the process's peak resident size, in KiB.
     std::string report() const;
 
     // The p99 is the value that 99 % of the frames stay at or under (nearest rank).
