@@ -89,8 +89,11 @@ std::string FrameStats::report() const {
     if (loadingCheck_) out += playReport();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return out + "frame-stats: heap peak " + std::to_string(heapPeak_ / 1024) +
-           " KiB, peak resident " + std::to_string(usage.ru_maxrss) + " KiB\n";
+    // Under a checking allocator (the sanitizers, valgrind) the figures read nothing.
+    const std::string heap =
+        heapPeak_ ? std::to_string(heapPeak_ / 1024) + " KiB" : std::string("not told");
+    return out + "frame-stats: heap peak " + heap + ", peak resident " +
+           std::to_string(usage.ru_maxrss) + " KiB\n";
 }
 
 std::string FrameStats::playReport() const {
