@@ -2,11 +2,15 @@
 // flying the squire up it, and every frame drawn by the software GL driver into the hidden
 // window. Each frame's drawing is timed up to the moment the driver has finished its pixels (a
 // one-pixel read-back waits for them). Run with LP_NUM_THREADS=1 for one render thread. Goal:
-// mean within 4 ms, p99 within 8 ms.
+// mean within 4 ms, p99 within 8 ms. Each level frame is followed by a frame of the driver's floor
+// on the same renderer (driver_floor.h), so that the two are measured side by side: the ratio
+// of their means is printed too. QUILL_BENCH_SHORT=1 draws a few frames only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 
+#include "driver_floor.h"
 #include "engine/frame_stats.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
@@ -23,9 +27,9 @@ static void BM_LevelFrame250(benchmark::State& state) {
     bench_levels::useFullLevels();
     auto opts = engine::Runtime::headlessOptions(config::content());
     opts.game["bot"] = "";
-    constexpr int kFrames = 900;
+    const int kFrames = std::getenv("QUILL_BENCH_SHORT") ? 30 : 900;
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frames;
+    std::vector<double> frames, floor;
     double draws = 0;
     for (auto _ : state) {
         GameRun run(opts);
@@ -36,6 +40,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
         w.initTower(1, 1, 3);
         rt.collectFrameStats();
         rt.step();
+        bench_floor::Floor floorFrame(rt.renderer()->sdl());
         for (int i = 0; i < kFrames; ++i) {
             rt.step();
             auto t0 = Clock::now();
@@ -45,6 +50,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
             double wait = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             frames.push_back(rt.frameStats()->renderTimes().back() + wait);
             draws += double(rt.renderer()->drawCalls());
+            if (floorFrame.ready()) floor.push_back(floorFrame.frame());
         }
         state.PauseTiming();
         bot.reset();
@@ -56,6 +62,10 @@ static void BM_LevelFrame250(benchmark::State& state) {
     state.counters["render_p99_ms"] = s.p99;
     state.counters["render_worst_ms"] = s.worst;
     state.counters["draw_calls"] = draws / double(frames.size());
+    auto f = engine::FrameStats::summarise(floor);
+    state.counters["floor_mean_ms"] = f.mean;
+    state.counters["floor_p99_ms"] = f.p99;
+    if (f.mean > 0) state.counters["mean_to_floor"] = s.mean / f.mean;
 }
 BENCHMARK(BM_LevelFrame250)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,9 +4,22 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+
+#include <malloc.h>
+#include <sys/resource.h>
 #include <numeric>
 
 namespace engine {
+
+namespace {
+std::string line(const char* what, const FrameStats::Summary& s) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "frame-stats: %s ms over %zu frames: mean %.3f, p99 %.3f, worst %.3f", what,
+                  s.frames, s.mean, s.p99, s.worst);
+    return std::string(buf);
+}
+}  // namespace
 
 FrameStats::Summary FrameStats::summarise(std::vector<double> ms) {
     Summary s;
@@ -26,7 +39,13 @@ double FrameStats::threadCpuMs() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+void FrameStats::sampleHeap() {
+    const struct mallinfo2 info = mallinfo2();
+    heapPeak_ = std::max(heapPeak_, info.uordblks + info.hblkhd);
+}
+
 void FrameStats::addWorld(double ms, double cpuMs) {
+    sampleHeap();
     world_.push_back(std::max(0.0, ms - botPending_));
     worldCpu_.push_back(std::max(0.0, cpuMs - botCpuPending_));
     botCpuPending_ = 0;
@@ -65,16 +84,20 @@ std::vector<size_t> FrameStats::loadingFrames() const {
 }
 
 std::string FrameStats::report() const {
-    auto line = [](const char* what, const Summary& s) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf,
-                      "frame-stats: %s ms over %zu frames: mean %.3f, p99 %.3f, worst %.3f", what,
-                      s.frames, s.mean, s.p99, s.worst);
-        return std::string(buf);
-    };
     std::string out = line("world", world()) + "\n" + line("render", render()) + "\n";
     if (anyBot_) out += line("bot", bot()) + "\n";
-    if (!loadingCheck_) return out;
+    if (loadingCheck_) out += playReport();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    // Under a checking allocator (the sanitizers, valgrind) the figures read nothing.
+    const std::string heap =
+        heapPeak_ ? std::to_string(heapPeak_ / 1024) + " KiB" : std::string("not told");
+    return out + "frame-stats: heap peak " + heap + ", peak resident " +
+           std::to_string(usage.ru_maxrss) + " KiB\n";
+}
+
+std::string FrameStats::playReport() const {
+    std::string out;
     size_t worstAt = 0;
     for (size_t i = 0; i < world_.size(); ++i)
         if (!loading_[i] && (worstAt == 0 || world_[i] > world_[worstAt - 1])) worstAt = i + 1;
@@ -94,7 +117,17 @@ std::string FrameStats::report() const {
             worstCpuAt = i + 1;
     out += "\n" + line("play cpu", playCpu());
     if (worstCpuAt) out += " (frame " + std::to_string(worstCpuAt) + ")";
-    return out + "\n";
+    out += "\n";
+    // The drawing from the first level's load on: what the player sees once the splash is gone.
+    if (!frames.empty() && frames.front() <= render_.size()) {
+        std::vector<double> after(render_.begin() + long(frames.front() - 1), render_.end());
+        size_t worstDrawAt = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (worstDrawAt == 0 || after[i] > after[worstDrawAt - 1]) worstDrawAt = i + 1;
+        out += line("render after splash", summarise(after)) + " (frame " +
+               std::to_string(worstDrawAt + frames.front() - 1) + ")\n";
+    }
+    return out;
 }
 
 }  // namespace engine

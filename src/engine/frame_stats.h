@@ -52,23 +52,34 @@ class FrameStats {
     // The 1-based numbers of the loading frames, in order.
     std::vector<size_t> loadingFrames() const;
     bool anyBot() const { return anyBot_; }
+    // The most the game's own heap held at the end of a frame's world part (read once a frame:
+    // the allocator walks its free lists to tell): the allocator's bytes in use, its large
+    // mapped blocks included (the mapped libraries and the driver's own mappings are not in it).
+    size_t heapPeakBytes() const { return heapPeak_; }
+    // Reads the allocator's figures now and keeps the peak.
+    void sampleHeap();
     const std::vector<double>& worldTimes() const { return world_; }
     const std::vector<double>& renderTimes() const { return render_; }
     // Two lines: "frame-stats: world ms over N frames: mean 0.012, p99 0.050, worst 0.300" and
     // the same for render; then, when a bot played, "bot ms"; then, when the game tells loading
     // frames, "play ms" (the world time of the frames in play, with the frame of the worst) and
     // "loading ms" (with the loading frames' numbers), and "play cpu ms" (with the frame of the
-    // worst).
+    // worst), and "render after splash" (the drawing from the first loading frame on, with the
+    // frame of the worst); last "heap peak" and the process's peak resident size, in KiB.
     std::string report() const;
 
     // The p99 is the value that 99 % of the frames stay at or under (nearest rank).
     static Summary summarise(std::vector<double> ms);
 
   private:
+    // The lines of the frames in play and of the loading frames.
+    std::string playReport() const;
+
     std::vector<double> world_, worldCpu_, render_, bot_;
     std::vector<bool> loading_;
     double botPending_ = 0, botCpuPending_ = 0;
     bool anyBot_ = false;
+    size_t heapPeak_ = 0;
     std::function<bool()> loadingCheck_;
 };
 

@@ -54,6 +54,13 @@ SDL_BlendMode subtractive() {
 
 }  // namespace
 
+const std::vector<SDL_BlendMode>& Renderer::blendModes() {
+    static const std::vector<SDL_BlendMode> modes = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND,
+                                                     SDL_BLENDMODE_ADD,  multiplyByAlpha(),
+                                                     premultiplied(),    subtractive()};
+    return modes;
+}
+
 SDL_Color toSdl(const Color& c, double alpha) {
     return SDL_Color{clamp255(c.r), clamp255(c.g), clamp255(c.b), clamp255(c.a * alpha)};
 }

@@ -51,6 +51,8 @@ class Renderer {
     void targetSize(int& w, int& h) const;
     // Geometry submitted by the last draw (for benchmarks and tests of what is skipped).
     size_t drawCalls() const { return drawCalls_; }
+    // Every blend mode the renderer draws with.
+    static const std::vector<SDL_BlendMode>& blendModes();
 
   private:
     // Where obj's drawn bounds fall on the target under its parent's full transform, and whether

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/drawing_states.h"
 #include "engine/driver_textures.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -131,6 +132,7 @@ Runtime::~Runtime() {
     if (stage_) stage_->removeSelf();
     stage_.reset();
     removeRemovalHook(removalHook_);
+    drawingStates_.reset();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -231,6 +233,7 @@ bool Runtime::ensureVideo() {
     }
     dropVideoPrograms(sdlRenderer_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    if (!opts_.headless) drawingStates_ = std::make_unique<DrawingStates>(sdlRenderer_);
     // In real time the frames go on while pictures are decoded; with a fixed frame clock every
     // picture is decoded where it is first held, so that such runs draw as they always did.
     textures::decodeInBackground(!opts_.headless && clock_.mode() == Clock::Mode::Real);
@@ -556,6 +559,8 @@ void Runtime::step() {
 void Runtime::render(bool present) {
     if (!renderer_) return;
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    // Drawn into the pixels that the clear then wipes.
+    if (drawingStates_ && !drawingStates_->buildNext()) drawingStates_.reset();
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     renderer_->draw(*stage_, contentToWindow());

@@ -28,6 +28,7 @@
 namespace engine {
 
 class Renderer;
+class DrawingStates;
 
 struct FrameEvent {
     uint64_t time = 0;   // the clock's ms
@@ -148,6 +149,8 @@ class Runtime {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    // In a window, the driver's drawing states still to be built over the first frames.
+    std::unique_ptr<DrawingStates> drawingStates_;
     bool videoTried_ = false;
     bool quit_ = false;
     int exitCode_ = 0;

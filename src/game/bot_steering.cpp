@@ -3,9 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
-#include <queue>
 #include <string>
 
 #include "common/utils.h"
@@ -229,23 +228,118 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
     }
 }
 
-int Steering::search(int start, double slack) {
+namespace {
+
+// The eight steps from a cell, in the order they are tried, with their plain cost and the least
+// that a cell's own costs may bring it down to.
+struct Step {
+    int dr, dc;
+    double base, floor;
+};
+constexpr std::array<Step, 8> steps() {
+    std::array<Step, 8> out{};
+    int k = 0;
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            if (!dr && !dc) continue;
+            double step = kCell * (dc && dr ? 1.414 : 1);
+            if (!dr) step *= kSideways;
+            if (dr > 0) step *= kBackwards;
+            out[k++] = {dr, dc, step, -step * 0.9};
+        }
+    }
+    return out;
+}
+constexpr std::array<Step, 8> kSteps = steps();
+
+// The open cells of a search come out cheapest first, ties by cell number.
+bool before(const std::pair<double, int>& a, const std::pair<double, int>& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
+
+// Every step of a way costs at least a tenth of its plain cost, more than a point: a cell opened
+// from one that costs d lands in a bucket of whole points above d's.
+constexpr int kBuckets = 1 << 15;
+
+}  // namespace
+
+void Steering::open(double d, int i) {
+    if (!(d < kBuckets)) {
+        // Dearer than any bucket: kept in a heap behind them.
+        far_.push_back({d, i});
+        std::push_heap(far_.begin(), far_.end(), [](auto& a, auto& b) { return before(b, a); });
+        return;
+    }
+    const int k = static_cast<int>(d);
+    if (k < nextBucket_) {
+        // Never so, as steps cost more than a point; kept in order all the same.
+        turn_.insert(std::upper_bound(turn_.begin() + turnAt_, turn_.end(),
+                                      std::pair<double, int>{d, i}, before),
+                     {d, i});
+        return;
+    }
+    if (bucketHead_[k] < 0) touched_.push_back(k);
+    pool_.push_back({d, i, bucketHead_[k]});
+    bucketHead_[k] = static_cast<int>(pool_.size()) - 1;
+    lastBucket_ = std::max(lastBucket_, k);
+}
+
+bool Steering::nextOpen(std::pair<double, int>& item) {
+    while (turnAt_ >= turn_.size()) {
+        while (nextBucket_ <= lastBucket_ && bucketHead_[nextBucket_] < 0) ++nextBucket_;
+        if (nextBucket_ > lastBucket_) {
+            if (far_.empty()) return false;
+            std::pop_heap(far_.begin(), far_.end(), [](auto& a, auto& b) { return before(b, a); });
+            item = far_.back();
+            far_.pop_back();
+            return true;
+        }
+        // The bucket's turn: its cells in order.
+        turn_.clear();
+        turnAt_ = 0;
+        for (int n = bucketHead_[nextBucket_]; n >= 0; n = pool_[n].next)
+            turn_.push_back({pool_[n].d, pool_[n].i});
+        bucketHead_[nextBucket_++] = -1;
+        std::sort(turn_.begin(), turn_.end(), before);
+    }
+    item = turn_[turnAt_++];
+    return true;
+}
+
+int Steering::search(int start, double slack, int wanted, double dearest) {
     const int cells = cols_ * rows_;
     dist_.assign(cells, 1e30);
     from_.assign(cells, -1);
-    using Item = std::pair<double, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    dist_[start] = 0;
-    open.push({0, start});
+    double* dist = dist_.data();
+    int* from = from_.data();
+    const Cell* cell = cells_.data();
+    if (bucketHead_.empty()) bucketHead_.assign(kBuckets, -1);
+    for (int k : touched_) bucketHead_[k] = -1;
+    touched_.clear();
+    pool_.clear();
+    turn_.clear();
+    far_.clear();
+    turnAt_ = 0;
+    nextBucket_ = 0;
+    lastBucket_ = -1;
+    dist[start] = 0;
+    open(0, start);
     int best = start;
     double bestScore = 1e30;
-    while (!open.empty()) {
-        auto [d, i] = open.top();
-        open.pop();
-        if (d > dist_[i]) continue;
+    std::pair<double, int> item;
+    while (nextOpen(item)) {
+        auto [d, i] = item;
+        if (d > dist[i]) continue;
         // No way from here on can score better than the best found, by the slack given: a
         // score is never below its cost.
         if (d >= bestScore + slack) break;
+        // Past the best way, the slack is only for the marked cells' costs: once they are all
+        // known, nothing further is read.
+        if (wanted > 0 && want_[i]) --wanted;
+        if (wanted == 0 && slack > 0 && d >= bestScore) break;
+        // Every way still to be found costs at least d: none that ends the search can cost less
+        // than the dearest asked for.
+        if (d >= dearest && (best >= cols_ || dist[best] >= dearest)) return -1;
         int r = i / cols_, c = i % cols_;
         // A way is as good as what it costs plus how far it still is to the top, which weighs
         // more than any detour across the shaft: he stops short only where nothing leads on.
@@ -253,25 +347,22 @@ int Steering::search(int start, double slack) {
         if (r == 0) score += 0.2 * std::abs(left_ + c * kCell - lastTarget_);
         if (score < bestScore) bestScore = score, best = i;
         if (r == 0) continue;
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                if (!dr && !dc) continue;
-                int nr = r + dr, nc = c + dc;
-                if (nr < 0 || nr >= rows_ || nc < 0 || nc >= cols_) continue;
-                int j = nr * cols_ + nc;
-                double step = kCell * (dc && dr ? 1.414 : 1);
-                if (!dr) step *= kSideways;
-                if (dr > 0) step *= kBackwards;
-                step += std::max(near_[j] + inside_[j], -step * 0.9);
-                step += std::max(entry_[j] - entry_[i], 0.0);
-                if (hard_[j]) step += kBlocked;
-                if (wood_[j] && !wood_[i]) step += woodCost_;
-                double nd = d + step;
-                if (nd < dist_[j]) {
-                    dist_[j] = nd;
-                    from_[j] = i;
-                    open.push({nd, j});
-                }
+        const Cell& here = cell[i];
+        for (const Step& st : kSteps) {
+            int nr = r + st.dr, nc = c + st.dc;
+            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+            int j = nr * cols_ + nc;
+            const Cell& there = cell[j];
+            double step = st.base;
+            step += std::max(there.cost, st.floor);
+            step += std::max(there.entry - here.entry, 0.0);
+            if (there.hard) step += kBlocked;
+            if (there.wood && !here.wood) step += woodCost_;
+            double nd = d + step;
+            if (nd < dist[j]) {
+                dist[j] = nd;
+                from[j] = i;
+                open(nd, j);
             }
         }
     }
@@ -358,28 +449,48 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     // A pickup further than the best way's cost and its worth can never pay for its detour.
     double most = 0;
     for (const auto& p : pickups) most = std::max(most, p.worth);
-    int best = search(start, most);
+    cells_.resize(cells);
+    for (int i = 0; i < cells; ++i)
+        cells_[i] = {near_[i] + inside_[i], entry_[i], hard_[i] != 0, wood_[i] != 0};
+    // The main search runs on into its slack only until the pickups' costs are known.
+    want_.assign(cells, 0);
+    int wanted = 0;
+    for (const auto& p : pickups)
+        if (!want_[p.cell]) want_[p.cell] = 1, ++wanted;
+    int best = search(start, most, wanted);
     std::vector<int> way;
     for (int i = best; i >= 0; i = from_[i]) way.push_back(i);
     if (!pickups.empty() && best / cols_ == 0) {
         double plain = dist_[best];
         std::vector<double> toPickup;
         for (const auto& p : pickups) toPickup.push_back(dist_[p.cell]);
+        // The ways from him stay at hand while the searches from the pickups run.
+        startFrom_.swap(from_);
         double bestGain = 0;
         for (size_t k = 0; k < pickups.size(); ++k) {
             if (toPickup[k] >= kBlocked) continue;
-            int end = search(pickups[k].cell, 0);
-            if (end / cols_ != 0) continue;
-            double gain = plain - (toPickup[k] + dist_[end]) + pickups[k].worth;
+            // The way on from the pickup costs something: one that gains nothing even for free
+            // needs no search.
+            if (plain - toPickup[k] + pickups[k].worth <= bestGain) continue;
+            auto gainWith = [&](double onward) {
+                return plain - (toPickup[k] + onward) + pickups[k].worth;
+            };
+            // The cost of the way on from the pickup at which it gains no more than the best
+            // so far (a way on never costs less than its search has reached).
+            double dearest = std::max(plain - toPickup[k] + pickups[k].worth - bestGain, 0.0);
+            double pad = 1e-9 * (1 + dearest);
+            for (int n = 0; gainWith(dearest) > bestGain; ++n, pad *= 2)
+                dearest = n < 64 ? dearest + pad : 1e30;
+            int end = search(pickups[k].cell, 0, 0, dearest);
+            if (end < 0 || end / cols_ != 0) continue;
+            double gain = gainWith(dist_[end]);
             if (gain <= bestGain) continue;
             bestGain = gain;
             // The way to the pickup, then on from it.
-            std::vector<int> on;
-            for (int i = end; i >= 0; i = from_[i]) on.push_back(i);
-            search(start, most);
-            way = on;
+            way.clear();
+            for (int i = end; i >= 0; i = from_[i]) way.push_back(i);
             way.pop_back();
-            for (int i = pickups[k].cell; i >= 0; i = from_[i]) way.push_back(i);
+            for (int i = pickups[k].cell; i >= 0; i = startFrom_[i]) way.push_back(i);
         }
     }
     std::reverse(way.begin(), way.end());

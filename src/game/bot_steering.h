@@ -4,7 +4,9 @@
 // slow him, the pickups worth a detour) and chooses the way up: a column of the shaft to steer
 // for, whether wood on that way needs a swipe boost, and whether the way is clear enough for a
 // boost that only gains height. It reads the world and never changes it.
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -61,8 +63,14 @@ class Steering {
     void gather(World& w, GameObject& squire, double reach);
     // The cheapest ways over the grid from one cell (dist_ and from_); returns the cell of the
     // top row, or the nearest to it, that ends the best of them. Only the cells whose ways
-    // cost less than the best one's plus the slack are settled.
-    int search(int start, double slack);
+    // cost less than the best one's plus the slack are settled, and of the slack only what the
+    // `wanted` cells marked in want_ need. With `dearest`, -1 as soon as it is certain that the
+    // best way costs at least that much.
+    int search(int start, double slack, int wanted = 0, double dearest = 1e30);
+    // The search's open cells, taken cheapest first (ties by cell number): buckets of whole
+    // points of cost, each sorted when its turn comes.
+    void open(double d, int i);
+    bool nextOpen(std::pair<double, int>& item);
     // Adds a shape made from a fixture or a line.
     void keep(Shape s, double top, double bottom);
 
@@ -70,8 +78,23 @@ class Steering {
     int cols_ = 0, rows_ = 0;
     double left_ = 0, gridTop_ = 0;
     std::vector<double> near_, entry_, inside_, dist_;
-    std::vector<char> hard_, wood_;
-    std::vector<int> from_;
+    std::vector<char> hard_, wood_, want_;
+    std::vector<int> from_, startFrom_;
+    // What a way pays for entering each cell, gathered once a look for its searches.
+    struct Cell {
+        double cost = 0, entry = 0;  // near bodies and inside hazards; entering a hazard
+        bool hard = false, wood = false;
+    };
+    std::vector<Cell> cells_;
+    struct Opened {
+        double d;
+        int i, next;  // the next cell of its bucket, -1 at the end
+    };
+    std::vector<int> bucketHead_, touched_;
+    std::vector<Opened> pool_;
+    std::vector<std::pair<double, int>> turn_, far_;  // the bucket in turn; beyond the buckets
+    size_t turnAt_ = 0;
+    int nextBucket_ = 0, lastBucket_ = -1;
     double woodCost_ = 0;  // what breaking through wood costs a way
 
     std::vector<Shape> shapes_;

@@ -43,6 +43,14 @@ const nlohmann::json& load(const std::string& module) {
     return c.emplace(file, std::move(rec)).first->second;
 }
 
+void forget(const std::string& module) {
+    cache().erase(fileFor(module));
+}
+
+bool held(const std::string& module) {
+    return cache().contains(fileFor(module));
+}
+
 void clear() {
     cache().clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Content modules: JSON files under the resource folder, named by module path with dots or
 // slashes ("data.tower1.levels.01_01" is data/tower1/levels/01_01.json). Each file is read once
-// and shared read-only.
+// and shared read-only until it is let go.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -12,6 +12,10 @@ namespace content {
 const nlohmann::json& load(const std::string& module);
 // The file a module name stands for, relative to the resource folder.
 std::string fileFor(const std::string& module);
+// Lets one module's record go (a level that is over); a later load reads the file again.
+void forget(const std::string& module);
+// Whether the module's record is in memory now.
+bool held(const std::string& module);
 // Forgets every loaded module (tests that change the resource folder).
 void clear();
 

@@ -174,7 +174,9 @@ class World {
     // once there is nothing left to do.
     bool prepareNextStep();
     // Reads the record of the stage's next level, if any, in the frame that loads this one:
-    // decoding it takes milliseconds, too long for a frame in play.
+    // decoding it takes milliseconds, too long for a frame in play. The records of every other
+    // level are let go: a replay needs this level's and the hand-over the next one's, so memory
+    // stays the same however long the climb.
     void readNextRecord();
     void applyScroll();
     void listen();

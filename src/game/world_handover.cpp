@@ -112,8 +112,20 @@ void World::prepareNextLevel() {
 }
 
 void World::readNextRecord() {
-    if (const json* next = levelEntry(cur_stage, cur_level + 1))
-        content::load(utils::str(*next, "src"));
+    const json* here = levelEntry(cur_stage, cur_level);
+    const json* next = levelEntry(cur_stage, cur_level + 1);
+    const std::string kept[] = {here ? utils::str(*here, "src") : "",
+                                next ? utils::str(*next, "src") : ""};
+    if (tower && tower->contains("stages") && (*tower)["stages"].is_array())
+        for (const json& stage : (*tower)["stages"]) {
+            if (!stage.is_object() || !stage.contains("levels") || !stage["levels"].is_array())
+                continue;
+            for (const json& level : stage["levels"]) {
+                std::string src = utils::str(level, "src");
+                if (!src.empty() && src != kept[0] && src != kept[1]) content::forget(src);
+            }
+        }
+    if (next) content::load(kept[1]);
 }
 
 bool World::prepareNextStep() {

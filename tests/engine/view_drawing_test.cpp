@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/display.h"
+#include "engine/drawing_states.h"
 #include "engine/frame_stats.h"
 #include "engine/render.h"
 #include "engine/runtime_fixture.h"
@@ -381,9 +382,11 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
     size_t frame = 0;
     stats.setLoadingCheck([&] { return loads[frame++]; });
     const double took[] = {50, 2, 3, 40, 4}, bot[] = {0, 1, 1, 0, 0};
+    const double drew[] = {30, 5, 6, 9, 7};
     for (int i = 0; i < 5; ++i) {
         stats.addBot(bot[i], bot[i] / 2);
         stats.addWorld(took[i], took[i] / 2);
+        stats.addRender(drew[i]);
     }
     EXPECT_EQ(stats.worldTimes(), (std::vector<double>{50, 1, 2, 40, 4}));
     EXPECT_DOUBLE_EQ(stats.bot().worst, 1);
@@ -398,7 +401,9 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
           "frame-stats: loading ms over 2 frames: mean 45.000, p99 50.000, "
           "worst 50.000 (frames 1 4)",
           "frame-stats: play cpu ms over 3 frames: mean 1.167, p99 2.000, worst 2.000 "
-          "(frame 5)"})
+          "(frame 5)",
+          "frame-stats: render after splash ms over 5 frames: mean 11.400, p99 30.000, "
+          "worst 30.000 (frame 1)"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 
@@ -450,4 +455,26 @@ TEST_F(ViewDrawingTest, APictureDrawnAfterATextureIsMadeShowsItsPixels) {
         EXPECT_TRUE(tilePixels() == first) << c.what;
         if (made) made->removeSelf();
     }
+}
+
+// The driver's drawing states built ahead (as a window does over its first frames) take one
+// blend mode a step, leave the renderer drawing where it drew, and change no frame drawn after.
+TEST_F(ViewDrawingTest, DrawingStatesBuiltAheadChangeNothingDrawnAfter) {
+    ASSERT_NE(rt->renderer(), nullptr);
+    auto rect = redRect(&rt->stage(), 100, 200, 300, 400);
+    shoot();
+    std::vector<Uint32> before(static_cast<Uint32*>(shot_->pixels),
+                               static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
+    SDL_Renderer* r = rt->renderer()->sdl();
+    DrawingStates states(r);
+    size_t steps = 1;
+    while (states.buildNext()) ++steps;
+    EXPECT_EQ(steps, Renderer::blendModes().size());
+    EXPECT_FALSE(states.buildNext());
+    EXPECT_EQ(SDL_GetRenderTarget(r), nullptr);
+    shoot();
+    std::vector<Uint32> after(static_cast<Uint32*>(shot_->pixels),
+                              static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
+    EXPECT_TRUE(before == after) << "a frame drawn after differs";
+    EXPECT_TRUE(red(250, 400));
 }

@@ -132,6 +132,27 @@ TEST_F(HandOverTest, TheFinishedLevelIsFreedOverTheFramesAfterTheHandOver) {
     EXPECT_EQ(world->level_id, "01_02");
 }
 
+// A long climb holds no more records than a short one: a replay needs the level in play and the
+// hand-over the next one; the finished levels' records are let go.
+TEST_F(HandOverTest, OnlyTheRecordsOfTheLevelInPlayAndTheNextOneStayRead) {
+    startLevel(1, 2);
+    EXPECT_TRUE(content::held("data/tower1/levels/01_01"));
+    EXPECT_TRUE(content::held("data/tower1/levels/01_02"));
+    for (const char* next : {"01_02", "01_03"}) {
+        world->checkPointFinish();
+        while (world->cur_script && rt->now() < 20000) frames(1);
+        ASSERT_EQ(world->level_id, next);
+    }
+    EXPECT_FALSE(content::held("data/tower1/levels/01_01"));
+    EXPECT_FALSE(content::held("data/tower1/levels/01_02"));
+    EXPECT_TRUE(content::held("data/tower1/levels/01_03"));
+    EXPECT_TRUE(content::held("data/tower1/levels/01_04"));
+    // A replay of the level in play reads nothing again and plays the same level.
+    world->reset();
+    EXPECT_EQ(world->level_id, "01_03");
+    EXPECT_TRUE(content::held("data/tower1/levels/01_04"));
+}
+
 TEST_F(HandOverTest, LastLevelOfAStageGoesThroughTheNextStagesCutScene) {
     startLevel(1, 21);
     world->checkPointFinish();

@@ -269,6 +269,14 @@ TEST_F(BinaryTest, FrameStatsReportWorldAndRenderTimeAtExit) {
     for (const char* line : {"frame-stats: world ms over 30 frames: mean ",
                              "frame-stats: render ms over 30 frames: mean "})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    // The game's own heap at its peak, from the allocator's figures (which a checking allocator
+    // under the sanitizers does not keep), and the whole process's.
+    auto at = out.find("frame-stats: heap peak ");
+    ASSERT_NE(at, std::string::npos) << out;
+    if (out.compare(at + 23, 8, "not told") != 0) {
+        EXPECT_GT(std::atol(out.c_str() + at + 23), 0) << out.substr(at);
+    }
+    EXPECT_NE(out.find(", peak resident ", at), std::string::npos) << out.substr(at);
 }
 
 // With the bot, its thinking is a line of its own, and the frame that loads the level is kept
