@@ -214,8 +214,10 @@ def run_screen(binary, resources, screens_dir, name, language, work):
     if name in LEVELS:
         level_resources(resources, os.path.join(folder, "resources"), *LEVELS[name])
         args += ["--resources", os.path.join(folder, "resources")]
-    # The game's own temporary folder goes inside the run's, so that the run leaves nothing.
-    env = dict(os.environ, TMPDIR=folder)
+    # The game's own cache folder goes inside the run's, so that the run leaves nothing.
+    env = dict(os.environ, TMPDIR=folder, XDG_CACHE_HOME=folder)
+    if os.environ.get("QUILL_GAME_PRELOAD"):  # a sanitizer build's runtime, for the game only
+        env["LD_PRELOAD"] = os.environ["QUILL_GAME_PRELOAD"]
     done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=180,
                           env=env)
     if done.returncode != 0 or not os.path.exists(dump):
