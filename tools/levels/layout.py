@@ -99,6 +99,9 @@ KNOBS = {
     "waterfall_on_path": (0.0, 0.1),
     # Stone or iron this far above a gust blowing upward: the gust is left out.
     "gust_headroom": 300,
+    # A sideways gust with a waterfall this near above its top and beyond its far edge: the
+    # gust blows up instead.
+    "gust_to_waterfall": 120,
     # The fewest points of climb between two waterfalls over the middle of the shaft.
     "waterfall_middle_apart": 2500,
     # Potions: one every this many rows.
@@ -816,24 +819,49 @@ class Level:
                     self.pickup(potion, "potion", mid + rng.uniform(-40, 40), SIZES["potion"])
             y = nxt
         self.drop_gusts_into_hard()
+        self.turn_gusts_from_waterfalls()
         if not self.checkpoint_given:
             self.objects.append(checkpoint(cp_y))
         return len(self.objects)
 
     def drop_gusts_into_hard(self):
         """No gust blows up into stone or iron: it would pin him under it whatever he does."""
-        hard = [o for o in self.objects if o.get("con_break_mat", 0) >= 2 and
-                o.get("img", "").startswith("art/platforms/")]
         keep = []
         for o in self.objects:
-            if kind_of(o) == "gust" and abs(o["rotation"]) < 90:
-                top = o["start_y"] - o["shape"]["height"] / 2
-                half = o["shape"]["width"] / 2 + PLANK_W / 2
-                if any(top - KNOBS["gust_headroom"] <= h["start_y"] <= top and
-                       abs(h["start_x"] - o["start_x"]) < half for h in hard):
-                    continue
+            if kind_of(o) == "gust" and abs(o["rotation"]) < 90 and self.hard_above(o):
+                continue
             keep.append(o)
         self.objects = keep
+
+    def hard_above(self, gust_):
+        """Whether stone or iron lies within the headroom above a gust."""
+        top = gust_["start_y"] - gust_["shape"]["height"] / 2
+        half = gust_["shape"]["width"] / 2 + PLANK_W / 2
+        return any(o.get("con_break_mat", 0) >= 2 and o.get("img", "").startswith(
+            "art/platforms/") and top - KNOBS["gust_headroom"] <= o["start_y"] <= top and
+            abs(o["start_x"] - gust_["start_x"]) < half for o in self.objects)
+
+    def turn_gusts_from_waterfalls(self):
+        """No gust blows him sideways under a waterfall just above and beside it: the gust
+        carries him under the water as he rises and the water throws him down whatever he does.
+        Such a gust blows up with the climb instead, or the other way across where stone or
+        iron lies above it (the record count stays, so the rest of the level stays as it is)."""
+        falls = [o for o in self.objects if kind_of(o) == "waterfall"]
+        reach = KNOBS["gust_to_waterfall"]
+        for o in self.objects:
+            if kind_of(o) != "gust" or o["rotation"] == 0:
+                continue
+            gx, gy = o["start_x"], o["start_y"]
+            gw, gh = o["shape"]["width"], o["shape"]["height"]
+            top, bottom = gy - gh / 2, gy + gh / 2
+            side = 1 if o["rotation"] > 0 else -1  # the way it blows across the shaft
+            if any((f["start_x"] - gx) * side > 0 and
+                   top - reach <= f["start_y"] + f["shape"]["height"] / 2 and
+                   f["start_y"] - f["shape"]["height"] / 2 <= bottom and
+                   abs(f["start_x"] - gx) - f["shape"]["width"] / 2 - gw / 2 < reach
+                   for f in falls):
+                turned = dict(o, rotation=0)
+                o["rotation"] = -o["rotation"] if self.hard_above(turned) else 0
 
     def build(self):
         n = len(self.entry["opening"])
