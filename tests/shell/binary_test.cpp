@@ -460,6 +460,24 @@ TEST_F(BinaryTest, ABadDocumentsFolderNeitherHangsNorCrashesTheStart) {
 // first seeds (two, one in the sanitizer build, whose runs are slow; the level tool's
 // play_levels.py sweeps more).
 namespace {
+// The bot's level lines of a run, and the ids of the levels it finished, in order.
+struct BotLevels {
+    std::string lines;
+    std::vector<std::string> finished;
+};
+
+BotLevels botLevels(const std::string& output) {
+    BotLevels out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("bot: level ", 0) != 0) continue;
+        out.lines += line + "\n";
+        if (auto at = line.find(" finished: "); at != std::string::npos)
+            out.finished.push_back(line.substr(11, at - 11));
+    }
+    return out;
+}
+
 class StageRunTest : public BinaryTest,
                      public ::testing::WithParamInterface<std::tuple<int, int>> {};
 }  // namespace
@@ -471,15 +489,7 @@ TEST_P(StageRunTest, TheBotFinishesEveryLevelOfTheStage) {
                  "--seed", std::to_string(seed), "--documents", docs()},
                 dir_ / "out.txt");
     int code = run.wait(std::chrono::minutes(15));
-    std::istringstream in(run.output());
-    std::string line, lines;
-    std::vector<std::string> finished;
-    while (std::getline(in, line)) {
-        if (line.rfind("bot: level ", 0) != 0) continue;
-        lines += line + "\n";
-        if (auto at = line.find(" finished: "); at != std::string::npos)
-            finished.push_back(line.substr(11, at - 11));
-    }
+    auto [lines, finished] = botLevels(run.output());
     EXPECT_EQ(code, 0) << lines;
     std::vector<std::string> expected;
     for (int n = 1; n <= 20; ++n) {
@@ -509,15 +519,7 @@ TEST_P(NoviceRunTest, TheNoviceFinishesTheTutorialAndTheFirstFiveLevels) {
                  "6", "--seed", std::to_string(GetParam()), "--documents", docs()},
                 dir_ / "out.txt");
     int code = run.wait(std::chrono::minutes(10));
-    std::istringstream in(run.output());
-    std::string line, lines;
-    std::vector<std::string> finished;
-    while (std::getline(in, line)) {
-        if (line.rfind("bot: level ", 0) != 0) continue;
-        lines += line + "\n";
-        if (auto at = line.find(" finished: "); at != std::string::npos)
-            finished.push_back(line.substr(11, at - 11));
-    }
+    auto [lines, finished] = botLevels(run.output());
     EXPECT_NE(run.output().find("bot: playing as a novice"), std::string::npos);
     EXPECT_EQ(code, 0) << lines;
     EXPECT_EQ(finished, (std::vector<std::string>{"tutorial_01", "01_01", "01_02", "01_03", "01_04",
