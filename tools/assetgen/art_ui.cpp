@@ -106,9 +106,10 @@ void parchment(cairo_t* cr, double x, double y, double w, double h, bool rolls =
         }
 }
 
-void woodPanel(cairo_t* cr, double w, double h, double r = 8) {
+void woodPanel(cairo_t* cr, double w, double h, double r = 8, Colour top = hex(0xa8703c),
+               Colour bottom = hex(0x6a4220)) {
     roundRect(cr, 1.5, 1.5, w - 3, h - 3, r);
-    fillShaded(cr, hex(0xa8703c), hex(0x6a4220), 0, h, 3);
+    fillShaded(cr, top, bottom, 0, h, 3);
     cairo_save(cr);
     roundRect(cr, 1.5, 1.5, w - 3, h - 3, r);
     cairo_clip(cr);
@@ -569,7 +570,8 @@ bool drawUi(cairo_t* cr, const Subject& s) {
         else if (n.starts_with("Cage"))
             cage(cr, w, h, n.ends_with("enabled"), m / 100);
         else {
-            woodPanel(cr, w, h, 14);
+            // A pale plank: a level's title and best distance are written on it in dark brown.
+            woodPanel(cr, w, h, 14, hex(0xd8b27c), hex(0xb8874f));
             if (n.ends_with("disabled")) {  // a locked level: the plank chained and padlocked
                 roundRect(cr, 1.5, 1.5, w - 3, h - 3, 14);
                 fill(cr, Colour{0.2, 0.2, 0.2, 0.5});
