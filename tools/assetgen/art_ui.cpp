@@ -653,6 +653,14 @@ bool drawUi(cairo_t* cr, const Subject& s) {
             cairo_translate(cr, 0, h * 0.55);
             woodPanel(cr, w, h * 0.4, h * 0.2);
             cairo_restore(cr);
+        } else if (n == "cell" || n == "cell_expanded") {
+            // A wooden frame round pale parchment: an item's name (dark brown) and its stats'
+            // labels (olive) are written on it.
+            woodPanel(cr, w, h, 14);
+            roundRect(cr, 9, 9, w - 18, h - 18, 9);
+            fillShaded(cr, hex(0xf4e8c8), hex(0xeadbb4), 9, h - 9, 0);
+            roundRect(cr, 9, 9, w - 18, h - 18, 9);
+            stroke(cr, hex(0x6a4a2a), 2);
         } else {
             woodPanel(cr, w, h, std::min(14.0, h * 0.25));
         }
