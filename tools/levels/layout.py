@@ -62,7 +62,7 @@ KNOBS = {
     # from stage 2, stage 1's end climbs hard enough)
     # chases up a shaft laid this much harder than the stage's hardest (narrower gaps, more
     # closed rows and traps), so that the stage ends on its hardest climb.
-    "fastest_extra": 0.3,
+    "fastest_extra": 0.5,
     "checkpoint_clearance": 300,
     # Room between the highest laid-out object and the checkpoint.
     "top_margin": 360,
