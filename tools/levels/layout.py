@@ -58,6 +58,11 @@ KNOBS = {
     # The checkpoint: at this y unless an opening object needs it higher, and then at least
     # this far above the highest other object.
     "checkpoint_y": -15000,
+    # A stage's fastest dragon (the highest dragonSpeed of the stage, ties taken together;
+    # from stage 2, stage 1's end climbs hard enough)
+    # chases up a shaft laid this much harder than the stage's hardest (narrower gaps, more
+    # closed rows and traps), so that the stage ends on its hardest climb.
+    "fastest_extra": 0.5,
     "checkpoint_clearance": 300,
     # Room between the highest laid-out object and the checkpoint.
     "top_margin": 360,
@@ -413,6 +418,9 @@ class Level:
         self.number = int(level_id[3:])
         self.entry = entry = levels[level_id]
         self.t = difficulty(level_id, levels)
+        top = max(e["dragonSpeed"] for k, e in levels.items() if k[:2] == level_id[:2])
+        if entry["dragonSpeed"] == top and self.stage >= 2:
+            self.t += KNOBS["fastest_extra"]
         self.palette = PALETTES[self.stage]
         self.seed = KNOBS["seed"][self.stage]
         self.rng = random.Random("%s:%d" % (level_id, self.seed))
