@@ -36,6 +36,16 @@ Stage stageOfName(const std::string& stem) {
     return stageOf("t1s1");
 }
 
+// The outline of an arch: straight sides from the bottom up to where its half circle springs.
+void archPath(cairo_t* cr, double cx, double halfWidth, double springY, double bottomY) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - halfWidth, bottomY);
+    cairo_line_to(cr, cx - halfWidth, springY);
+    cairo_arc(cr, cx, springY, halfWidth, M_PI, 2 * M_PI);
+    cairo_line_to(cr, cx + halfWidth, bottomY);
+    cairo_close_path(cr);
+}
+
 // A wall of stone courses, seamless left to right and top to bottom (the course height and
 // block width divide the tile), each block shaded by its own seed.
 void stoneWall(cairo_t* cr, double w, double h, Colour stone, Colour mortar, uint32_t seed,
@@ -208,12 +218,7 @@ void observatoryFeature(cairo_t* cr, const Stage& st, int n, double w, double h,
             starChart(cr, cx, cy, 150, rng);
             break;
         case 3: {  // a telescope aimed out of an arched window
-            cairo_new_path(cr);
-            cairo_move_to(cr, cx - 110, cy + 150);
-            cairo_line_to(cr, cx - 110, cy - 60);
-            cairo_arc(cr, cx, cy - 60, 110, M_PI, 2 * M_PI);
-            cairo_line_to(cr, cx + 110, cy + 150);
-            cairo_close_path(cr);
+            archPath(cr, cx, 110, cy - 60, cy + 150);
             fillShaded(cr, st.sky0, st.sky1, cy - 170, cy + 150, 8);
             for (int i = 0; i < 14; ++i)
                 star(cr, cx + rng.range(-90, 90), cy + rng.range(-150, 60), rng.range(2, 5),
@@ -341,12 +346,7 @@ void tileFeature(cairo_t* cr, const Stage& st, const std::string& stem, int n, d
     }
     switch (n % 4) {
         case 2: {  // an arched window onto the sky
-            cairo_new_path(cr);
-            cairo_move_to(cr, cx - 70, cy + 110);
-            cairo_line_to(cr, cx - 70, cy - 40);
-            cairo_arc(cr, cx, cy - 40, 70, M_PI, 2 * M_PI);
-            cairo_line_to(cr, cx + 70, cy + 110);
-            cairo_close_path(cr);
+            archPath(cr, cx, 70, cy - 40, cy + 110);
             fillShaded(cr, st.sky0, st.sky1, cy - 110, cy + 110, 8);
             for (int i = 0; i < 8; ++i) {
                 ellipse(cr, cx + rng.range(-55, 55), cy + rng.range(-90, 90), 1.5, 1.5);
@@ -386,12 +386,7 @@ void tileFeature(cairo_t* cr, const Stage& st, const std::string& stem, int n, d
             break;
         }
         default: {  // an alcove in the wall, barred in the dungeon, holding a statue elsewhere
-            cairo_new_path(cr);
-            cairo_move_to(cr, cx - 80, cy + 100);
-            cairo_line_to(cr, cx - 80, cy - 30);
-            cairo_arc(cr, cx, cy - 30, 80, M_PI, 2 * M_PI);
-            cairo_line_to(cr, cx + 80, cy + 100);
-            cairo_close_path(cr);
+            archPath(cr, cx, 80, cy - 30, cy + 100);
             fillShaded(cr, darker(st.mortar, 0.6), darker(st.mortar, 0.2), cy - 110, cy + 100, 8);
             roundRect(cr, cx - 100, cy + 96, 200, 22, 4);
             fillShaded(cr, lighter(st.stone, 0.2), st.stone, cy + 96, cy + 118, 4);
