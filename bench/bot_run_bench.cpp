@@ -33,7 +33,7 @@ static void BM_BotRun0101(benchmark::State& state) {
         GameRun run(opts);
         auto& rt = run.rt;
         auto& w = run.w;
-        auto bot = game::startBotIfAsked(rt);
+        auto bot = game::startBotIfAsked(rt, run.w);
         state.ResumeTiming();
         auto load = Clock::now();
         w.initTower(1, 1, 2);

@@ -6,24 +6,26 @@
 
 #include "engine/runtime.h"
 #include "game/engine_physics.h"
+#include "game/services.h"
 #include "game/shell_ports.h"
 #include "game/world.h"
 
 struct GameRun {
-    explicit GameRun(const engine::RuntimeOptions& opts)
-        : rt(opts), physics((game::useShellServices(), rt)) {
-        game::setPhysics(&physics);
+    explicit GameRun(const engine::RuntimeOptions& opts) : rt(opts), physics(rt), services(rt) {
+        game::useShellServices(services);
+        services.physics = &physics;
+        services.world = &w;
         rt.scenes().shared()["returnState"] = "cinematicComplete";
     }
     void end() {
         w.cleanUp();
         w.gameView.reset();
-        game::setPhysics(nullptr);
     }
 
     engine::Runtime rt;
     game::EnginePhysics physics;
-    game::World& w = game::world();
+    game::Services services;
+    game::World w{services};
 };
 
 // Milliseconds of the wall clock since t0.

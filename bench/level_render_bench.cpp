@@ -36,7 +36,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
         auto& rt = run.rt;
         auto& w = run.w;
         w.gameView = engine::newGroup(&rt.stage());
-        auto bot = game::startBotIfAsked(rt);
+        auto bot = game::startBotIfAsked(rt, run.w);
         w.initTower(1, 1, 3);
         rt.collectFrameStats();
         rt.step();

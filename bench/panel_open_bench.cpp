@@ -27,6 +27,7 @@
 #include "game/behavior/sensors.h"
 #include "game/bot.h"
 #include "game/engine_physics.h"
+#include "game/services.h"
 #include "game/shell_ports.h"
 #include "game/world.h"
 #include "scenes/game_scene.h"
@@ -42,6 +43,9 @@ struct Game {
     std::filesystem::path docs =
         std::filesystem::temp_directory_path() / ("quill_panels_" + std::to_string(getpid()));
     std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<game::EnginePhysics> physics;
+    std::unique_ptr<game::Services> services;
+    std::unique_ptr<game::World> world;
     std::unique_ptr<engine::DesktopOverlay> overlay;
     std::unique_ptr<game::Bot> bot;
 
@@ -61,34 +65,42 @@ struct Game {
         rt->renderer();
         // World time only: the frames are not drawn.
         rt->collectFrameStats(false);
-        game::useShellServices();
+        physics = std::make_unique<game::EnginePhysics>(*rt);
+        services = std::make_unique<game::Services>(*rt);
+        services->physics = physics.get();
+        world = std::make_unique<game::World>(*services);
+        services->world = world.get();
+        game::useShellServices(*services);
         // As the binary's start-up has them: the overlay above every scene, the panels, then
         // the start-up itself, which starts the level as --start does.
         overlay = std::make_unique<engine::DesktopOverlay>(*rt);
-        ui::installDefeatPanel();
-        ui::installScorePanel();
-        ui::installTutorialPanel();
-        game::setPhysics(&game::box2dPhysics());
+        ui::installDefeatPanel(*services);
+        ui::installScorePanel(*services);
+        ui::installTutorialPanel(*services);
         startup::Hooks hooks;
         hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
-        hooks.startLevel = scenes::startLevel;
-        hooks.showTitle = scenes::showTitle;
+        hooks.startLevel = [this](engine::Runtime&, int t, int s, int l) {
+            scenes::startLevel(*services, t, s, l);
+        };
+        hooks.showTitle = [this](engine::Runtime&) { scenes::showTitle(*services); };
+        hooks.pauseWorld = [this] { scenes::pauseForSuspend(*services); };
         startup::run(*rt, hooks);
-        bot = game::startBotIfAsked(*rt);
+        bot = game::startBotIfAsked(*rt, *world);
     }
     ~Game() {
         bot.reset();
-        game::dragon::setDefeatPanelMaker(nullptr);
-        game::world().cleanUp();
+        world->cleanUp();
+        world.reset();
+        services.reset();
+        physics.reset();
         overlay.reset();
         rt.reset();
-        game::setPhysics(nullptr);
         engine::files::flushWrites();
         std::error_code ec;
         std::filesystem::remove_all(docs, ec);
     }
     bool inPlay() const {
-        auto& w = game::world();
+        auto& w = *world;
         return w.player && w.level_start_y != 0 && !w.onScriptComplete && !w.game_paused;
     }
     // Steps until the squire is in play (after the intro).
@@ -134,7 +146,7 @@ void pauseFrames(Figures& f) {
 void catchFrames(Figures& f) {
     Game g(1, 2, false);
     g.untilInPlay();
-    auto& w = game::world();
+    auto& w = *g.world;
     auto opened = [&] { return w.dragon && game::dragon::state(*w.dragon).def_panel != nullptr; };
     // Left alone he falls; every frame up to the panel's and a second after it.
     int after = -1;
@@ -158,7 +170,7 @@ void catchFrames(Figures& f) {
 void checkpointFrames(Figures& f) {
     Game g(1, 2, true);
     g.untilInPlay();
-    auto& w = game::world();
+    auto& w = *g.world;
     using game::sensors::SensorState;
     const int level = w.cur_level;
     bool made = false, awarded = false, banner = false, shown = false, tally = false, asked = false;
@@ -200,7 +212,7 @@ void checkpointFrames(Figures& f) {
 void tutorialFrames(Figures& f) {
     // The automatic player plays the tutorial through, so that every lesson card opens.
     Game g(1, 1, true);
-    auto& w = game::world();
+    auto& w = *g.world;
     const void* shown = nullptr;
     int cards = 0;
     for (int i = 0; i < 60 * 60 && w.level_id != "tutorial_01"; ++i) g.step();

@@ -37,12 +37,12 @@ static void playLevel(benchmark::State& state, int stage, int level) {
         auto& rt = run.rt;
         rt.renderer();
         rt.collectFrameStats();
-        auto botPlayer = game::startBotIfAsked(rt);
+        auto botPlayer = game::startBotIfAsked(rt, run.w);
         game::tellLoadingFrames(rt, run.w);
         // As the level select starts it: the game scene, its HUD and panels.
-        ui::installDefeatPanel();
-        ui::installScorePanel();
-        scenes::startLevel(rt, 1, stage, level);
+        ui::installDefeatPanel(run.services);
+        ui::installScorePanel(run.services);
+        scenes::startLevel(run.services, 1, stage, level);
         for (int i = 0; i < kFrames && !rt.quitting(); ++i) rt.step();
         const auto& stats = *rt.frameStats();
         // How many frames in play miss the goal, and which (to be looked at in a profile).

@@ -4,10 +4,8 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/audio_manager.h"
-#include "common/diagnostics.h"
 #include "common/random.h"
 #include "common/shared_state.h"
-#include "common/telemetry.h"
 #include "config.h"
 #include "engine/app.h"
 #include "engine/audio.h"
@@ -17,9 +15,12 @@
 #include "engine/services/desktop_overlay.h"
 #include "engine/services/settings.h"
 #include "game/bot.h"
+#include "game/diagnostics.h"
 #include "game/engine_physics.h"
 #include "game/level_frames.h"
+#include "game/services.h"
 #include "game/shell_ports.h"
+#include "game/telemetry.h"
 #include "game/world.h"
 #include "game_options.h"
 #include "scenes/game_scene.h"
@@ -78,18 +79,25 @@ int main(int argc, char** argv) {
     }
     engine::Runtime rt(opts);
     if (opts.option("frame-stats")) rt.collectFrameStats();
+    // What the game is handed: the services and the one world the run plays in, made here and
+    // gone before the runtime is.
+    game::EnginePhysics physics(rt);
+    game::Services services(rt);
+    services.physics = &physics;
+    game::World world(services);
+    services.world = &world;
     // Writes cut short by a kill leave their temporary files behind; they are never read.
     engine::files::removeStaleTemporaries(engine::files::documentsDir());
     // The checkpoint saves the run in a frame of play; the writer is ready before.
     engine::files::startWriter();
     // The monitor goes in before anything is drawn, so that it sees every creation.
-    if (diagnostics::wanted(rt)) diagnostics::start(rt);
+    if (diagnostics::wanted(rt)) diagnostics::start(rt, world);
     // The play-test recorder, when the settings switch it on, sees the first level start.
-    telemetry::wire(rt);
+    telemetry::wire(rt, world);
     std::optional<uint32_t> seed;
     if (auto v = opts.option("seed")) seed = static_cast<uint32_t>(std::stoull(*v));
     rnd::seedForRun(opts.headless, seed);
-    game::useShellServices();
+    game::useShellServices(services);
     // Alerts, ads and the game network's screens draw above every scene.
     engine::DesktopOverlay overlay(rt);
 
@@ -97,28 +105,33 @@ int main(int argc, char** argv) {
     audio::audioManager().setBackend(audio::makeMixerBackend());
 
     // The dragon's catch opens the defeat panel.
-    ui::installDefeatPanel();
+    ui::installDefeatPanel(services);
     // The checkpoint shows its score panel.
-    ui::installScorePanel();
+    ui::installScorePanel(services);
     // The tutorial's zones open their lesson cards.
-    ui::installTutorialPanel();
+    ui::installTutorialPanel(services);
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
-    hooks.startLevel = scenes::startLevel;
-    hooks.prepareLevel = scenes::prepareLevel;
+    hooks.startLevel = [&services](engine::Runtime&, int t, int s, int l) {
+        scenes::startLevel(services, t, s, l);
+    };
+    hooks.prepareLevel = [&services](engine::Runtime&, int t, int s, int l) {
+        scenes::prepareLevel(services, t, s, l);
+    };
     hooks.preparing = scenes::preparing;
-    hooks.showTitle = scenes::showTitle;
+    hooks.showTitle = [&services](engine::Runtime&) { scenes::showTitle(services); };
+    hooks.pauseWorld = [&services] { scenes::pauseForSuspend(services); };
     startup::run(rt, hooks);
-    auto bot = game::startBotIfAsked(rt);
-    game::tellLoadingFrames(rt, game::world());
+    auto bot = game::startBotIfAsked(rt, world);
+    game::tellLoadingFrames(rt, world);
     int code = rt.run();
     if (const auto* stats = rt.frameStats()) std::fputs(stats->report().c_str(), stdout);
-    scenes::dumpStateIfAsked(rt);
+    scenes::dumpStateIfAsked(services);
     telemetry::unwire();
     diagnostics::finish();
     // The run's bodies and the loaded sounds go before the runtime and the mixer do.
-    game::box2dPhysics().stop();
+    physics.stop();
     audio::audioManager().setBackend(nullptr);
     engine::audio::shutdown();
     // The player's last save is on disk before the process ends.

@@ -19,7 +19,6 @@
 #include "engine/services/http.h"
 #include "engine/services/native.h"
 #include "engine/test_card.h"
-#include "scenes/game_scene.h"
 
 namespace startup {
 
@@ -167,7 +166,7 @@ void run(engine::Runtime& rt, const Hooks& hooks) {
     ads::adManager().init();
     line("ads ready");
 
-    app_events::handler().pauseWorld = [&rt] { scenes::pauseForSuspend(rt); };
+    app_events::handler().pauseWorld = hooks.pauseWorld;
     app_events::handler().install(rt);
     rt.announceStart();
 

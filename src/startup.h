@@ -26,6 +26,8 @@ struct Hooks {
     std::function<bool()> preparing;
     // Goes to the title scene.
     std::function<void(engine::Runtime&)> showTitle;
+    // What a suspension does to a level in play (the application-event handler asks it).
+    std::function<void()> pauseWorld;
 };
 
 inline constexpr double kSplashMs = 500;

@@ -11,7 +11,10 @@ nlohmann::json& get() {
 }
 
 long long wholeNumber(const std::string& field, long long fallback) {
-    const auto& table = get();
+    return wholeNumber(get(), field, fallback);
+}
+
+long long wholeNumber(const nlohmann::json& table, const std::string& field, long long fallback) {
     auto it = table.find(field);
     if (it == table.end() || !it->is_number()) return fallback;
     double v = it->get<double>();

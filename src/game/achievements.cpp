@@ -23,12 +23,10 @@ std::optional<std::string> identifier(const std::string& key) {
     return engine::settings().get("achievement_" + key, (*it)[0].get<std::string>());
 }
 
-void award(const std::string& key) {
-    if (engine::Runtime::current()) {
-        json& queue = shared_state::get()["achievements"];
-        if (!queue.is_array()) queue = json::array();
-        queue.push_back(key);
-    }
+void award(json& shared, const std::string& key) {
+    json& queue = shared["achievements"];
+    if (!queue.is_array()) queue = json::array();
+    queue.push_back(key);
     if (auto id = identifier(key)) {
         engine::gameNetwork().unlockAchievement(*id, true);
     } else {
@@ -52,8 +50,7 @@ void foldAchievements(json& record, const json& queue, const json& table) {
     }
 }
 
-void recordEarnedAchievements(WhenEmpty whenEmpty) {
-    auto& shared = shared_state::get();
+void recordEarnedAchievements(json& shared, WhenEmpty whenEmpty) {
     if (!shared.contains("achievements") || !shared["achievements"].is_array()) {
         shared["achievements"] = json::array();
         return;
@@ -73,6 +70,13 @@ void recordEarnedAchievements(WhenEmpty whenEmpty) {
     }
     // Keys wait in the queue until they are in the saved record.
     if (recorded) shared["achievements"] = json::array();
+}
+
+void award(const std::string& key) {
+    award(shared_state::get(), key);
+}
+void recordEarnedAchievements() {
+    recordEarnedAchievements(shared_state::get());
 }
 
 }  // namespace game::achievements

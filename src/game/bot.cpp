@@ -53,7 +53,7 @@ Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
 }
 
 Bot::~Bot() {
-    if (engine::Runtime::current() == &rt_) rt_.removeEnterFrame(listener_);
+    rt_.removeEnterFrame(listener_);
 }
 
 void Bot::touch(engine::TouchPhase phase, double x, double y) {
@@ -307,9 +307,9 @@ bool Bot::wantsBoost(const player::Squire& s) const {
            std::abs(v.x) <= kUprightSlack * 4;
 }
 
-std::unique_ptr<Bot> startBotIfAsked(engine::Runtime& rt) {
+std::unique_ptr<Bot> startBotIfAsked(engine::Runtime& rt, World& w) {
     if (!rt.options().option("bot")) return nullptr;
-    return std::make_unique<Bot>(rt, world());
+    return std::make_unique<Bot>(rt, w);
 }
 
 }  // namespace game

@@ -118,6 +118,6 @@ class Bot {
 };
 
 // The bot when the command line asks for it (--bot), else null.
-std::unique_ptr<Bot> startBotIfAsked(engine::Runtime& rt);
+std::unique_ptr<Bot> startBotIfAsked(engine::Runtime& rt, World& w);
 
 }  // namespace game

@@ -19,8 +19,7 @@ EnginePhysics::~EnginePhysics() {
 
 void EnginePhysics::start() {
     PhysicsPort::start();
-    auto* rt = home_ ? home_ : engine::Runtime::current();
-    if (!rt) return;
+    auto* rt = home_;
     if (!world_ || rt_ != rt) {
         world_.reset();
         owners_.clear();
@@ -130,11 +129,6 @@ void EnginePhysics::relay(const std::weak_ptr<GameObject>& self, const phys::Col
         pe.setBounce = [c](double b) { c->setBounce(b); };
     }
     obj->dispatchPhysicsEvent(pe);
-}
-
-EnginePhysics& box2dPhysics() {
-    static EnginePhysics port;
-    return port;
 }
 
 }  // namespace game

@@ -36,8 +36,7 @@ engine::physics::Body* bodyOf(const GameObject& obj);
 
 class EnginePhysics : public PhysicsPort {
   public:
-    EnginePhysics() = default;
-    // Runs on rt's frame (otherwise on the runtime current when a run starts).
+    // Runs on rt's frame.
     explicit EnginePhysics(engine::Runtime& rt) : home_(&rt) {}
     ~EnginePhysics() override;
 
@@ -67,8 +66,5 @@ class EnginePhysics : public PhysicsPort {
     std::unique_ptr<engine::physics::World> world_;
     std::unordered_map<const engine::DisplayObject*, std::weak_ptr<GameObject>> owners_;
 };
-
-// The physics the game plays with; install it with setPhysics. Stop it before the runtime goes.
-EnginePhysics& box2dPhysics();
 
 }  // namespace game

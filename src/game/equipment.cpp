@@ -63,10 +63,11 @@ std::string fault(Category c, const json& e) {
     return {};
 }
 
-EquipmentItem itemFrom(const std::string& key, const json& e) {
+EquipmentItem itemFrom(const std::string& key, const json& e, const game::Translator& translate) {
     EquipmentItem it;
     it.key = key;
-    it.name = game::translate(e["name"].get<std::string>());
+    const std::string name = e["name"].get<std::string>();
+    it.name = translate ? translate(name) : name;
     it.tier = static_cast<int>(e["tier"].get<double>());
     it.cost = static_cast<int>(e["cost"].get<double>());
     it.icon = e["icon"];
@@ -86,7 +87,7 @@ EquipmentItem itemFrom(const std::string& key, const json& e) {
     return it;
 }
 
-Catalogue read(Category c) {
+Catalogue read(Category c, const game::Translator& translate) {
     Catalogue cat;
     const json& rec = content::load(modulePath(c));
     if (!rec.is_object()) {
@@ -99,7 +100,7 @@ Catalogue read(Category c) {
                             "; left out");
             continue;
         }
-        cat.emplace(it.key(), itemFrom(it.key(), it.value()));
+        cat.emplace(it.key(), itemFrom(it.key(), it.value(), translate));
     }
     return cat;
 }
@@ -125,14 +126,14 @@ const char* typeName(Category c) {
     return kNames[static_cast<size_t>(c)].type;
 }
 
-const Catalogue& catalogue(Category c) {
+const Catalogue& catalogue(Category c, const game::Translator& translate) {
     auto& slot = cache()[static_cast<size_t>(c)];
-    if (!slot) slot = read(c);
+    if (!slot) slot = read(c, translate);
     return *slot;
 }
 
-const EquipmentItem* find(Category c, const std::string& key) {
-    const Catalogue& cat = catalogue(c);
+const EquipmentItem* find(Category c, const std::string& key, const game::Translator& translate) {
+    const Catalogue& cat = catalogue(c, translate);
     auto it = cat.find(key);
     return it == cat.end() ? nullptr : &it->second;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "game/ports.h"
+
 namespace equipment {
 
 enum class Category { Weapon, Ride, Rune, Armor };
@@ -36,10 +38,11 @@ const char* typeName(Category c);
 
 // The catalogue, read on first use. Entries that break its rules (a wrong type, a tier below the
 // category's first, an unknown quality, a weapon with both or neither of knock and stun, a
-// missing stat) are left out with one console line each.
-const Catalogue& catalogue(Category c);
+// missing stat) are left out with one console line each. The items' names are given in the
+// language of the translator of the first use (the key itself without one).
+const Catalogue& catalogue(Category c, const game::Translator& translate);
 // The entry of a key, or null when the catalogue has none.
-const EquipmentItem* find(Category c, const std::string& key);
+const EquipmentItem* find(Category c, const std::string& key, const game::Translator& translate);
 // Reads every catalogue again at the next use (tests that change the language).
 void clear();
 

@@ -6,6 +6,7 @@
 #include "common/utils.h"
 #include "engine/log.h"
 #include "game/content.h"
+#include "game/services.h"
 #include "game/world.h"
 
 namespace game {
@@ -36,8 +37,9 @@ GameObject::~GameObject() {
     if (group && !group->removed()) group->removeSelf();
 }
 
-ObjectPtr GameObject::create(const json& record) {
+ObjectPtr GameObject::create(const json& record, World& home) {
     ObjectPtr obj(new GameObject());
+    obj->home = &home;
     obj->init(record);
     return obj;
 }
@@ -50,7 +52,7 @@ void GameObject::init(const json& rec) {
     listeners_.clear();
     bhvr_paused = false;
     running_script = false;
-    soundMgr = &audio();
+    soundMgr = home->services.audio;
 }
 
 void GameObject::applyField(const std::string& key, const json& v) {
@@ -143,7 +145,7 @@ void GameObject::buildObject() {
             if (it.key() != "body" && it.key() != "physics") data[it.key()] = it.value();
         // An object drawn only by its sprite (a potion) has no size until the sprite is made:
         // its body is made with the sprite, from the sprite's picture.
-        if (!waitsForSprite(physicsRec)) body = physics().makeBody(*this, physicsRec);
+        if (!waitsForSprite(physicsRec)) body = home->services.physics->makeBody(*this, physicsRec);
     }
     // Position.
     if (auto sx = utils::optNum(data, "start_x")) group->x = *sx;

@@ -39,8 +39,8 @@ using HandlerId = uint64_t;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
   public:
-    // Builds an object from a record (nothing is built from a null record).
-    static ObjectPtr create(const json& record);
+    // Builds an object of the world from a record (nothing is built from a null record).
+    static ObjectPtr create(const json& record, World& home);
     ~GameObject();
 
     // The record's keys as copied onto the object, with later changes.
@@ -61,6 +61,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::function<void(GameObject&)> destroyEvent, disappearEvent;
     AudioPort* soundMgr = nullptr;
 
+    // The world the object was made in; it outlives the link below.
+    World* home = nullptr;
     // Links set by the world and cleared by cleanUp.
     World* game = nullptr;
     std::weak_ptr<GameObject> player, dragon;

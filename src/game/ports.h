@@ -1,7 +1,7 @@
 #pragma once
 // What the world asks of facilities built elsewhere: the audio manager, the physics world and
 // the text table. Each is a small interface with a quiet stand-in, so the world loads and runs
-// before those facilities are wired in; the real ones are installed with the setters.
+// before those facilities are wired in; the real ones are handed to it in its services.
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -82,12 +82,7 @@ class PhysicsPort {
     double gravityX = 0, gravityY = 0, timeStep = 1.0 / 60;
 };
 
-AudioPort& audio();
-void setAudio(AudioPort* port);  // null puts the quiet stand-in back
-PhysicsPort& physics();
-void setPhysics(PhysicsPort* port);
-// The current language's text for a text-table key; the key itself until a table is installed.
-std::string translate(const std::string& key);
-void setTranslator(std::function<std::string(const std::string&)> fn);
+// The current language's text for a text-table key.
+using Translator = std::function<std::string(const std::string&)>;
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include "common/audio_manager.h"
 #include "common/translations.h"
-#include "game/engine_physics.h"
 #include "game/ports.h"
+#include "game/services.h"
 
 namespace game {
 
@@ -26,11 +26,11 @@ class ShellAudio : public AudioPort {
 
 }  // namespace
 
-void useShellServices() {
+void useShellServices(Services& services) {
+    // Stateless: one serves every run.
     static ShellAudio shellAudio;
-    setAudio(&shellAudio);
-    setPhysics(&box2dPhysics());
-    setTranslator([](const std::string& key) { return translations::text(key); });
+    services.audio = &shellAudio;
+    services.translator = [](const std::string& key) { return translations::text(key); };
 }
 
 }  // namespace game

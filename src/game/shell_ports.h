@@ -2,8 +2,10 @@
 // Connects the world's ports to the shell's audio manager and text table.
 namespace game {
 
-// Installs the audio manager as every object's soundMgr, the text table as the translator and
-// the Box2D world as the physics.
-void useShellServices();
+struct Services;
+
+// Hands the audio manager (every object's soundMgr) and the text table (the translator) to the
+// services; the physics is the start-up's own.
+void useShellServices(Services& services);
 
 }  // namespace game

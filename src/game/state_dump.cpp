@@ -4,6 +4,7 @@
 #include "common/random.h"
 #include "engine/files.h"
 #include "engine/runtime.h"
+#include "game/services.h"
 #include "game/text_dump.h"
 #include "game/world.h"
 
@@ -37,7 +38,7 @@ bool writeStateDump(const World& w, const std::string& path, const std::string& 
     summary["screens"] = open_screens::list();
     summary["screenDetails"] = open_screens::details();
     // Every text the player can see, for the layout check.
-    if (auto* rt = engine::Runtime::current()) summary["texts"] = visibleTexts(rt->stage());
+    summary["texts"] = visibleTexts(w.services.runtime, w.services.runtime.stage());
     return engine::files::writeFileAtomic(path, summary.dump(2) + "\n");
 }
 

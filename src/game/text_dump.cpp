@@ -269,11 +269,11 @@ void visit(Walk& walk, const DisplayObject& o, double alpha, std::optional<Bound
 
 }  // namespace
 
-nlohmann::json visibleTexts(const engine::Group& root) {
+nlohmann::json visibleTexts(const engine::Runtime& runtime, const engine::Group& root) {
     Walk walk;
     // Only what is on the screen is seen.
     Bounds screen;
-    if (auto* rt = engine::Runtime::current()) {
+    if (auto* rt = &runtime) {
         screen.include(rt->screenOriginX(), rt->screenOriginY());
         screen.include(rt->screenOriginX() + rt->actualContentWidth(),
                        rt->screenOriginY() + rt->actualContentHeight());

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Group;
-}
+class Runtime;
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +20,6 @@ namespace game {
 // "under" lists the pictures drawn over part of the text (as "on"). A text cut by a mask gives the
 // part the mask lets through; texts the mask, a picture drawn over them or the screen's edges hide
 // whole are left out.
-nlohmann::json visibleTexts(const engine::Group& root);
+nlohmann::json visibleTexts(const engine::Runtime& rt, const engine::Group& root);
 
 }  // namespace game

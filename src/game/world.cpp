@@ -15,6 +15,7 @@
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/level_check.h"
+#include "game/services.h"
 #include "objects/checkpoint.h"
 
 namespace game {
@@ -28,13 +29,8 @@ std::map<std::string, const WorldScript*>& worldScripts() {
     return scripts;
 }
 
-World& world() {
-    static World w;
-    return w;
-}
-
 // The frame loop advances the cut-out animations with the world's own time step.
-World::World() : animatorUpdate(animator::update) {}
+World::World(Services& s) : services(s), animatorUpdate(animator::update) {}
 World::~World() {
     stopListening();
 }
@@ -43,7 +39,7 @@ namespace {
 
 // The tower record behind a registry entry, with its stage names in the current language. Built
 // once and shared.
-const json* towerRecord(const std::string& src) {
+const json* towerRecord(const std::string& src, const Services& services) {
     static std::map<std::string, json> translated;
     if (auto it = translated.find(src); it != translated.end()) return &it->second;
     json rec = content::load(src);
@@ -51,7 +47,7 @@ const json* towerRecord(const std::string& src) {
     if (rec.contains("stages") && rec["stages"].is_array())
         for (auto& stage : rec["stages"])
             if (stage.contains("name") && stage["name"].is_string())
-                stage["name"] = translate(stage["name"].get<std::string>());
+                stage["name"] = services.translate(stage["name"].get<std::string>());
     return &translated.emplace(src, std::move(rec)).first->second;
 }
 
@@ -71,12 +67,13 @@ const json* World::levelEntry(int stage, int level) const {
     return entry.is_null() ? nullptr : &entry;
 }
 
-std::vector<std::string> World::recordsOfStart(int towerNum, int stage, int level) {
+std::vector<std::string> World::recordsOfStart(const Services& services, int towerNum, int stage,
+                                               int level) {
     std::vector<std::string> out;
     const json& registry = content::load("data/game_data/towers");
     if (!registry.is_array() || towerNum < 1 || towerNum > static_cast<int>(registry.size()))
         return out;
-    const json* rec = towerRecord(utils::str(registry[towerNum - 1], "src"));
+    const json* rec = towerRecord(utils::str(registry[towerNum - 1], "src"), services);
     if (!rec) return out;
     const json& stageEntry = indexed(*rec, "stages", stage);
     for (const json* entry : {&stageEntry, &indexed(stageEntry, "levels", level),
@@ -90,21 +87,20 @@ std::vector<std::string> World::recordsOfStart(int towerNum, int stage, int leve
 void World::setView(const engine::GroupPtr& view) {
     gameView = view;
     engine::native().setActivityIndicator(false);
-    if (auto* rt = engine::Runtime::current())
-        rt->performWithDelay(
-            200, [](const engine::TimerEvent&) { engine::native().setActivityIndicator(false); });
+    services.runtime.performWithDelay(
+        200, [](const engine::TimerEvent&) { engine::native().setActivityIndicator(false); });
 }
 
 void World::initTower(std::optional<int> towerNum, std::optional<int> stage,
                       std::optional<int> level) {
-    rt_ = engine::Runtime::current();
+    rt_ = &services.runtime;
     const json& registry = content::load("data/game_data/towers");
     int t = towerNum.value_or(1);
     if (!registry.is_array() || t < 1 || t > static_cast<int>(registry.size())) {
         engine::console("tower " + std::to_string(t) + " is not in the tower registry");
         return;
     }
-    const json* rec = towerRecord(utils::str(registry[t - 1], "src"));
+    const json* rec = towerRecord(utils::str(registry[t - 1], "src"), services);
     if (!rec) return;
 
     if (!gameView) gameView = engine::newGroup();
@@ -135,7 +131,7 @@ void World::initTower(std::optional<int> towerNum, std::optional<int> stage,
     if (returnState != "cinematicComplete" && !cinematic.empty()) {
         engine::console("Play cinematic, then come back and start the game");
         if (shared) (*shared)["cinematicID"] = cinematic;
-        audio().stopAll();
+        services.audio->stopAll();
         if (rt_)
             rt_->scenes().gotoScene("cinematic_scene",
                                     {.effect = engine::SceneEffect::CrossFade, .time = 200});
@@ -159,7 +155,7 @@ void World::initTower(std::optional<int> towerNum, std::optional<int> stage,
 }
 
 void World::startGame() {
-    physics = &game::physics();
+    physics = services.physics;
     // Slow motion from the last run must not carry over into this one.
     time_scale = 1;
     physics->setTimeStep(1.0 / config::content().fps);
@@ -194,8 +190,8 @@ void World::startGame() {
     level_id = utils::str(levelRec, "id");
     startPass();
 
-    audio().playMusic("bg_" + std::to_string(cur_stage));
-    audio().playAmbience("stage" + std::to_string(cur_stage));
+    services.audio->playMusic("bg_" + std::to_string(cur_stage));
+    services.audio->playAmbience("stage" + std::to_string(cur_stage));
 
     if (level_id == "tutorial_01" || level_id == "empty") {
         tut_mode = tut_cant_boost = true;
@@ -222,7 +218,7 @@ void World::startGame() {
         if (dragon) dragon->setY(1500);
     }
     setMultitouch(true);
-    if (levelStarted) levelStarted(*this);
+    tellLevelStarted();
 }
 
 void World::startPass() {
@@ -279,7 +275,7 @@ int World::layerIndexFor(double scrollFactor) {
 }
 
 ObjectPtr World::place(const json& rec, const ObjectFactory& factory, bool lift) {
-    ObjectPtr obj = factory ? factory(rec) : GameObject::create(rec);
+    ObjectPtr obj = factory ? factory(rec) : GameObject::create(rec, *this);
     if (!obj) return nullptr;
     if (lift) obj->setY(world_y + obj->y() - (init_load ? kFirstLoadLift : 0));
     return obj;
@@ -392,7 +388,7 @@ void World::startFirstLevel() {
 }
 
 void World::cleanUp() {
-    if (running() && levelEnded) levelEnded(*this);
+    if (running()) tellLevelEnded();
     if (auto card = tutorialPanel) {
         tutorialPanel.reset();
         card->cleanUp();
@@ -428,6 +424,27 @@ void World::cleanUp() {
     obj_idx = 0;
     if (running()) setMultitouch(false);
     stopListening();
+}
+
+LevelListenerId World::addLevelListener(LevelListener listener) {
+    LevelListenerId id = nextLevelListener_++;
+    levelListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void World::removeLevelListener(LevelListenerId id) {
+    std::erase_if(levelListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+// A listener may take itself out while it is told: the walk goes over a copy.
+void World::tellLevelStarted() {
+    for (auto& [id, l] : std::vector(levelListeners_))
+        if (l.started) l.started(*this);
+}
+
+void World::tellLevelEnded() {
+    for (auto& [id, l] : std::vector(levelListeners_))
+        if (l.ended) l.ended(*this);
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ class Runtime;
 namespace game {
 
 class World;
+struct Services;
 namespace tutorial {
 class Panel;
 }
@@ -43,12 +44,22 @@ inline constexpr int kLayerCount = 10;
 // The first load of a run stands everything this much higher.
 inline constexpr double kFirstLoadLift = 580;
 
+// What is told when a level starts being played (its objects loaded and started) and when it
+// stops (the next level takes over, a replay, a return to the title). Either may be empty.
+struct LevelListener {
+    std::function<void(World&)> started, ended;
+};
+using LevelListenerId = uint64_t;
+
 class World {
   public:
-    World();
+    explicit World(Services& services);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    // What the run was given: the runtime, the audio, the physics, the panel makers, ...
+    Services& services;
 
     // Display.
     engine::GroupPtr gameView;
@@ -94,9 +105,6 @@ class World {
     std::function<void(World&)> onScriptComplete;
     bool init_load = false;
     PhysicsPort* physics = nullptr;
-    // Told when a level starts being played (its objects loaded and started) and when it stops
-    // (the next level takes over, a replay, a return to the title); the play-test recorder's.
-    std::function<void(World&)> levelStarted, levelEnded;
     // The animator's per-frame update, installed by the animator.
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;
@@ -109,7 +117,8 @@ class World {
     void initTower(std::optional<int> tower, std::optional<int> stage, std::optional<int> level);
     // The records a start of that level reads (its stage's, its own, the next level's), for a
     // screen that reads them ahead, a step a frame; the tower's are read by this call.
-    static std::vector<std::string> recordsOfStart(int tower, int stage, int level);
+    static std::vector<std::string> recordsOfStart(const Services& services, int tower, int stage,
+                                                   int level);
     void startGame();
     void loadTower(const json& towerRec);
     // Builds the record's objects; one that fails the level checks is skipped with a line naming
@@ -161,6 +170,10 @@ class World {
     const json* levelEntry(int stage, int level) const;
     bool running() const { return frameListener_ != 0; }
 
+    // The listeners of the level's start and end, told in the order they were added.
+    LevelListenerId addLevelListener(LevelListener listener);
+    void removeLevelListener(LevelListenerId id);
+
   private:
     ObjectPtr place(const json& rec, const ObjectFactory& factory, bool lift);
     // An object added by a behaviour: into the camera layer, named, indexed and linked.
@@ -193,9 +206,10 @@ class World {
     std::vector<std::string> nextToHold_;
     engine::Runtime* rt_ = nullptr;
     uint64_t frameListener_ = 0, touchListener_ = 0;
+    std::vector<std::pair<LevelListenerId, LevelListener>> levelListeners_;
+    LevelListenerId nextLevelListener_ = 1;
+    void tellLevelStarted();
+    void tellLevelEnded();
 };
-
-// The world of the game (one per program).
-World& world();
 
 }  // namespace game

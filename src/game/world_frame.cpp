@@ -4,6 +4,7 @@
 #include "config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "game/services.h"
 #include "game/world.h"
 
 namespace game {
@@ -18,7 +19,8 @@ void World::listen() {
 }
 
 void World::stopListening() {
-    if (!rt_ || engine::Runtime::current() != rt_) {
+    // The world goes before its runtime does, so the runtime still holds what it listens with.
+    if (!rt_) {
         frameListener_ = touchListener_ = 0;
         return;
     }
@@ -139,8 +141,8 @@ void World::setSpeed(double percent) {
 
 void World::pause() {
     if (!player) return;
-    audio().stopEffect("windPush");
-    audio().stopEventSounds();
+    services.audio->stopEffect("windPush");
+    services.audio->stopEventSounds();
     pause_soon = 1;
     if (physics) physics->pause();
     setMultitouch(false);

@@ -12,6 +12,7 @@
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/level_check.h"
+#include "game/services.h"
 #include "game/world.h"
 
 namespace game {
@@ -71,7 +72,7 @@ void World::startNextLevel() {
     // What the frames before did not get to is done now, in the frame that loads.
     while (prepareNextStep()) {
     }
-    if (levelEnded) levelEnded(*this);
+    tellLevelEnded();
     unloadObjects(utils::str(content::load(utils::str(*finished, "src")), "id"));
     ++cur_level;
     const std::string file = content::fileFor(utils::str(*next, "src"));
@@ -99,7 +100,7 @@ void World::startNextLevel() {
     // The new level's objects hold their own pictures now.
     nextPictures_.clear();
     readNextRecord();
-    if (levelStarted) levelStarted(*this);
+    tellLevelStarted();
     engine::analytics().logEvent("LEVEL STARTED " + std::to_string(cur_tower) + "_" +
                                      std::to_string(cur_stage) + "_" + std::to_string(cur_level),
                                  {{"location", std::string("In-game continuation")}});
@@ -182,9 +183,9 @@ void World::goBack() {
     cleanUp();
     // Leaving a level for the title: what the run saved is on disk before the menus show.
     player_data::waitUntilWritten();
-    if (auto* rt = engine::Runtime::current())
-        rt->performWithDelay(kSceneFade,
-                             [rt](const engine::TimerEvent&) { gotoScene(rt, "title_scene"); });
+    engine::Runtime* rt = &services.runtime;
+    rt->performWithDelay(kSceneFade,
+                         [rt](const engine::TimerEvent&) { gotoScene(rt, "title_scene"); });
 }
 
 void World::savePlayerData() {

@@ -16,6 +16,7 @@
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/equipment.h"
+#include "game/services.h"
 #include "game/state_dump.h"
 #include "game/world.h"
 #include "scenes/title_scene.h"
@@ -56,7 +57,8 @@ void prepareSome() {
 
 }  // namespace
 
-void prepareLevel(engine::Runtime& rt, int tower, int stage, int level) {
+void prepareLevel(game::Services& services, int tower, int stage, int level) {
+    engine::Runtime& rt = services.runtime;
     stopPreparing();
     Preparation& p = preparation();
     auto read = [&p](std::function<void()> fn) {
@@ -66,7 +68,7 @@ void prepareLevel(engine::Runtime& rt, int tower, int stage, int level) {
         });
     };
     read([] { constants::get(); });
-    for (const auto& rec : game::World::recordsOfStart(tower, stage, level))
+    for (const auto& rec : game::World::recordsOfStart(services, tower, stage, level))
         read([rec] { content::load(rec); });
     for (auto c : {equipment::Category::Weapon, equipment::Category::Ride,
                    equipment::Category::Rune, equipment::Category::Armor})
@@ -101,12 +103,11 @@ void stopPreparing() {
 }
 
 void GameScene::create(const nlohmann::json&) {
-    auto* rt = engine::Runtime::current();
-    const auto& shared = rt->scenes().shared();
+    const auto& shared = services_.shared();
     auto index = [&](const char* key) { return static_cast<int>(utils::num(shared, key, 1)); };
     int tower = index("tower_num"), stage = index("stage_num"), level = index("level_num");
-    game::audio().loadSoundGroup("gameplay");
-    game::World& w = game::world();
+    services_.audio->loadSoundGroup("gameplay");
+    game::World& w = *services_.world;
     w.setView(viewPtr());
     w.initTower(tower, stage, level);
     // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped
@@ -131,42 +132,42 @@ void GameScene::create(const nlohmann::json&) {
 }
 
 void GameScene::enter(const nlohmann::json&) {
-    auto& scenes = engine::Runtime::current()->scenes();
+    auto& scenes = services_.runtime.scenes();
     scenes.purgeScene("title_scene");
     scenes.purgeScene("cinematic_scene");
     listenToKeys();
     if (!systemListener_)
-        systemListener_ = engine::Runtime::current()->input().addSystemListener(
+        systemListener_ = services_.runtime.input().addSystemListener(
             [this](const engine::SystemEvent& e) { system(e); });
 }
 
 void GameScene::listenToKeys() {
     if (keyListener_) return;
-    keyListener_ = engine::Runtime::current()->input().addKeyListener(
+    keyListener_ = services_.runtime.input().addKeyListener(
         [this](const engine::KeyEvent& e) { return key(e); });
 }
 
 void GameScene::destroy() {
     cleanUp();
     panelPictures_.clear();
-    game::world().cleanUp();
+    services_.world->cleanUp();
 }
 
 void GameScene::cleanUp() {
-    auto& input = engine::Runtime::current()->input();
+    auto& input = services_.runtime.input();
     if (keyListener_) input.removeKeyListener(keyListener_);
     if (systemListener_) input.removeSystemListener(systemListener_);
     keyListener_ = systemListener_ = 0;
 }
 
 std::shared_ptr<ui::PauseScreen> GameScene::onPause() {
-    game::World& w = game::world();
+    game::World& w = *services_.world;
     // The world's pause takes effect a frame after it is asked for, so a second trigger in the
     // same frame (the back key with a suspension, or with the pause button) finds it not yet
     // paused: the screen still up, or the pause on its way, count as paused.
     if (w.game_paused || w.pause_soon || (pauseScreen_ && pauseScreen_->active())) return nullptr;
-    auto* rt = engine::Runtime::current();
-    pauseScreen_ = ui::newPauseScreen();
+    auto* rt = &services_.runtime;
+    pauseScreen_ = ui::newPauseScreen(services_);
     pauseScreen_->myParent = this;
     pauseScreen_->x = rt->contentCenterX();
     pauseScreen_->y = rt->contentCenterY();
@@ -187,11 +188,13 @@ void GameScene::system(const engine::SystemEvent& e) {
     if (e.type == "applicationResume") listenToKeys();
 }
 
-void registerGameScene(engine::SceneManager& scenes) {
-    scenes.registerScene(kGameScene, [] { return std::make_unique<GameScene>(); });
+void registerGameScene(game::Services& services) {
+    services.runtime.scenes().registerScene(
+        kGameScene, [&services] { return std::make_unique<GameScene>(services); });
 }
 
-void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
+void startLevel(game::Services& services, int tower, int stage, int level) {
+    engine::Runtime& rt = services.runtime;
     auto& shared = rt.scenes().shared();
     shared["tower_num"] = tower;
     shared["stage_num"] = stage;
@@ -205,17 +208,19 @@ void startLevel(engine::Runtime& rt, int tower, int stage, int level) {
             player_data::loadOrCreate(utils::str(shared, "version", shared_state::kVersion));
     // What was not read ahead is read by the start itself.
     stopPreparing();
-    registerScenes(rt.scenes());
+    registerScenes(services);
     rt.scenes().gotoScene(kGameScene);
 }
 
-void pauseForSuspend(engine::Runtime& rt) {
+void pauseForSuspend(game::Services& services) {
+    engine::Runtime& rt = services.runtime;
+    game::World& w = *services.world;
     // Only a run that is loaded is paused: the world left behind by a quit to the title (or a
     // cut-scene's) is not, and pausing it would stop the sounds of the screen that shows.
     if (auto* scene = currentGameScene(rt))
         scene->onPause();
-    else if (game::world().running())
-        game::world().pause();
+    else if (w.running())
+        w.pause();
 }
 
 GameScene* currentGameScene(engine::Runtime& rt) {
@@ -223,10 +228,11 @@ GameScene* currentGameScene(engine::Runtime& rt) {
     return dynamic_cast<GameScene*>(rt.scenes().scene(kGameScene));
 }
 
-void dumpStateIfAsked(engine::Runtime& rt) {
+void dumpStateIfAsked(game::Services& services) {
+    engine::Runtime& rt = services.runtime;
     auto file = rt.options().option("dump-state");
     if (!file) return;
-    if (!game::writeStateDump(game::world(), *file, rt.scenes().currentSceneName()))
+    if (!game::writeStateDump(*services.world, *file, rt.scenes().currentSceneName()))
         engine::console("could not write the state dump to " + *file);
 }
 

@@ -12,6 +12,9 @@
 namespace engine {
 class Runtime;
 }
+namespace game {
+struct Services;
+}
 
 namespace ui {
 class PauseScreen;
@@ -23,6 +26,7 @@ inline constexpr const char* kGameScene = "game_scene";
 
 class GameScene : public engine::Scene {
   public:
+    explicit GameScene(game::Services& services) : services_(services) {}
     void create(const nlohmann::json& params) override;
     void enter(const nlohmann::json& params) override;
     void destroy() override;
@@ -39,21 +43,22 @@ class GameScene : public engine::Scene {
 
   private:
     void listenToKeys();
+    game::Services& services_;
     engine::ListenerId keyListener_ = 0, systemListener_ = 0;
     std::shared_ptr<ui::PauseScreen> pauseScreen_;
     std::vector<engine::TextureUse> panelPictures_;
 };
 
-void registerGameScene(engine::SceneManager& scenes);
+void registerGameScene(game::Services& services);
 
 // Starts a level through the game scene as the level select does: the tutorial and the first
 // level of a stage play their cut-scene first (the start-up's hook for --start T:S:L).
-void startLevel(engine::Runtime& rt, int tower, int stage, int level);
+void startLevel(game::Services& services, int tower, int stage, int level);
 // Reads the records and decodes the sounds that a start of that level would read and decode in
 // its first frame, a few milliseconds' worth each frame from the next one on, until the level
 // starts (startLevel) or all is done. Nothing that is played changes: only what the start then
 // finds ready.
-void prepareLevel(engine::Runtime& rt, int tower, int stage, int level);
+void prepareLevel(game::Services& services, int tower, int stage, int level);
 // Whether a preparation is still going on.
 bool preparing();
 void stopPreparing();
@@ -61,8 +66,8 @@ void stopPreparing();
 GameScene* currentGameScene(engine::Runtime& rt);
 // What a suspension does to a level: the game scene, also while it fades in, opens its pause
 // screen and pauses the world; a world in play without its scene is paused alone.
-void pauseForSuspend(engine::Runtime& rt);
+void pauseForSuspend(game::Services& services);
 // "--dump-state FILE": writes the world's summary as JSON, with the scene on screen.
-void dumpStateIfAsked(engine::Runtime& rt);
+void dumpStateIfAsked(game::Services& services);
 
 }  // namespace scenes

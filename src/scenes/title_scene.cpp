@@ -2,11 +2,11 @@
 
 #include "common/audio_manager.h"
 #include "common/player_data.h"
-#include "common/shared_state.h"
 #include "common/utils.h"
 #include "engine/runtime.h"
 #include "game/animator.h"
 #include "game/content.h"
+#include "game/services.h"
 #include "scenes/cinematic_scene.h"
 #include "scenes/game_scene.h"
 #include "ui/title_screen.h"
@@ -17,18 +17,18 @@ using json = nlohmann::json;
 
 void TitleScene::create(const json&) {
     audio::audioManager().loadSoundGroup("frontEnd");
-    bool credits = utils::str(shared_state::get(), "returnState") == "endGameComplete";
+    bool credits = utils::str(services_.shared(), "returnState") == "endGameComplete";
     std::optional<std::string> mode;
     if (credits) mode = "credits";
-    titleScreen = ui::newTitleScreen(mode, &view());
-    recordEarnedAchievements(game::achievements::WhenEmpty::Rewrite);
+    titleScreen = ui::newTitleScreen(services_, mode, &view());
+    recordEarnedAchievements(services_.shared(), game::achievements::WhenEmpty::Rewrite);
 }
 
 void TitleScene::enter(const json&) {
     // Animations left by the game or a cut-scene go.
     game::animator::cleanUp();
     audio::audioManager().playMusic("bg");
-    auto& scenes = engine::Runtime::current()->scenes();
+    auto& scenes = services_.runtime.scenes();
     scenes.removeScene(kGameScene);
     scenes.purgeScene(kCutScene);
 }
@@ -42,15 +42,17 @@ void TitleScene::destroy() {
     titleScreen.reset();
 }
 
-void registerScenes(engine::SceneManager& scenes) {
-    scenes.registerScene(kTitleScene, [] { return std::make_unique<TitleScene>(); });
-    registerGameScene(scenes);
+void registerScenes(game::Services& services) {
+    auto& scenes = services.runtime.scenes();
+    scenes.registerScene(kTitleScene,
+                         [&services] { return std::make_unique<TitleScene>(services); });
+    registerGameScene(services);
     registerCinematicScene(scenes);
 }
 
-void showTitle(engine::Runtime& rt) {
-    registerScenes(rt.scenes());
-    rt.scenes().gotoScene(kTitleScene);
+void showTitle(game::Services& services) {
+    registerScenes(services);
+    services.runtime.scenes().gotoScene(kTitleScene);
 }
 
 }  // namespace scenes

@@ -12,6 +12,9 @@
 namespace engine {
 class Runtime;
 }
+namespace game {
+struct Services;
+}
 namespace ui {
 class TitleScreen;
 }
@@ -22,12 +25,16 @@ inline constexpr const char* kTitleScene = "title_scene";
 
 class TitleScene : public engine::Scene {
   public:
+    explicit TitleScene(game::Services& services) : services_(services) {}
     void create(const nlohmann::json& params) override;
     void enter(const nlohmann::json& params) override;
     void exit() override;
     void destroy() override;
 
     std::shared_ptr<ui::TitleScreen> titleScreen;
+
+  private:
+    game::Services& services_;
 };
 
 // The achievements queued in the level, recorded on the way back (the game's own).
@@ -35,8 +42,8 @@ using game::achievements::foldAchievements;
 using game::achievements::recordEarnedAchievements;
 
 // Registers the title, game and cut-scene scenes.
-void registerScenes(engine::SceneManager& scenes);
+void registerScenes(game::Services& services);
 // The start-up's first screen: the title scene, without a transition.
-void showTitle(engine::Runtime& rt);
+void showTitle(game::Services& services);
 
 }  // namespace scenes

@@ -15,6 +15,7 @@
 #include "engine/services/native.h"
 #include "engine/services/web_address.h"
 #include "game/constants.h"
+#include "game/services.h"
 #include "ui/title_screen.h"
 
 namespace ui {
@@ -22,10 +23,6 @@ namespace ui {
 using json = nlohmann::json;
 
 namespace {
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 equipment::Category categoryOf(size_t tab) {
     return static_cast<equipment::Category>(tab);
@@ -53,7 +50,7 @@ engine::DisplayPtr solidImage(engine::Group* parent, const std::string& path) {
 
 }  // namespace
 
-std::array<int, 4> armoryBadgeCounts(const json& record) {
+std::array<int, 4> armoryBadgeCounts(const json& record, const game::Translator& translate) {
     std::array<int, 4> counts{};
     const json* notices = player_data::list(record, "newArmorySwag");
     if (!notices) return counts;
@@ -61,15 +58,15 @@ std::array<int, 4> armoryBadgeCounts(const json& record) {
         if (!n.is_array() || n.size() < 2 || !n[0].is_string() || !n[1].is_number()) continue;
         for (size_t tab = 0; tab < kArmoryTabs.size(); ++tab) {
             if (n[0] != kArmoryTabs[tab]) continue;
-            for (const auto& [k, item] : equipment::catalogue(categoryOf(tab)))
+            for (const auto& [k, item] : equipment::catalogue(categoryOf(tab), translate))
                 if (item.tier == n[1].get<double>()) ++counts[tab];
         }
     }
     return counts;
 }
 
-std::shared_ptr<ArmoryScreen> newArmoryScreen(json& record) {
-    auto s = std::make_shared<ArmoryScreen>();
+std::shared_ptr<ArmoryScreen> newArmoryScreen(game::Services& services, json& record) {
+    auto s = std::make_shared<ArmoryScreen>(services);
     s->init(record);
     return s;
 }
@@ -89,20 +86,21 @@ void ArmoryScreen::init(json& record) {
     record["totalStars"] = armoryStars(record);
     build();
     std::weak_ptr<ArmoryScreen> weak = std::static_pointer_cast<ArmoryScreen>(shared_from_this());
-    frameListener_ = rt().addEnterFrame([weak](const engine::FrameEvent&) {
+    frameListener_ = services_.runtime.addEnterFrame([weak](const engine::FrameEvent&) {
         if (auto s = weak.lock(); s && s->active()) s->enterFrame();
     });
-    keyListener_ = rt().input().addKeyListener([weak](const engine::KeyEvent& e) {
+    keyListener_ = services_.runtime.input().addKeyListener([weak](const engine::KeyEvent& e) {
         auto s = weak.lock();
         return s && s->active() && s->key(e);
     });
     updateNewItemStatus();
     auto& ads = ads::adManager();
     if (ads.isActive) {
-        double screenBottom = rt().contentHeight() / 2 + std::abs(rt().screenOriginY());
-        auto strip =
-            engine::newRect(this, -rt().contentWidth() / 2, screenBottom - ads.bannerHeight,
-                            rt().contentWidth(), ads.bannerHeight);
+        double screenBottom =
+            services_.runtime.contentHeight() / 2 + std::abs(services_.runtime.screenOriginY());
+        auto strip = engine::newRect(this, -services_.runtime.contentWidth() / 2,
+                                     screenBottom - ads.bannerHeight,
+                                     services_.runtime.contentWidth(), ads.bannerHeight);
         strip->setFillColor({0, 0, 0});
         strip->addTouchListener([](const engine::TouchEvent&) { return true; });
         bottomBar->y -= ads.bannerHeight;
@@ -114,11 +112,11 @@ void ArmoryScreen::init(json& record) {
 
 void ArmoryScreen::build() {
     json& record = *player;
-    const double W = rt().contentWidth();
-    const double oy = std::abs(rt().screenOriginY());
-    const double screenTop = -rt().contentHeight() / 2 - oy;
-    const double screenBottom = rt().contentHeight() / 2 + oy;
-    touchBlocker(this, {51, 51, 51});
+    const double W = services_.runtime.contentWidth();
+    const double oy = std::abs(services_.runtime.screenOriginY());
+    const double screenTop = -services_.runtime.contentHeight() / 2 - oy;
+    const double screenBottom = services_.runtime.contentHeight() / 2 + oy;
+    touchBlocker(services_.runtime, this, {51, 51, 51});
 
     header = solidImage(this, "art/ui/Armory/Header/header_wallet_bg.png");
     header->y = screenTop + header->height() / 2;
@@ -157,13 +155,14 @@ void ArmoryScreen::build() {
     bottomBar->y = screenBottom - bottomBar->height() / 2;
 
     const double listTop = navBar->y + navBar->height() / 2;
-    double viewport = rt().contentHeight() - 2 * rt().screenOriginY() - header->height() -
-                      navBar->height() - bottomBar->height();
+    double viewport = services_.runtime.contentHeight() - 2 * services_.runtime.screenOriginY() -
+                      header->height() - navBar->height() - bottomBar->height();
     if (ads::adManager().isActive) viewport -= ads::adManager().bannerHeight;
     auto multiplier = constants::get().ARMORY_COST_MULTIPLIER;
     for (size_t n = 0; n < panels.size(); ++n) {
-        panels[n] = newArmoryItemList(equipment::catalogue(categoryOf(n)), record, kArmoryTabs[n],
-                                      multiplier);
+        panels[n] =
+            newArmoryItemList(services_, equipment::catalogue(categoryOf(n), services_.translator),
+                              record, kArmoryTabs[n], multiplier);
         insert(panels[n]);
         panels[n]->selectBtn = tabs[n];
         panels[n]->activeImage = activeImages[n];
@@ -184,7 +183,7 @@ void ArmoryScreen::build() {
     }
     bottomBar->toFront();
 
-    std::array<int, 4> counts = armoryBadgeCounts(record);
+    std::array<int, 4> counts = armoryBadgeCounts(record, services_.translator);
     for (size_t n = 0; n < counts.size(); ++n) {
         if (counts[n] <= 0) continue;
         const auto& ai = activeImages[n];
@@ -319,8 +318,8 @@ void ArmoryScreen::cleanUp() {
         if (b) b->cleanUp();
     for (auto& b : {close_btn, facebook_btn, twitter_btn})
         if (b) b->cleanUp();
-    if (frameListener_) rt().removeEnterFrame(frameListener_);
-    if (keyListener_) rt().input().removeKeyListener(keyListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
+    if (keyListener_) services_.runtime.input().removeKeyListener(keyListener_);
     frameListener_ = keyListener_ = 0;
     open_screens::closed("armory");
     removeSelf();

@@ -17,6 +17,10 @@
 #include "ui/armory_scroll_panel.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class TitleScreen;
@@ -27,10 +31,15 @@ inline constexpr std::array<const char*, 4> kArmoryTabs = {"weapon", "ride", "ru
 // The "new" badge counts of the record's unlock notices, by tab: for each notice the items of its
 // category's catalogue in its tier (two equal notices count twice; other categories are
 // ignored).
-std::array<int, 4> armoryBadgeCounts(const nlohmann::json& record);
+std::array<int, 4> armoryBadgeCounts(const nlohmann::json& record,
+                                     const game::Translator& translate);
 
 class ArmoryScreen : public engine::Group {
   public:
+    explicit ArmoryScreen(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     // record: the shared record (the title's), changed and written here.
     void init(nlohmann::json& record);
     void onSelect(int panelIndex);
@@ -64,6 +73,6 @@ class ArmoryScreen : public engine::Group {
     bool cleanedUp_ = false;
 };
 
-std::shared_ptr<ArmoryScreen> newArmoryScreen(nlohmann::json& record);
+std::shared_ptr<ArmoryScreen> newArmoryScreen(game::Services& services, nlohmann::json& record);
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include "game/achievements.h"
 #include "game/constants.h"
 #include "game/scoring.h"
+#include "game/services.h"
 #include "ui/level_progress.h"
 
 namespace ui {
@@ -29,10 +30,6 @@ constexpr double kTapSlop2 = 144;
 // How fast a fling slows, in points per ms, per ms.
 constexpr double kFlingDecay = 0.01;
 constexpr engine::Color kNameInk{67, 52, 34}, kStatInk{135, 120, 50}, kBarFill{67, 53, 35};
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 bool english() {
     return translations::table().language() == "en";
@@ -358,7 +355,7 @@ void ArmoryItemCell::open() {
             o.onComplete = [weakList](engine::DisplayObject&) {
                 if (auto l = weakList.lock()) l->isOpening = false;
             };
-        rt().transitionTo(row, {{engine::Prop::Y, row->y + by}}, o);
+        services_.runtime.transitionTo(row, {{engine::Prop::Y, row->y + by}}, o);
     }
 }
 
@@ -403,7 +400,7 @@ void ArmoryItemCell::confirmPurchase() {
     double price = std::max(data.cost, 0.0);
     double money = player_data::number(record, "money").value_or(0);
     if (price > money) {
-        tooPoorTimer_ = rt().performWithDelay(500, [](const engine::TimerEvent&) {
+        tooPoorTimer_ = services_.runtime.performWithDelay(500, [](const engine::TimerEvent&) {
             engine::native().showAlert("Oh no!", "You cannot afford this item yet!", {"OK"},
                                        [](const engine::AlertEvent&) {});
         });
@@ -435,7 +432,7 @@ void ArmoryItemCell::onEquip() {
 }
 
 void ArmoryItemCell::cleanUp() {
-    rt().cancelTimer(tooPoorTimer_);
+    services_.runtime.cancelTimer(tooPoorTimer_);
     for (auto& b : {buy_btn, equip_btn})
         if (b) b->cleanUp();
     removeSelf();
@@ -443,10 +440,11 @@ void ArmoryItemCell::cleanUp() {
 
 // --- the list ---
 
-std::shared_ptr<ArmoryItemList> newArmoryItemList(const equipment::Catalogue& catalogue,
+std::shared_ptr<ArmoryItemList> newArmoryItemList(game::Services& services,
+                                                  const equipment::Catalogue& catalogue,
                                                   json& record, const std::string& category,
                                                   std::optional<double> multiplier) {
-    auto l = std::make_shared<ArmoryItemList>();
+    auto l = std::make_shared<ArmoryItemList>(services);
     l->init(catalogue, record, category, multiplier);
     return l;
 }
@@ -489,7 +487,7 @@ void ArmoryItemList::init(const equipment::Catalogue& catalogue, json& record,
                     engine::console("armory: no star requirement for " + category + " tier " +
                                     std::to_string(d.tier) + "; its items stay closed");
             }
-            auto sep = std::make_shared<ArmoryTierSeparator>();
+            auto sep = std::make_shared<ArmoryTierSeparator>(services_);
             sep->init(title, status);
             add(sep);
         }
@@ -498,13 +496,13 @@ void ArmoryItemList::init(const equipment::Catalogue& catalogue, json& record,
                           return noticeNames(n, d.type, d.tier);
                       });
         d.index = static_cast<int>(elements.size()) + 1;
-        auto cellRow = std::make_shared<ArmoryItemCell>();
+        auto cellRow = std::make_shared<ArmoryItemCell>(services_);
         cellRow->init(d, this);
         add(cellRow);
     }
     std::weak_ptr<ArmoryItemList> weak =
         std::static_pointer_cast<ArmoryItemList>(shared_from_this());
-    frameListener_ = rt().addEnterFrame([weak](const engine::FrameEvent&) {
+    frameListener_ = services_.runtime.addEnterFrame([weak](const engine::FrameEvent&) {
         if (auto l = weak.lock(); l && !l->removed()) l->enterFrame();
     });
     touchListener_ = addTouchListener([weak](const engine::TouchEvent& e) {
@@ -553,8 +551,8 @@ void ArmoryItemList::scrollBy(double s) {
 bool ArmoryItemList::touch(const engine::TouchEvent& e) {
     using engine::TouchPhase;
     if (e.phase == TouchPhase::Began) {
-        startTime = rt().now();
-        rt().input().setFocus(this, e.id);
+        startTime = services_.runtime.now();
+        services_.runtime.input().setFocus(this, e.id);
         touch_cell = rowAt(e.x, e.y);
         prev_y = e.y;
         beganX_ = e.x, beganY_ = e.y;
@@ -580,13 +578,13 @@ bool ArmoryItemList::touch(const engine::TouchEvent& e) {
                 c->open();
         }
         touch_cell = nullptr;
-    } else if (uint64_t held = rt().now() - startTime; held > 0) {
+    } else if (uint64_t held = services_.runtime.now() - startTime; held > 0) {
         scroll_vel = 2 * (beganY_ - e.y) / double(held);
         autoScroll = true;
-        scroll_last = rt().now();
+        scroll_last = services_.runtime.now();
     }
     touchBegan_ = false;
-    rt().input().setFocus(nullptr, e.id);
+    services_.runtime.input().setFocus(nullptr, e.id);
     prev_y.reset();
     return true;
 }
@@ -597,7 +595,7 @@ void ArmoryItemList::enterFrame() {
         autoScroll = false;
         return;
     }
-    uint64_t now = rt().now();
+    uint64_t now = services_.runtime.now();
     double dt = double(now - scroll_last);
     scroll_last = now;
     scrollBy(-scroll_vel * dt);
@@ -635,12 +633,13 @@ void ArmoryItemList::updateCells() {
             auto [field, achievement] = kTiers[tier - 1];
             int n = player_data::countOneMore(record, field);
             record[field] = n;
-            if (n >= thresholds[tier - 1]) game::achievements::award(achievement);
+            if (n >= thresholds[tier - 1])
+                game::achievements::award(services_.shared(), achievement);
         }
         if (cell.data.type == "rune") {
             int n = player_data::countOneMore(record, "runeCount");
             record["runeCount"] = n;
-            if (n >= c.NUM_OF_RUNES) game::achievements::award("R0r");
+            if (n >= c.NUM_OF_RUNES) game::achievements::award(services_.shared(), "R0r");
         }
     }
 }
@@ -649,7 +648,7 @@ void ArmoryItemList::cleanUp() {
     for (auto& row : elements) row->cleanUp();
     elements.clear();
     touch_cell = nullptr;
-    if (frameListener_) rt().removeEnterFrame(frameListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
     if (touchListener_) removeTouchListener(touchListener_);
     frameListener_ = touchListener_ = 0;
     removeSelf();

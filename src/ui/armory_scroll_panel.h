@@ -18,6 +18,10 @@
 #include "game/equipment.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class ArmoryItemList;
@@ -63,6 +67,10 @@ double statBarWidth(double value, double max);
 // A row of the list: a tier separator or an item cell. y is its top, x 0 its centre line.
 class ArmoryRow : public engine::Group {
   public:
+    explicit ArmoryRow(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     bool isSeparator = false;
     bool isOpen = false;
     double collapsedCellHeight = 0, expandedCellHeight = 0;
@@ -74,12 +82,14 @@ class ArmoryRow : public engine::Group {
 
 class ArmoryTierSeparator : public ArmoryRow {
   public:
+    using ArmoryRow::ArmoryRow;
     void init(const std::string& title, const std::string& status);
     std::string titleText, statusText;
 };
 
 class ArmoryItemCell : public ArmoryRow {
   public:
+    using ArmoryRow::ArmoryRow;
     void init(const ArmoryRowData& data, ArmoryItemList* list);
     void open();
     void close();
@@ -113,6 +123,10 @@ class ArmoryItemCell : public ArmoryRow {
 
 class ArmoryItemList : public engine::Group {
   public:
+    explicit ArmoryItemList(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     void init(const equipment::Catalogue& catalogue, nlohmann::json& record,
               const std::string& category, std::optional<double> multiplier);
     bool touch(const engine::TouchEvent& e);
@@ -150,7 +164,8 @@ class ArmoryItemList : public engine::Group {
     engine::ListenerId frameListener_ = 0, touchListener_ = 0;
 };
 
-std::shared_ptr<ArmoryItemList> newArmoryItemList(const equipment::Catalogue& catalogue,
+std::shared_ptr<ArmoryItemList> newArmoryItemList(game::Services& services,
+                                                  const equipment::Catalogue& catalogue,
                                                   nlohmann::json& record,
                                                   const std::string& category,
                                                   std::optional<double> multiplier);

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/content.h"
+#include "game/services.h"
 
 namespace ui::cinematic {
 
@@ -22,11 +23,6 @@ const json* objectAt(const json& j, const char* key) {
     if (!j.is_object()) return nullptr;
     auto it = j.find(key);
     return it != j.end() && it->is_object() ? &*it : nullptr;
-}
-
-engine::Group* stage() {
-    auto* rt = engine::Runtime::current();
-    return rt ? &rt->stage() : nullptr;
 }
 
 }  // namespace
@@ -88,19 +84,19 @@ void FrameObject::update(double dt) {
     if (time > life) dead = true;
 }
 
-Player::Player(const json& list) {
+Player::Player(game::Services& services, const json& list) : services_(services) {
     if (!list.is_array()) {
         if (!list.is_null()) engine::console("slide show: the frames are not a list");
         return;
     }
     for (const json& f : list) {
         auto frame = std::make_shared<FrameObject>(f);
-        if (auto* s = stage()) s->insert(frame);
+        services_.runtime.stage().insert(frame);
         frame->isVisible = false;
         if (auto it = f.find("layers"); f.is_object() && it != f.end() && it->is_array()) {
             for (const json& l : *it) {
                 auto layer = std::make_shared<LayerObject>(l, frame->life);
-                if (auto* s = stage()) s->insert(layer);
+                services_.runtime.stage().insert(layer);
                 frame->layers.push_back(layer);
             }
         }
@@ -148,9 +144,8 @@ void Player::handOver() {
     // Once: updates and taps after the last frame do not ask again.
     if (handedOver_) return;
     handedOver_ = true;
-    auto* rt = engine::Runtime::current();
-    if (!rt) return;
-    shared_state::get()["returnState"] = "cinematicComplete";
+    auto* rt = &services_.runtime;
+    services_.shared()["returnState"] = "cinematicComplete";
     std::string back = rt->scenes().previousSceneName();
     if (back.empty()) {
         engine::console("slide show: no scene to go back to");
@@ -167,8 +162,8 @@ void Player::cleanUp() {
     frames.clear();
 }
 
-std::unique_ptr<Player> newPlayer(const json& frames) {
-    return std::make_unique<Player>(frames);
+std::unique_ptr<Player> newPlayer(game::Services& services, const json& frames) {
+    return std::make_unique<Player>(services, frames);
 }
 
 json framesOf(const std::string& module, const std::string& id) {

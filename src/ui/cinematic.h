@@ -10,6 +10,10 @@
 
 #include "engine/display.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui::cinematic {
 
 // One picture of a frame, a display group of its own on the stage.
@@ -40,7 +44,7 @@ class FrameObject : public engine::Group {
 
 class Player {
   public:
-    explicit Player(const nlohmann::json& frames);
+    Player(game::Services& services, const nlohmann::json& frames);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -61,11 +65,12 @@ class Player {
   private:
     void nextFrame();
     void handOver();
+    game::Services& services_;
     bool handedOver_ = false;
 };
 
 // The player for a cut-scene's frames list (a missing or malformed list plays as empty).
-std::unique_ptr<Player> newPlayer(const nlohmann::json& frames);
+std::unique_ptr<Player> newPlayer(game::Services& services, const nlohmann::json& frames);
 
 // The frames of cut-scene id in a script module ("data/tower1/cinematics"); an empty list, with
 // a console line, when the module has no such cut-scene.

@@ -6,16 +6,13 @@
 #include "common/translations.h"
 #include "engine/runtime.h"
 #include "game/content.h"
+#include "game/services.h"
 
 namespace ui {
 
 namespace {
 
 using json = nlohmann::json;
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 // Puts the object centred on x 0 with its top edge at y; returns its height.
 double placeAt(engine::DisplayObject& o, double y) {
@@ -29,35 +26,37 @@ double placeAt(engine::DisplayObject& o, double y) {
 }
 
 // A bitmap text in booter_30, centred and wrapped to the screen's width.
-double bitmapLine(engine::Group* parent, const std::string& text, engine::Color color, double y) {
+double bitmapLine(const engine::Runtime& rt, engine::Group* parent, const std::string& text,
+                  engine::Color color, double y) {
     bitmap_text::TextOptions o;
     o.textFont = "booter_30";
     o.textColor = color;
-    o.textWidth = rt().actualContentWidth();
+    o.textWidth = rt.actualContentWidth();
     o.textAlign = "center";
     auto t = bitmap_text::fontMaker().newText(text, o);
     parent->insert(t);
     return placeAt(*t, y);
 }
 
-double systemLine(engine::Group* parent, const std::string& text, double size, double y) {
-    auto t = engine::newText(parent, text, 0, 0, "Booter-FiveFive", size, rt().actualContentWidth(),
+double systemLine(const engine::Runtime& rt, engine::Group* parent, const std::string& text,
+                  double size, double y) {
+    auto t = engine::newText(parent, text, 0, 0, "Booter-FiveFive", size, rt.actualContentWidth(),
                              engine::TextAlign::Center);
     return placeAt(*t, y);
 }
 
 // English in the bitmap font; other languages in the system font at the given size.
-double translatedLine(engine::Group* parent, const std::string& key, engine::Color color,
-                      double systemSize, double y) {
+double translatedLine(const engine::Runtime& rt, engine::Group* parent, const std::string& key,
+                      engine::Color color, double systemSize, double y) {
     std::string text = translations::text(key);
-    if (translations::table().language() == "en") return bitmapLine(parent, text, color, y);
-    return systemLine(parent, text, systemSize, y);
+    if (translations::table().language() == "en") return bitmapLine(rt, parent, text, color, y);
+    return systemLine(rt, parent, text, systemSize, y);
 }
 
 }  // namespace
 
-std::shared_ptr<CreditsRoll> newCreditsRoll() {
-    auto r = std::make_shared<CreditsRoll>();
+std::shared_ptr<CreditsRoll> newCreditsRoll(game::Services& services) {
+    auto r = std::make_shared<CreditsRoll>(services);
     r->init();
     return r;
 }
@@ -71,19 +70,21 @@ double CreditsRoll::build() {
     const json& sections = record.contains("sections") ? record["sections"] : empty;
     for (const auto& section : sections) {
         std::string key = section.value("title", "");
-        y += translatedLine(this, key, {255, 0, 0}, 30, y) + 20;
+        y += translatedLine(services_.runtime, this, key, {255, 0, 0}, 30, y) + 20;
         if (section.contains("body") && section["body"].is_array())
             for (const auto& line : section["body"])
-                if (line.is_string()) y += bitmapLine(this, line, {255, 255, 255}, y) + 5;
+                if (line.is_string())
+                    y += bitmapLine(services_.runtime, this, line, {255, 255, 255}, y) + 5;
         y += 30;
     }
-    translatedLine(this,
+    translatedLine(services_.runtime, this,
                    "Thank you to all the beta testers and Brisklake employees for your time and "
                    "support during the beta testing process of Quillmoor!",
                    {255, 255, 255}, 16, y + 30);
     y += 500;
-    y += translatedLine(this, "No dragons were harmed in the making of this game.", {255, 255, 255},
-                        30, y + 70) +
+    y += translatedLine(services_.runtime, this,
+                        "No dragons were harmed in the making of this game.", {255, 255, 255}, 30,
+                        y + 70) +
          70;
     return y;
 }
@@ -97,7 +98,7 @@ void CreditsRoll::init() {
     lastTime = 0;
     started_ = false;
     std::weak_ptr<CreditsRoll> weak = std::static_pointer_cast<CreditsRoll>(shared_from_this());
-    frameListener_ = rt().addEnterFrame([weak](const engine::FrameEvent& e) {
+    frameListener_ = services_.runtime.addEnterFrame([weak](const engine::FrameEvent& e) {
         if (auto self = weak.lock()) self->enterFrame(e.time);
     });
 }
@@ -132,7 +133,7 @@ void CreditsRoll::drag(const engine::TouchEvent& e) {
 }
 
 void CreditsRoll::cleanUp() {
-    if (frameListener_) rt().removeEnterFrame(frameListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
     frameListener_ = 0;
     removeSelf();
 }

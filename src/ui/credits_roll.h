@@ -7,10 +7,18 @@
 
 #include "engine/display.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class CreditsRoll : public engine::Group {
   public:
+    explicit CreditsRoll(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     // Builds the roll (y runs down from its top) and starts it rising from y 450.
     void init();
     // Stops rising and takes the roll off the screen.
@@ -37,6 +45,6 @@ class CreditsRoll : public engine::Group {
     bool started_ = false;  // the first frame has set lastTime
 };
 
-std::shared_ptr<CreditsRoll> newCreditsRoll();
+std::shared_ptr<CreditsRoll> newCreditsRoll(game::Services& services);
 
 }  // namespace ui

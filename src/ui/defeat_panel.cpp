@@ -17,6 +17,7 @@
 #include "game/behavior/dragon.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "game/services.h"
 #include "game/world.h"
 #include "ui/pause_screen.h"
 
@@ -28,10 +29,6 @@ namespace {
 
 constexpr engine::Color kBlack{0, 0, 0};
 constexpr engine::Color kWhite{255, 255, 255};
-
-engine::Runtime* rt() {
-    return engine::Runtime::current();
-}
 
 std::string levelAddress(const game::World& w) {
     return std::to_string(w.cur_tower) + "_" + std::to_string(w.cur_stage) + "_" +
@@ -60,22 +57,22 @@ std::string completionText(double percent) {
     return std::to_string(static_cast<long long>(std::trunc(percent))) + "%";
 }
 
-std::shared_ptr<DefeatPanel> newDefeatPanel() {
-    auto p = std::make_shared<DefeatPanel>();
-    if (auto* r = rt()) r->stage().insert(p);
+std::shared_ptr<DefeatPanel> newDefeatPanel(game::Services& services) {
+    auto p = std::make_shared<DefeatPanel>(services);
+    services.runtime.stage().insert(p);
     p->init();
     return p;
 }
 
-void installDefeatPanel() {
-    game::dragon::setDefeatPanelMaker([] {
-        auto panel = newDefeatPanel();
+void installDefeatPanel(game::Services& services) {
+    services.defeatPanel = [&services] {
+        auto panel = newDefeatPanel(services);
         auto handle = std::make_shared<game::dragon::DefeatPanel>();
         handle->view = panel;
         handle->replayBtn = panel->replay;
         handle->cleanUp = [panel] { panel->cleanUp(); };
         return handle;
-    });
+    };
 }
 
 std::function<void()> DefeatPanel::call(void (DefeatPanel::*fn)()) {
@@ -89,17 +86,17 @@ void DefeatPanel::init() {
     open_screens::opened("defeat");
     build();
     countDeath();
-    game::World& w = game::world();
+    game::World& w = *services_.world;
     // The pause hid him on later levels of a stage; he stands behind the panel.
     if (w.dragon && w.dragon->group) w.dragon->group->isVisible = true;
     w.savePlayerData();
-    if (auto* r = rt())
-        frameListener_ = r->addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
+    frameListener_ =
+        services_.runtime.addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
 }
 
 void DefeatPanel::build() {
-    const game::World& w = game::world();
-    touchBlocker(this, {0, 0, 0, 200});
+    const game::World& w = *services_.world;
+    touchBlocker(services_.runtime, this, {0, 0, 0, 200});
     auto parchment = engine::newImage(this, "art/ui/game_screens/death_parchment.png");
     double ph = parchment->height(), top = -ph / 2, bottom = ph / 2;
     auto strip = engine::newImage(this, "art/ui/Armory/WoodCells/wood.png");
@@ -131,7 +128,7 @@ void DefeatPanel::build() {
 }
 
 void DefeatPanel::countDeath() {
-    game::World& w = game::world();
+    game::World& w = *services_.world;
     if (++w.playerDeathCount >= static_cast<int>(constants::get().DEATH_LIMIT)) {
         ads::adManager().showAd("fullscreen");
         engine::console("FS LAUNCH");
@@ -143,19 +140,16 @@ void DefeatPanel::countDeath() {
                                    engine::TextAlign::Center, 0, below + 2 * line));
         hint.push_back(bitmapLabel(this, "equip yourself in the armory!", 30, kBlack,
                                    engine::TextAlign::Center, 0, below + 3 * line));
-        if (auto* r = rt()) {
-            std::weak_ptr<DefeatPanel> weak =
-                std::static_pointer_cast<DefeatPanel>(shared_from_this());
-            r->performWithDelay(kHintHoldMs, [weak](const engine::TimerEvent&) {
-                if (auto p = weak.lock(); p && p->active()) p->releaseButtons();
-            });
-        }
+        std::weak_ptr<DefeatPanel> weak = std::static_pointer_cast<DefeatPanel>(shared_from_this());
+        services_.runtime.performWithDelay(kHintHoldMs, [weak](const engine::TimerEvent&) {
+            if (auto p = weak.lock(); p && p->active()) p->releaseButtons();
+        });
     }
     if (w.player_data && w.player_data->is_object()) {
         json& record = *w.player_data;
         int deaths = player_data::countOneMore(record, "death");
         record["death"] = deaths;
-        if (deaths >= kDeathAchievementFrom) game::achievements::award("Rk4");
+        if (deaths >= kDeathAchievementFrom) game::achievements::award(services_.shared(), "Rk4");
     }
 }
 
@@ -170,22 +164,22 @@ void DefeatPanel::enterFrame() {
 }
 
 void DefeatPanel::onReplay() {
-    const game::World& w = game::world();
+    const game::World& w = *services_.world;
     engine::analytics().logEvent("LEVEL STARTED " + levelAddress(w),
                                  {{"location", std::string("Defeat Panel Restart")}});
-    shared_state::get()["returnState"] = "cinematicComplete";
+    services_.shared()["returnState"] = "cinematicComplete";
     restoreMusicVolume();
     // A death's full-screen ad never shows over the level played again.
     ads::adManager().hideAd();
     cleanUp();
-    game::world().reset();
+    services_.world->reset();
 }
 
 void DefeatPanel::onClose() {
     audio::audioManager().stopAll(false);
     restoreMusicVolume();
     cleanUp();
-    game::world().goBack();
+    services_.world->goBack();
 }
 
 void DefeatPanel::cleanUp() {
@@ -194,8 +188,7 @@ void DefeatPanel::cleanUp() {
     open_screens::closed("defeat");
     for (auto& b : {replay, menu})
         if (b) b->cleanUp();
-    if (frameListener_)
-        if (auto* r = rt()) r->removeEnterFrame(frameListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
     frameListener_ = 0;
     removeSelf();
 }

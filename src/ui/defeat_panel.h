@@ -12,6 +12,10 @@
 #include "engine/display.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 // The share of the level done, from 0 to 100: the squire's climb from the level's start over the
@@ -26,6 +30,10 @@ inline constexpr int kDeathAchievementFrom = 30;
 
 class DefeatPanel : public engine::Group {
   public:
+    explicit DefeatPanel(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     void init();
     void onReplay();
     void onClose();
@@ -50,8 +58,8 @@ class DefeatPanel : public engine::Group {
 };
 
 // Makes the panel on top of the display; the caller centres it.
-std::shared_ptr<DefeatPanel> newDefeatPanel();
-// Lets the dragon's catch open this panel.
-void installDefeatPanel();
+std::shared_ptr<DefeatPanel> newDefeatPanel(game::Services& services);
+// Lets the dragon's catch open this panel: its maker goes into the services.
+void installDefeatPanel(game::Services& services);
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include "engine/services/http.h"
 #include "engine/services/native.h"
 #include "engine/services/web_address.h"
+#include "game/services.h"
 #include "ui/title_screen.h"
 
 namespace ui {
@@ -22,14 +23,10 @@ constexpr double kListWidth = 450, kListHeight = 700, kListTop = 170;
 constexpr double kRowHeight = 125, kIconSize = 114;
 constexpr double kOpenMs = 450, kCloseMs = 100;
 
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
-
 constexpr double kIconWaitMs = 500;  // from a row's icon download to its drawing
 
-bool tallScreen() {
-    return isTallScreen(rt().actualContentHeight(), rt().pixelHeight());
+bool tallScreen(const engine::Runtime& rt) {
+    return isTallScreen(rt.actualContentHeight(), rt.pixelHeight());
 }
 
 // Icons come over https; a games list served from this machine (a developer's or a test's
@@ -46,10 +43,10 @@ bool fetchableIcon(const std::string& url) {
 
 }  // namespace
 
-std::shared_ptr<GamesWall> newGamesWall(engine::Group* parent,
+std::shared_ptr<GamesWall> newGamesWall(game::Services& services, engine::Group* parent,
                                         const std::vector<GamesListEntry>& entries,
                                         std::function<void()> onClosed) {
-    auto w = std::make_shared<GamesWall>();
+    auto w = std::make_shared<GamesWall>(services);
     w->init(parent, entries, std::move(onClosed));
     return w;
 }
@@ -60,9 +57,9 @@ void GamesWall::init(engine::Group* parent, const std::vector<GamesListEntry>& e
     onClosed_ = std::move(onClosed);
     // The guard: over the whole screen, under the panel; it takes touches only while the panel
     // is open (opacity 0.01 then, 0 while closed).
-    double w = rt().actualContentWidth(), h = rt().actualContentHeight();
-    guard =
-        engine::newRect(parent, rt().contentCenterX() - w / 2, rt().contentCenterY() - h / 2, w, h);
+    double w = services_.runtime.actualContentWidth(), h = services_.runtime.actualContentHeight();
+    guard = engine::newRect(parent, services_.runtime.contentCenterX() - w / 2,
+                            services_.runtime.contentCenterY() - h / 2, w, h);
     guard->setFillColor({0, 0, 0});
     guard->alpha = 0;
     guard->addTouchListener([](const engine::TouchEvent&) { return true; });
@@ -91,14 +88,14 @@ void GamesWall::init(engine::Group* parent, const std::vector<GamesListEntry>& e
     // The panel is as wide as the wider of its body and list.
     double panelWidth = std::max(body->width(), kListWidth);
     body->x = panelWidth / 2 - 30;
-    body->y = rt().contentHeight() / 2 + 47;
+    body->y = services_.runtime.contentHeight() / 2 + 47;
     header->x = bottom->x = panelWidth / 2 - 29;
     header->y = header->height() / 2 + 10;
-    bottom->y = rt().contentHeight() - bottom->height() / 2 - 10;
+    bottom->y = services_.runtime.contentHeight() - bottom->height() / 2 - 10;
     close_btn->x = panelWidth - close_btn->width() / 2;
     close_btn->y = close_btn->height() / 2 - 12;
     x = 100;
-    if (tallScreen()) {
+    if (tallScreen(services_.runtime)) {
         y -= 45;
         for (engine::DisplayObject* o :
              {body.get(), header.get(), bottom.get(), (engine::DisplayObject*)close_btn.get()})
@@ -177,16 +174,18 @@ void GamesWall::fetchIcon(engine::TableRow& row, const GamesListEntry& entry) {
     // otherwise it waits for its next drawing.
     std::weak_ptr<GamesWall> weak = std::static_pointer_cast<GamesWall>(shared_from_this());
     std::weak_ptr<engine::Group> view = row.view;
-    rt().performWithDelay(kIconWaitMs, [weak, view, file, at = *path](const engine::TimerEvent&) {
-        auto self = weak.lock();
-        auto v = view.lock();
-        if (!self || self->cleanedUp_ || !v || v->removed() || !engine::files::exists(at)) return;
-        auto icon = engine::newImageRect(v.get(), file, kIconSize, kIconSize,
-                                         engine::files::Base::Temporary);
-        icon->x = 75;
-        icon->y = 62;
-        icon->name = "icon";
-    });
+    services_.runtime.performWithDelay(
+        kIconWaitMs, [weak, view, file, at = *path](const engine::TimerEvent&) {
+            auto self = weak.lock();
+            auto v = view.lock();
+            if (!self || self->cleanedUp_ || !v || v->removed() || !engine::files::exists(at))
+                return;
+            auto icon = engine::newImageRect(v.get(), file, kIconSize, kIconSize,
+                                             engine::files::Base::Temporary);
+            icon->x = 75;
+            icon->y = 62;
+            icon->name = "icon";
+        });
 }
 
 void GamesWall::touchRow(const engine::RowTouchEvent& e) {
@@ -220,7 +219,7 @@ void GamesWall::open() {
         rows.push_back(link.empty() ? "" : entry->name);
     }
     open_screens::describe("games_wall", {{"rows", rows}});
-    rt().transitionTo(
+    services_.runtime.transitionTo(
         shared_from_this(),
         {{engine::Prop::Alpha, 1}, {engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
         {.time = kOpenMs, .easing = engine::Easing::OutBounce});
@@ -231,7 +230,7 @@ void GamesWall::close() {
     if (open_) open_screens::closed("games_wall");
     open_ = false;
     std::weak_ptr<GamesWall> weak = std::static_pointer_cast<GamesWall>(shared_from_this());
-    rt().transitionTo(
+    services_.runtime.transitionTo(
         shared_from_this(),
         {{engine::Prop::Alpha, 0}, {engine::Prop::XScale, 0.5}, {engine::Prop::YScale, 0.5}},
         {.time = kCloseMs, .onComplete = [weak](engine::DisplayObject&) {

@@ -12,10 +12,18 @@
 #include "ui/games_list.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class GamesWall : public engine::Group {
   public:
+    explicit GamesWall(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     // Builds the panel closed into parent (content coordinates), the guard just below it.
     // onClosed runs when a closing move ends.
     void init(engine::Group* parent, const std::vector<GamesListEntry>& entries,
@@ -48,7 +56,7 @@ class GamesWall : public engine::Group {
     bool open_ = false, cleanedUp_ = false;
 };
 
-std::shared_ptr<GamesWall> newGamesWall(engine::Group* parent,
+std::shared_ptr<GamesWall> newGamesWall(game::Services& services, engine::Group* parent,
                                         const std::vector<GamesListEntry>& entries,
                                         std::function<void()> onClosed);
 

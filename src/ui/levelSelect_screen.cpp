@@ -15,6 +15,7 @@
 #include "game/achievements.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "game/services.h"
 #include "ui/level_progress.h"
 #include "ui/title_screen.h"
 
@@ -27,10 +28,6 @@ namespace {
 constexpr double kTabShares[kStages] = {0.1, 0.3, 0.5, 0.7, 0.9};
 // Chinese stage score numbers sit this much further left.
 constexpr double kChineseScoreShift = 100;
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 bool english() {
     return translations::table().language() == "en";
@@ -102,9 +99,10 @@ int openingStage(const json& record, const json& towerRecord) {
     return stage;
 }
 
-std::shared_ptr<LevelSelectScreen> newLevelSelectScreen(const json& playerData,
+std::shared_ptr<LevelSelectScreen> newLevelSelectScreen(game::Services& services,
+                                                        const json& playerData,
                                                         TitleScreen* parent) {
-    auto s = std::make_shared<LevelSelectScreen>();
+    auto s = std::make_shared<LevelSelectScreen>(services);
     s->init(playerData, parent);
     return s;
 }
@@ -122,7 +120,7 @@ void LevelSelectScreen::init(const json& record, TitleScreen* parent) {
     myParent = parent;
     open_screens::opened("level_select");
     // The queue is there once the level select has opened, even when nothing was earned.
-    json& queue = shared_state::get()["achievements"];
+    json& queue = services_.shared()["achievements"];
     if (!queue.is_array()) queue = json::array();
     const json& registry = content::load("data/game_data/towers");
     registry_ = registry.is_array() ? registry : json::array();
@@ -138,7 +136,7 @@ void LevelSelectScreen::init(const json& record, TitleScreen* parent) {
     build();
     std::weak_ptr<LevelSelectScreen> weak =
         std::static_pointer_cast<LevelSelectScreen>(shared_from_this());
-    keyListener_ = rt().input().addKeyListener([weak](const engine::KeyEvent& e) {
+    keyListener_ = services_.runtime.input().addKeyListener([weak](const engine::KeyEvent& e) {
         auto s = weak.lock();
         return s && s->active() && s->key(e);
     });
@@ -146,14 +144,14 @@ void LevelSelectScreen::init(const json& record, TitleScreen* parent) {
 }
 
 void LevelSelectScreen::build() {
-    double W = rt().contentWidth(), H = rt().contentHeight();
-    double oy = std::abs(rt().screenOriginY());
+    double W = services_.runtime.contentWidth(), H = services_.runtime.contentHeight();
+    double oy = std::abs(services_.runtime.screenOriginY());
     double screenTop = -H / 2 - oy, screenBottom = H / 2 + oy;
     auto& ads = ads::adManager();
     auto consume = [](const engine::DisplayPtr& o) {
         o->addTouchListener([](const engine::TouchEvent&) { return true; });
     };
-    background_ = touchBlocker(this, {51, 51, 51});
+    background_ = touchBlocker(services_.runtime, this, {51, 51, 51});
 
     header_ = engine::newImage(this, "art/ui/Armory/Header/header_wallet_bg.png");
     header_->y = screenTop + header_->height() / 2;
@@ -192,12 +190,13 @@ void LevelSelectScreen::build() {
         int saved = cagesSaved(*playerData, s);
         towerCages += saved;
         allCages += perStage[s - 1].second;
-        if (saved >= perStage[s - 1].second) game::achievements::award(perStage[s - 1].first);
+        if (saved >= perStage[s - 1].second)
+            game::achievements::award(services_.shared(), perStage[s - 1].first);
     }
     const std::pair<const char*, int> perTower[] = {
         {"Rkk", 5}, {"Rke", 10}, {"RkC", 25}, {"RkD", 50}, {"RkG", allCages}};
     for (auto& [key, need] : perTower)
-        if (towerCages >= need) game::achievements::award(key);
+        if (towerCages >= need) game::achievements::award(services_.shared(), key);
 
     for (int s = 1; s <= kStages; ++s) {
         double x = (kTabShares[s - 1] - 0.5) * W;
@@ -221,7 +220,7 @@ void LevelSelectScreen::build() {
                       header_->height() - bottomBar_->height();
     if (ads.isActive) viewport -= ads.bannerHeight;
     for (int s = 1; s <= kStages; ++s) {
-        auto list = newLevelSelectScrollPanel(registry_, 1, s, *playerData);
+        auto list = newLevelSelectScrollPanel(services_, registry_, 1, s, *playerData);
         list->myParent = this;
         list->selectBtn = stage_btn[s - 1];
         list->activeImage = stage_active[s - 1];
@@ -239,9 +238,10 @@ void LevelSelectScreen::build() {
     int sum = 0;
     for (int s = 1; s <= kStages; ++s) {
         sum += percents[s - 1];
-        if (percents[s - 1] >= 100) game::achievements::award(completion[s - 1]);
+        if (percents[s - 1] >= 100)
+            game::achievements::award(services_.shared(), completion[s - 1]);
     }
-    if (sum >= 100 * kStages) game::achievements::award("R0p");
+    if (sum >= 100 * kStages) game::achievements::award(services_.shared(), "R0p");
 
     curPanel = curStage;
     Armory_btn =
@@ -271,8 +271,8 @@ void LevelSelectScreen::build() {
                                 header_->y + header_->height() / 4);
     // Everything but the lists goes in front of them, so scrolled rows pass under the bars; the
     // screen's own colour behind the bars hides rows where the bars' art is see-through.
-    auto cover = engine::newRect(this, -rt().actualContentWidth() / 2, screenTop,
-                                 rt().actualContentWidth(), listTop - screenTop);
+    auto cover = engine::newRect(this, -services_.runtime.actualContentWidth() / 2, screenTop,
+                                 services_.runtime.actualContentWidth(), listTop - screenTop);
     cover->setFillColor({51, 51, 51});
     for (auto& o : {(engine::DisplayPtr)cover, header_, walletText, navBar_, stageBanner_,
                     stageNameText, stageCompletionText})
@@ -387,7 +387,7 @@ void LevelSelectScreen::cleanUp() {
         if (l) l->cleanUp();
     for (auto& b : {Armory_btn, back_btn})
         if (b) b->cleanUp();
-    if (keyListener_) rt().input().removeKeyListener(keyListener_);
+    if (keyListener_) services_.runtime.input().removeKeyListener(keyListener_);
     keyListener_ = 0;
     removeSelf();
 }

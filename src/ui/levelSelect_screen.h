@@ -15,6 +15,10 @@
 #include "ui/progress_totals.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class TitleScreen;
@@ -30,6 +34,10 @@ int openingStage(const nlohmann::json& record, const nlohmann::json& towerRecord
 
 class LevelSelectScreen : public engine::Group {
   public:
+    explicit LevelSelectScreen(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     // playerData: the title's record (only read); parent: the title, or null.
     void init(const nlohmann::json& playerData, TitleScreen* parent);
     void onStageSelect(int panelIndex);
@@ -72,7 +80,8 @@ class LevelSelectScreen : public engine::Group {
     bool cleanedUp_ = false;
 };
 
-std::shared_ptr<LevelSelectScreen> newLevelSelectScreen(const nlohmann::json& playerData,
+std::shared_ptr<LevelSelectScreen> newLevelSelectScreen(game::Services& services,
+                                                        const nlohmann::json& playerData,
                                                         TitleScreen* parent);
 
 }  // namespace ui

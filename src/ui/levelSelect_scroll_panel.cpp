@@ -10,6 +10,7 @@
 #include "engine/services/native.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "game/services.h"
 #include "ui/levelSelect_screen.h"
 #include "ui/level_progress.h"
 
@@ -25,10 +26,6 @@ constexpr const char* kLockedRow = "art/ui/lvl_Select/cell_level_disabled.png";
 constexpr double kStarSpacing = 1.2;  // star widths, centre to centre
 constexpr double kTapShadeAlpha = 100.0 / 255;
 constexpr int kCellTitleSize = 36, kCellDistanceSize = 28;
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 const json* towerRecord(const json& registry, int tower) {
     const json* entry = savedListItem(registry, tower);
@@ -110,9 +107,10 @@ void LevelCell::cleanUp() {
     removeSelf();
 }
 
-std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(const json& registry, int tower,
+std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(game::Services& services,
+                                                                  const json& registry, int tower,
                                                                   int stage, const json& record) {
-    auto list = std::make_shared<LevelSelectScrollPanel>();
+    auto list = std::make_shared<LevelSelectScrollPanel>(services);
     list->init(registry, tower, stage, record);
     return list;
 }
@@ -161,7 +159,7 @@ void LevelSelectScrollPanel::init(const json& registry, int tower, int stage, co
         } else {
             d.enabled = i == 1 && firstOpen;
         }
-        auto cell = std::make_shared<LevelCell>();
+        auto cell = std::make_shared<LevelCell>(services_);
         insert(cell);
         cell->init(d);
         cell->myParent = this;
@@ -177,7 +175,7 @@ void LevelSelectScrollPanel::init(const json& registry, int tower, int stage, co
         auto l = weak.lock();
         return l && l->touch(e);
     });
-    frameListener_ = rt().addEnterFrame([weak](const engine::FrameEvent&) {
+    frameListener_ = services_.runtime.addEnterFrame([weak](const engine::FrameEvent&) {
         if (auto l = weak.lock()) l->enterFrame();
     });
 }
@@ -227,7 +225,7 @@ bool& LevelSelectScrollPanel::levelChosen() {
 bool LevelSelectScrollPanel::touch(const engine::TouchEvent& e) {
     if (cleanedUp_) return false;
     using P = engine::TouchPhase;
-    auto& input = rt().input();
+    auto& input = services_.runtime.input();
     if (e.phase == P::Began) {
         startTime = e.time;
         input.setFocus(this, e.id);
@@ -267,7 +265,7 @@ void LevelSelectScrollPanel::enterFrame() {
         autoScroll = false;
         return;
     }
-    uint64_t now = rt().now();
+    uint64_t now = services_.runtime.now();
     double dt = now > scroll_last ? static_cast<double>(now - scroll_last) : 0;
     scroll_last = now;
     moveRows(limitStep(-scroll_vel * dt));
@@ -290,12 +288,13 @@ void LevelSelectScrollPanel::tapRow(LevelCell& cell) {
     LevelCellData data = cell.data;
     std::weak_ptr<LevelSelectScrollPanel> weak =
         std::static_pointer_cast<LevelSelectScrollPanel>(shared_from_this());
-    tapTimer_ = rt().performWithDelay(kTapDelayMs, [weak, data](const engine::TimerEvent&) {
-        auto l = weak.lock();
-        if (!l || l->cleanedUp_) return;
-        l->tapTimer_ = 0;
-        if (l->myParent) l->myParent->onLevelSelect(data);
-    });
+    tapTimer_ =
+        services_.runtime.performWithDelay(kTapDelayMs, [weak, data](const engine::TimerEvent&) {
+            auto l = weak.lock();
+            if (!l || l->cleanedUp_) return;
+            l->tapTimer_ = 0;
+            if (l->myParent) l->myParent->onLevelSelect(data);
+        });
 }
 
 void LevelSelectScrollPanel::cleanUp() {
@@ -303,12 +302,12 @@ void LevelSelectScrollPanel::cleanUp() {
     cleanedUp_ = true;
     // A tap still waiting for its level starts nothing once the list is gone.
     if (tapTimer_) {
-        rt().cancelTimer(tapTimer_);
+        services_.runtime.cancelTimer(tapTimer_);
         tapTimer_ = 0;
         engine::native().setActivityIndicator(false);
     }
     for (auto& c : elements) c->cleanUp();
-    if (frameListener_) rt().removeEnterFrame(frameListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
     if (touchListener_) removeTouchListener(touchListener_);
     frameListener_ = touchListener_ = 0;
     removeSelf();

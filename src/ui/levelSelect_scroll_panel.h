@@ -14,6 +14,10 @@
 #include "engine/timer.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class LevelSelectScreen;
@@ -34,6 +38,10 @@ struct LevelCellData {
 
 class LevelCell : public engine::Group {
   public:
+    explicit LevelCell(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     void init(const LevelCellData& data);
     void cleanUp();
 
@@ -53,6 +61,10 @@ class LevelCell : public engine::Group {
 
 class LevelSelectScrollPanel : public engine::Group {
   public:
+    explicit LevelSelectScrollPanel(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     // registry: the tower registry's entries; tower and stage from 1; record: the saved record,
     // only read.
     void init(const nlohmann::json& registry, int tower, int stage, const nlohmann::json& record);
@@ -109,7 +121,8 @@ class LevelSelectScrollPanel : public engine::Group {
     bool cleanedUp_ = false;
 };
 
-std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(const nlohmann::json& registry,
+std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(game::Services& services,
+                                                                  const nlohmann::json& registry,
                                                                   int tower, int stage,
                                                                   const nlohmann::json& record);
 

@@ -16,6 +16,7 @@
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
 #include "engine/services/native.h"
+#include "game/services.h"
 #include "ui/title_screen.h"
 
 namespace ui {
@@ -25,10 +26,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kTrack = "art/ui/settings/slide_disabled.png";
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 bool english() {
     return translations::table().language() == "en";
@@ -45,9 +42,9 @@ std::string supportAddress() {
     return config::keyRegister("SUPPORT_EMAIL");
 }
 
-std::shared_ptr<OptionsScreen> newOptionsScreen(json& playerData,
+std::shared_ptr<OptionsScreen> newOptionsScreen(game::Services& services, json& playerData,
                                                 const std::optional<std::string>& mode) {
-    auto s = std::make_shared<OptionsScreen>();
+    auto s = std::make_shared<OptionsScreen>(services);
     s->init(playerData, mode);
     return s;
 }
@@ -64,11 +61,11 @@ void OptionsScreen::init(json& record, const std::optional<std::string>& mode) {
     open_screens::opened("settings");
     build();
     std::weak_ptr<OptionsScreen> weak = std::static_pointer_cast<OptionsScreen>(shared_from_this());
-    keyListener_ = rt().input().addKeyListener([weak](const engine::KeyEvent& e) {
+    keyListener_ = services_.runtime.input().addKeyListener([weak](const engine::KeyEvent& e) {
         auto s = weak.lock();
         return s && s->active() && s->key(e);
     });
-    frameListener_ = rt().addEnterFrame([weak](const engine::FrameEvent&) {
+    frameListener_ = services_.runtime.addEnterFrame([weak](const engine::FrameEvent&) {
         if (auto s = weak.lock(); s && s->active()) s->enterFrame();
     });
     if (mode) {
@@ -124,9 +121,10 @@ std::shared_ptr<ui_lib::ScrollBar> OptionsScreen::addSlider(double y, double fra
 }
 
 void OptionsScreen::build() {
-    double oy = std::abs(rt().screenOriginY());
-    double screenTop = -rt().contentHeight() / 2 - oy, screenBottom = rt().contentHeight() / 2 + oy;
-    touchBlocker(this, {51, 51, 51});
+    double oy = std::abs(services_.runtime.screenOriginY());
+    double screenTop = -services_.runtime.contentHeight() / 2 - oy,
+           screenBottom = services_.runtime.contentHeight() / 2 + oy;
+    touchBlocker(services_.runtime, this, {51, 51, 51});
 
     auto banner = engine::newImage(this, "art/ui/Armory/Header/header_wallet_bg.png");
     banner->y = screenTop + banner->height() / 2;
@@ -158,7 +156,7 @@ void OptionsScreen::build() {
     vib_btn_off = newButton(contentsGroup.get(), localised("btn_off_default"),
                             localised("btn_off_selected"), onVib);
     vib_btn->y = vib_btn_off->y = vibY;
-    bool vibrate = utils::flag(shared_state::get(), "vibrate", true);
+    bool vibrate = utils::flag(services_.shared(), "vibrate", true);
     vib_btn->isVisible = vibrate;
     vib_btn_off->isVisible = !vibrate;
     top = vibY + 50;
@@ -176,16 +174,18 @@ void OptionsScreen::build() {
     credits_btn->y = bottom->y;
     back_btn = newButton(this, "art/ui/generic/btn_close.png",
                          "art/ui/generic/btn_close_active.png", call(&OptionsScreen::onBack));
-    back_btn->x = 0.35 * rt().contentWidth();
+    back_btn->x = 0.35 * services_.runtime.contentWidth();
     back_btn->y = bottom->y;
     if (ads::adManager().isActive) makeRoomForBanner();
 }
 
 void OptionsScreen::makeRoomForBanner() {
     double bannerHeight = ads::adManager().bannerHeight;
-    double screenBottom = rt().contentHeight() / 2 + std::abs(rt().screenOriginY());
-    auto strip = engine::newRect(this, -rt().actualContentWidth() / 2, screenBottom - bannerHeight,
-                                 rt().actualContentWidth(), bannerHeight);
+    double screenBottom =
+        services_.runtime.contentHeight() / 2 + std::abs(services_.runtime.screenOriginY());
+    auto strip = engine::newRect(this, -services_.runtime.actualContentWidth() / 2,
+                                 screenBottom - bannerHeight,
+                                 services_.runtime.actualContentWidth(), bannerHeight);
     strip->setFillColor({0, 0, 0});
     strip->addTouchListener([](const engine::TouchEvent&) { return true; });
     double bandTop = bottomBand->y - bottomBand->height() / 2;
@@ -230,7 +230,7 @@ void OptionsScreen::writePlayerData() {
 }
 
 void OptionsScreen::onVib() {
-    auto& shared = shared_state::get();
+    auto& shared = services_.shared();
     bool on = !utils::flag(shared, "vibrate", true);
     shared["vibrate"] = on;
     (*playerData)["vibrate"] = on;
@@ -261,10 +261,10 @@ void OptionsScreen::onCredits() {
     engine::analytics().logEvent("CREDITS VIEWED");
     vib_btn->isVisible = false;
     fback_btn->isVisible = false;
-    double w = rt().actualContentWidth(), h = rt().actualContentHeight();
+    double w = services_.runtime.actualContentWidth(), h = services_.runtime.actualContentHeight();
     blocker = engine::newRect(this, -w / 2, -h / 2, w, h);
     blocker->setFillColor({0, 0, 0});
-    credits = newCreditsRoll();
+    credits = newCreditsRoll(services_);
     insert(credits);
     std::weak_ptr<CreditsRoll> roll = credits;
     blocker->addTouchListener([roll](const engine::TouchEvent& e) {
@@ -333,8 +333,8 @@ void OptionsScreen::cleanUp() {
         if (b) b->cleanUp();
     for (auto& s : {music_bar, sfx_bar})
         if (s) s->cleanUp();
-    if (frameListener_) rt().removeEnterFrame(frameListener_);
-    if (keyListener_) rt().input().removeKeyListener(keyListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
+    if (keyListener_) services_.runtime.input().removeKeyListener(keyListener_);
     frameListener_ = keyListener_ = 0;
     removeSelf();
 }

@@ -14,12 +14,20 @@
 #include "ui/widgets.h"
 #include "ui_lib/scroll_bar.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class TitleScreen;
 
 class OptionsScreen : public engine::Group {
   public:
+    explicit OptionsScreen(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     // playerData: the title's record (the shared state's), changed and written here.
     void init(nlohmann::json& playerData, const std::optional<std::string>& mode);
     void cleanUp();
@@ -67,7 +75,8 @@ class OptionsScreen : public engine::Group {
     bool cleanedUp_ = false;
 };
 
-std::shared_ptr<OptionsScreen> newOptionsScreen(nlohmann::json& playerData,
+std::shared_ptr<OptionsScreen> newOptionsScreen(game::Services& services,
+                                                nlohmann::json& playerData,
                                                 const std::optional<std::string>& mode = {});
 
 // The address the feedback mail goes to (the "SUPPORT_EMAIL" setting).

@@ -13,6 +13,7 @@
 #include "engine/services/analytics.h"
 #include "game/behavior/dragon.h"
 #include "game/content.h"
+#include "game/services.h"
 #include "game/world.h"
 #include "ui/level_progress.h"
 
@@ -25,10 +26,6 @@ namespace {
 constexpr double kH = 960;
 constexpr int kPopupLineSize = 26;
 // World points in one metre of distance from the dragon.
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 std::string number(double v) {
     return std::to_string(static_cast<long long>(std::floor(v)));
@@ -76,14 +73,14 @@ double dragonDistance(const game::World& w) {
     return game::dragon::getDistance(*w.dragon);
 }
 
-std::shared_ptr<PauseScreen> newPauseScreen() {
-    auto p = std::make_shared<PauseScreen>();
+std::shared_ptr<PauseScreen> newPauseScreen(game::Services& services) {
+    auto p = std::make_shared<PauseScreen>(services);
     p->init();
     return p;
 }
 
 std::string PauseScreen::levelAddress() const {
-    const game::World& w = game::world();
+    const game::World& w = *services_.world;
     return std::to_string(w.cur_tower) + "_" + std::to_string(w.cur_stage) + "_" +
            std::to_string(w.cur_level);
 }
@@ -91,10 +88,10 @@ std::string PauseScreen::levelAddress() const {
 void PauseScreen::init() {
     open_screens::opened("pause");
     pause_menu = engine::newGroup(this);
-    touchBlocker(pause_menu.get(), {0, 0, 0, 0});
+    touchBlocker(services_.runtime, pause_menu.get(), {0, 0, 0, 0});
     double below = buildBacking();
 
-    const game::World& w = game::world();
+    const game::World& w = *services_.world;
     bool english = translations::table().language() == "en";
     // Its middle 36 points below the header (not 30), so that its top clears the scroll's
     // rolled edge.
@@ -139,7 +136,7 @@ void PauseScreen::init() {
 }
 
 double PauseScreen::buildBacking() {
-    double oy = std::abs(rt().screenOriginY());
+    double oy = std::abs(services_.runtime.screenOriginY());
     double top = -kH / 2 - oy, bottom = kH / 2 + oy;
     auto header = engine::newImage(pause_menu.get(), "art/ui/game_screens/pause_header.png");
     header->setReferencePoint(engine::ReferencePoint::TopCenter);
@@ -165,7 +162,7 @@ double PauseScreen::buildBacking() {
 }
 
 void PauseScreen::buildRows(double top) {
-    const game::World& w = game::world();
+    const game::World& w = *services_.world;
     const json empty = json::object();
     auto rows = equipmentRows(w.player_data ? *w.player_data : empty);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -197,7 +194,7 @@ void PauseScreen::buildButtons() {
                   "art/ui/generic/btn_play_active.png", call(&PauseScreen::onResume));
     pause_mm_btn = newButton(pause_menu.get(), "art/ui/generic/btn_close.png",
                              "art/ui/generic/btn_close_active.png", call(&PauseScreen::onMainMenu));
-    double bottom = kH / 2 + std::abs(rt().screenOriginY());
+    double bottom = kH / 2 + std::abs(services_.runtime.screenOriginY());
     double bw = pause_replay_btn->width(), bh = pause_replay_btn->height();
     for (auto& b : {pause_replay_btn, pause_resume_btn, pause_mm_btn}) b->y = bottom - (bh - 30);
     // 15 points between neighbours whatever their widths (the large play button is wider than
@@ -209,7 +206,7 @@ void PauseScreen::buildButtons() {
 void PauseScreen::buildPopup() {
     exit_popup = engine::newGroup(pause_menu.get());
     exit_popup->isVisible = false;
-    touchBlocker(exit_popup.get(), {0, 0, 0, 127.5});
+    touchBlocker(services_.runtime, exit_popup.get(), {0, 0, 0, 127.5});
     engine::newImage(exit_popup.get(), "art/ui/game_screens/parchment.png");
     exit_confirm_btn =
         newButton(exit_popup.get(), "art/ui/game_screens/btn_quit_default.png",
@@ -230,17 +227,17 @@ void PauseScreen::buildPopup() {
 }
 
 void PauseScreen::onResume() {
-    game::world().unpause();
+    services_.world->unpause();
     cleanUp();
 }
 
 void PauseScreen::onReplay() {
-    auto& shared = shared_state::get();
+    auto& shared = services_.shared();
     shared["returnState"] = "cinematicComplete";
     engine::analytics().logEvent("LEVEL STARTED " + levelAddress(),
                                  {{"location", "Pause Panel Restart"}});
     cleanUp();
-    game::world().reset();
+    services_.world->reset();
 }
 
 void PauseScreen::onMainMenu() {
@@ -252,7 +249,8 @@ void PauseScreen::onQuit() {
     engine::analytics().logEvent("QUIT " + levelAddress());
     // What the run saved is on disk before the title shows.
     player_data::waitUntilWritten();
-    rt().scenes().gotoScene("title_scene", {.effect = engine::SceneEffect::CrossFade, .time = 200});
+    services_.runtime.scenes().gotoScene("title_scene",
+                                         {.effect = engine::SceneEffect::CrossFade, .time = 200});
     cleanUp();
 }
 

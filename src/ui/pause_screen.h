@@ -20,6 +20,10 @@ namespace game {
 class World;
 }
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 // "Stage 2 Level 5" in the current language; stage 1's first entry is the tutorial, so its
@@ -44,6 +48,10 @@ double dragonDistance(const game::World& w);
 
 class PauseScreen : public engine::Group {
   public:
+    explicit PauseScreen(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     void init();
     void onResume();
     void onReplay();
@@ -71,6 +79,6 @@ class PauseScreen : public engine::Group {
     bool cleanedUp_ = false;
 };
 
-std::shared_ptr<PauseScreen> newPauseScreen();
+std::shared_ptr<PauseScreen> newPauseScreen(game::Services& services);
 
 }  // namespace ui

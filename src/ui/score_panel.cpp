@@ -14,6 +14,7 @@
 #include "game/behavior/world_of.h"
 #include "game/constants.h"
 #include "game/scoring.h"
+#include "game/services.h"
 #include "game/world.h"
 #include "ui/pause_screen.h"
 
@@ -30,10 +31,6 @@ constexpr double kCageScale = 0.85;
 // The widest the coin total is drawn: with the coin 50 points left of it, 20 points from the
 // panel's edges; and the width from edge to edge within which it pulses.
 constexpr double kCoinLineWidth = 440, kPulseWidth = 600;
-
-engine::Runtime* rt() {
-    return engine::Runtime::current();
-}
 
 std::string format(const char* fmt, double v) {
     char buf[64];
@@ -109,7 +106,7 @@ bool ScorePanel::prepareStep() {
             break;
         }
         case 1: {
-            const game::World& w = game::world();
+            const game::World& w = *services_.world;
             levelTitle = label(this, ui::levelTitle(w.cur_stage, w.cur_level), 40, kWhite,
                                engine::TextAlign::Center, W / 2, 30);
             break;
@@ -165,7 +162,7 @@ void ScorePanel::insertBeforeButtons(const engine::DisplayPtr& obj) {
 }
 
 bool ScorePanel::fillStep(const json& summary) {
-    const game::World& w = game::world();
+    const game::World& w = *services_.world;
     switch (filled_++) {
         case 0:
             while (prepareStep()) {
@@ -256,8 +253,7 @@ void ScorePanel::placeCoin() {
 }
 
 void ScorePanel::pop(const engine::DisplayPtr& obj, double delay) {
-    auto* r = rt();
-    if (!r) return;
+    auto* r = &services_.runtime;
     obj->isVisible = true;
     obj->alpha = 0;
     obj->xScale = obj->yScale = 4;
@@ -278,7 +274,7 @@ void ScorePanel::animate(std::function<void()> cancel) {
         pop(star, i * kStarStagger);
     }
     for (auto& icon : cages) pop(icon, 0);
-    game::World& w = game::world();
+    game::World& w = *services_.world;
     if (w.player) game::player::squire(*w.player).cage_get.clear();
     if (unlockGroup) {
         pop(unlockGroup, figures.numStars * kStarStagger);
@@ -289,8 +285,8 @@ void ScorePanel::animate(std::function<void()> cancel) {
     tallyTotal = 0;
     tallyIncrement = figures.tallyTarget / 60.0;
     tallying = true;
-    if (auto* r = rt())
-        frameListener_ = r->addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
+    frameListener_ =
+        services_.runtime.addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
 }
 
 void ScorePanel::enterFrame() {
@@ -305,7 +301,7 @@ void ScorePanel::enterFrame() {
     }
     // The count has arrived: the total pulses once.
     tallying = false;
-    if (auto* r = rt()) {
+    if (auto* r = &services_.runtime) {
         r->removeEnterFrame(frameListener_);
         frameListener_ = 0;
         // It swells away from its coin: its left edge stays where it is, beside the coin, as
@@ -330,14 +326,13 @@ void ScorePanel::enterFrame() {
 
 void ScorePanel::onContinue() {
     if (!animated_ || !onCancel) return;
-    auto* r = rt();
+    auto* r = &services_.runtime;
     if (tallying) {
         tallying = false;
-        if (r) r->removeEnterFrame(frameListener_);
+        r->removeEnterFrame(frameListener_);
         frameListener_ = 0;
     }
-    if (r)
-        for (auto id : allTransitions) r->tweens().cancel(id);
+    for (auto id : allTransitions) r->tweens().cancel(id);
     allTransitions.clear();
     auto cancel = std::move(onCancel);
     onCancel = nullptr;
@@ -345,10 +340,10 @@ void ScorePanel::onContinue() {
 }
 
 void ScorePanel::onReplay() {
-    game::World& w = game::world();
+    game::World& w = *services_.world;
     engine::analytics().logEvent("LEVEL STARTED " + game::levelTag(w),
                                  {{"location", std::string("Score Panel Restart")}});
-    shared_state::get()["returnState"] = "cinematicComplete";
+    services_.shared()["returnState"] = "cinematicComplete";
     audio::audioManager().stopAll(false);
     cleanUp();
     w.reset();
@@ -359,10 +354,8 @@ void ScorePanel::cleanUp() {
     cleanedUp_ = true;
     tallying = false;
     onCancel = nullptr;
-    if (auto* r = rt()) {
-        if (frameListener_) r->removeEnterFrame(frameListener_);
-        for (auto id : allTransitions) r->tweens().cancel(id);
-    }
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
+    for (auto id : allTransitions) services_.runtime.tweens().cancel(id);
     frameListener_ = 0;
     allTransitions.clear();
     for (auto& b : {replayBtn, continueBtn})
@@ -377,15 +370,15 @@ void ScorePanel::cleanUp() {
     if (unlockGroup) unlockGroup->removeSelf();
 }
 
-std::shared_ptr<ScorePanel> newScorePanel(const json& summary) {
-    auto p = std::make_shared<ScorePanel>();
+std::shared_ptr<ScorePanel> newScorePanel(game::Services& services, const json& summary) {
+    auto p = std::make_shared<ScorePanel>(services);
     p->init(summary);
     return p;
 }
 
-void installScorePanel() {
-    game::sensors::setScorePanelMaker([] {
-        auto panel = std::make_shared<ScorePanel>();
+void installScorePanel(game::Services& services) {
+    game::sensors::setScorePanelMaker([&services] {
+        auto panel = std::make_shared<ScorePanel>(services);
         auto handle = std::make_shared<game::sensors::ScorePanel>();
         handle->view = panel;
         std::weak_ptr<ScorePanel> weak = panel;

@@ -17,6 +17,10 @@
 #include "engine/tween.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 // What the panel shows for a score summary (distance, netGain, multiplier).
@@ -31,6 +35,10 @@ ScoreFigures scoreFigures(const nlohmann::json& summary);
 
 class ScorePanel : public engine::Group {
   public:
+    explicit ScorePanel(game::Services& services) : services_(services) {}
+    // What the screen was given by the scene or screen that made it.
+    game::Services& services_;
+
     // Builds the next share of what every run of the level shows alike (the background, the
     // titles, the buttons), for the frames before the squire arrives; false once all is built.
     bool prepareStep();
@@ -83,8 +91,8 @@ class ScorePanel : public engine::Group {
     engine::ListenerId frameListener_ = 0;
 };
 
-std::shared_ptr<ScorePanel> newScorePanel(const nlohmann::json& summary);
-// Lets the checkpoint show this panel.
-void installScorePanel();
+std::shared_ptr<ScorePanel> newScorePanel(game::Services& services, const nlohmann::json& summary);
+// Lets the checkpoint show this panel: its maker goes into the services.
+void installScorePanel(game::Services& services);
 
 }  // namespace ui

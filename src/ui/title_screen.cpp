@@ -19,6 +19,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_descriptor.h"
 #include "game/content.h"
+#include "game/services.h"
 #include "scenes/game_scene.h"
 #include "ui/armory_screen.h"
 #include "ui/games_list.h"
@@ -42,10 +43,6 @@ constexpr double kPlayDelayMs = 500, kIndicatorMs = 4000, kMenuMoveMs = 200;
 constexpr const char* kIconPicture = "springboard_512x512.png";
 constexpr const char* kIconFile = "Icon.png";
 
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
-
 std::string pressedLook(const std::string& img) {
     return img.substr(0, img.size() - 4) + "_active.png";
 }
@@ -63,12 +60,13 @@ std::string towerOverlayImage(int stage, bool gameCompleted) {
     return "art/ui/mainMenu/QM_Main Screen_lvl_" + std::to_string(stage) + ".png";
 }
 
-std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode,
+std::shared_ptr<TitleScreen> newTitleScreen(game::Services& services,
+                                            const std::optional<std::string>& mode,
                                             engine::Group* parent) {
-    auto t = std::make_shared<TitleScreen>();
+    auto t = std::make_shared<TitleScreen>(services);
     if (parent) {
-        t->x = rt().contentCenterX();
-        t->y = rt().contentCenterY();
+        t->x = services.runtime.contentCenterX();
+        t->y = services.runtime.contentCenterY();
         parent->insert(t);
     }
     t->init(mode);
@@ -76,7 +74,7 @@ std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mo
 }
 
 json& TitleScreen::record() {
-    return shared_state::get()["player_data"];
+    return services_.shared()["player_data"];
 }
 
 void TitleScreen::init(const std::optional<std::string>& mode) {
@@ -90,10 +88,10 @@ void TitleScreen::init(const std::optional<std::string>& mode) {
     ads::adManager().showAd("banner");
     drawControls();
     std::weak_ptr<TitleScreen> weak = std::static_pointer_cast<TitleScreen>(shared_from_this());
-    gamesWall = newGamesWall(above(), gamesList(), [weak] {
+    gamesWall = newGamesWall(services_, above(), gamesList(), [weak] {
         if (auto t = weak.lock(); t && t->bkwall_btn) t->bkwall_btn->isVisible = true;
     });
-    if (isTallScreen(rt().actualContentHeight(), rt().pixelHeight())) {
+    if (isTallScreen(services_.runtime.actualContentHeight(), services_.runtime.pixelHeight())) {
         titleImage->y -= 90;
         vnum->y -= 90;
     }
@@ -104,24 +102,24 @@ void TitleScreen::init(const std::optional<std::string>& mode) {
     } else {
         if (ratingStepped_) showRatingAlert();
         std::weak_ptr<TitleScreen> self = std::static_pointer_cast<TitleScreen>(shared_from_this());
-        frameListener_ = rt().addEnterFrame([self](const engine::FrameEvent&) {
+        frameListener_ = services_.runtime.addEnterFrame([self](const engine::FrameEvent&) {
             auto t = self.lock();
             if (!t || !t->smokeSprite) return;
             if (auto* s = dynamic_cast<engine::Sprite*>(t->smokeSprite.get())) s->play();
         });
     }
-    indicatorTimer_ = rt().performWithDelay(kIndicatorMs, [](const engine::TimerEvent&) {
-        engine::native().setActivityIndicator(false);
-    });
+    indicatorTimer_ = services_.runtime.performWithDelay(
+        kIndicatorMs,
+        [](const engine::TimerEvent&) { engine::native().setActivityIndicator(false); });
     countStart();
 }
 
 void TitleScreen::countStart() {
-    auto& shared = shared_state::get();
+    auto& shared = services_.shared();
     // How much of this run's count the record already holds, so a later visit adds only the
     // starts and resumes since.
-    long long counted = shared_state::wholeNumber("startCounterStored", 0);
-    countDailyStart(record(), shared_state::wholeNumber("startCounter", 0), counted,
+    long long counted = shared_state::wholeNumber(shared, "startCounterStored", 0);
+    countDailyStart(record(), shared_state::wholeNumber(shared, "startCounter", 0), counted,
                     dateText(engine::calendar::nowSeconds()));
     shared["startCounterStored"] = counted;
     player_data::write(record());
@@ -157,7 +155,7 @@ void TitleScreen::writeDeviceInfoFile() {
 }
 
 void TitleScreen::loadRecord() {
-    auto& shared = shared_state::get();
+    auto& shared = services_.shared();
     std::string version = utils::str(shared, "version", shared_state::kVersion);
     json rec = player_data::loadOrCreate(version);
     for (const char* volume : {"music_volume", "sfx_volume"})
@@ -220,7 +218,8 @@ void TitleScreen::drawTower() {
 }
 
 void TitleScreen::drawControls() {
-    double ox = std::abs(rt().screenOriginX()), oy = std::abs(rt().screenOriginY());
+    double ox = std::abs(services_.runtime.screenOriginX()),
+           oy = std::abs(services_.runtime.screenOriginY());
     auto& ads = ads::adManager();
     bool english = translations::table().language() == "en";
     auto title = engine::newImage(
@@ -294,7 +293,7 @@ void TitleScreen::drawControls() {
     }
 
     auto version =
-        engine::newText(this, utils::str(shared_state::get(), "version", shared_state::kVersion), 0,
+        engine::newText(this, utils::str(services_.shared(), "version", shared_state::kVersion), 0,
                         0, engine::kSystemFont, 12);
     version->setReferencePoint(engine::ReferencePoint::TopRight);
     version->x = title->x + title->width() / 2 - version->width();
@@ -344,10 +343,11 @@ void TitleScreen::onStartResume() {
     engine::analytics().logEvent("LEVEL STARTED " + where, {{"location", "Title Screen"}});
     start_btn->isVisible = false;
     std::weak_ptr<TitleScreen> weak = std::static_pointer_cast<TitleScreen>(shared_from_this());
-    playTimer_ = rt().performWithDelay(kPlayDelayMs, [weak](const engine::TimerEvent&) {
-        if (auto t = weak.lock())
-            t->onLoadGame(t->curTowerIndex, t->progressStage, t->progressLevel);
-    });
+    playTimer_ =
+        services_.runtime.performWithDelay(kPlayDelayMs, [weak](const engine::TimerEvent&) {
+            if (auto t = weak.lock())
+                t->onLoadGame(t->curTowerIndex, t->progressStage, t->progressLevel);
+        });
 }
 
 bool isTallScreen(double actualContentHeight, int pixelHeight) {
@@ -355,14 +355,14 @@ bool isTallScreen(double actualContentHeight, int pixelHeight) {
 }
 
 void TitleScreen::onLoadGame(int tower, int stage, int level) {
-    auto& shared = shared_state::get();
+    auto& shared = services_.shared();
     shared["tower_num"] = tower;
     shared["stage_num"] = stage;
     shared["level_num"] = level;
     shared.erase("returnState");
-    scenes::registerGameScene(rt().scenes());
-    rt().scenes().gotoScene(scenes::kGameScene,
-                            {.effect = engine::SceneEffect::CrossFade, .time = 200});
+    scenes::registerGameScene(services_);
+    services_.runtime.scenes().gotoScene(scenes::kGameScene,
+                                         {.effect = engine::SceneEffect::CrossFade, .time = 200});
 }
 
 void TitleScreen::onToggleMenu() {
@@ -380,8 +380,8 @@ void TitleScreen::onToggleMenu() {
                 if (auto t = weak.lock()) t->isTweening = false;
             };
         double y = menuIsVisible ? targetY[k] : more_btn->y;
-        rt().transitionTo(items[k], {{engine::Prop::Y, y}, {engine::Prop::Alpha, menuIsVisible}},
-                          o);
+        services_.runtime.transitionTo(
+            items[k], {{engine::Prop::Y, y}, {engine::Prop::Alpha, menuIsVisible}}, o);
     }
 }
 
@@ -393,7 +393,7 @@ void TitleScreen::onLevelSelect() {
     if (auto open = levelSelect.lock(); open && open->active()) return;
     hide();
     closeMenu();
-    auto screen = newLevelSelectScreen(record(), this);
+    auto screen = newLevelSelectScreen(services_, record(), this);
     insert(screen);
     levelSelect = screen;
     engine::analytics().logEvent("LEVEL SELECT SCREEN ENTERED");
@@ -410,11 +410,11 @@ void TitleScreen::openArmory() {
     if (auto open = arm.lock(); open && open->active()) return;
     // From the level select: above everything, at the content centre.
     auto screen = makeArmory(*above());
-    screen->x = rt().contentCenterX();
-    screen->y = rt().contentCenterY();
+    screen->x = services_.runtime.contentCenterX();
+    screen->y = services_.runtime.contentCenterY();
 }
 std::shared_ptr<ArmoryScreen> TitleScreen::makeArmory(engine::Group& into) {
-    auto screen = std::make_shared<ArmoryScreen>();
+    auto screen = std::make_shared<ArmoryScreen>(services_);
     into.insert(screen);
     screen->myParent = this;
     arm = screen;
@@ -422,7 +422,7 @@ std::shared_ptr<ArmoryScreen> TitleScreen::makeArmory(engine::Group& into) {
     return screen;
 }
 engine::Group* TitleScreen::above() {
-    return parent() ? parent() : &rt().stage();
+    return parent() ? parent() : &services_.runtime.stage();
 }
 
 void TitleScreen::closeMenu() {
@@ -437,9 +437,9 @@ void TitleScreen::onOptions() {
     if (triggerCredits) mode = "credits";
     triggerCredits = false;
     // Made before it is shown, so its own events (the credits') come first.
-    auto screen = std::make_shared<OptionsScreen>();
-    screen->x = rt().contentCenterX();
-    screen->y = rt().contentCenterY();
+    auto screen = std::make_shared<OptionsScreen>(services_);
+    screen->x = services_.runtime.contentCenterX();
+    screen->y = services_.runtime.contentCenterY();
     above()->insert(screen);
     screen->myParent = this;
     options = screen;
@@ -496,9 +496,9 @@ void TitleScreen::onGamesWall() {
 
 void TitleScreen::cleanUp() {
     ads::adManager().hideAd();
-    if (frameListener_) rt().removeEnterFrame(frameListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
     frameListener_ = 0;
-    rt().cancelTimer(playTimer_);
+    services_.runtime.cancelTimer(playTimer_);
     for (auto& b : allButtons())
         if (b) b->cleanUp();
     if (loadingText) loadingText->removeSelf();

@@ -16,6 +16,10 @@
 #include "ui/level_progress.h"
 #include "ui/widgets.h"
 
+namespace game {
+struct Services;
+}
+
 namespace ui {
 
 class ArmoryScreen;
@@ -30,6 +34,7 @@ std::string towerOverlayImage(int stage, bool gameCompleted);
 
 class TitleScreen : public engine::Group {
   public:
+    explicit TitleScreen(game::Services& services) : services_(services) {}
     void init(const std::optional<std::string>& mode);
     void cleanUp();
     void hide();
@@ -75,6 +80,7 @@ class TitleScreen : public engine::Group {
     std::weak_ptr<LevelSelectScreen> levelSelect;
 
   private:
+    game::Services& services_;
     nlohmann::json& record();
     void writeIconFile();
     void writeDeviceInfoFile();
@@ -103,7 +109,8 @@ class TitleScreen : public engine::Group {
 // Makes the title screen; mode "credits" opens the settings on the credits roll at once. Given
 // a parent, the title is put into it at the content centre before it is built, so that the
 // screens it opens at once (the games wall, the settings in credits mode) go above it.
-std::shared_ptr<TitleScreen> newTitleScreen(const std::optional<std::string>& mode = {},
+std::shared_ptr<TitleScreen> newTitleScreen(game::Services& services,
+                                            const std::optional<std::string>& mode = {},
                                             engine::Group* parent = nullptr);
 
 // A tall screen moves the title image and the version label up: more than 1000 points of content

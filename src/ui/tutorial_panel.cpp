@@ -10,6 +10,7 @@
 #include "game/behavior/controls.h"
 #include "game/behavior/equip.h"
 #include "game/behavior/player_hud.h"
+#include "game/services.h"
 #include "game/world.h"
 
 namespace ui {
@@ -21,21 +22,17 @@ using json = nlohmann::json;
 // The shortest swipe that closes the swipe card, squared (100 points).
 constexpr double kSwipeMin2 = 100 * 100;
 
-engine::Runtime* rt() {
-    return engine::Runtime::current();
-}
-
 }  // namespace
 
 void TutorialPanel::init(game::World& w, const json& card) {
     game_ = &w;
     tutorialData = card;
     tutorialID_ = utils::str(card, "tutorialID");
-    auto* r = rt();
+    const engine::Runtime& r = services_.runtime;
 
     // Invisible, but it takes every touch on the screen, margins included.
-    double ox = r ? r->screenOriginX() : 0, oy = r ? r->screenOriginY() : 0;
-    double aw = r ? r->actualContentWidth() : 640, ah = r ? r->actualContentHeight() : 960;
+    double ox = r.screenOriginX(), oy = r.screenOriginY();
+    double aw = r.actualContentWidth(), ah = r.actualContentHeight();
     blocker = engine::newRect(this, ox, oy, aw, ah);
     blocker->setFillColor(engine::Color::rgb(0, 0, 0));
     blocker->alpha = 1.0 / 255;
@@ -84,9 +81,10 @@ void TutorialPanel::init(game::World& w, const json& card) {
     tutorialIdx = 1;
     open_screens::opened("tutorial");
     describePage();
-    prevTime = r ? r->now() : 0;
+    prevTime = r.now();
     curState = "start";
-    if (r) frameListener_ = r->addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
+    frameListener_ =
+        services_.runtime.addEnterFrame([this](const engine::FrameEvent&) { enterFrame(); });
 }
 
 void TutorialPanel::showPage(int idx, bool on) {
@@ -180,8 +178,8 @@ bool TutorialPanel::onWeaponHolder(const engine::TouchEvent& e) {
 }
 
 void TutorialPanel::enterFrame() {
-    auto* r = rt();
-    uint64_t now = r ? r->now() : prevTime;
+    auto* r = &services_.runtime;
+    uint64_t now = r->now();
     double dt = static_cast<double>(now - prevTime);
     prevTime = now;
     if (curState == "start") {
@@ -194,16 +192,14 @@ void TutorialPanel::enterFrame() {
         }
         curState = "tweenScrollIn";
     } else if (curState == "tweenScrollIn") {
-        if (r) {
-            std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-            r->transitionTo(contentGroup, {{engine::Prop::Y, 0}},
-                            {.time = stateDuration / 2,
-                             .easing = engine::Easing::OutQuad,
-                             .onComplete = [weak](engine::DisplayObject&) {
-                                 auto self = weak.lock();
-                                 if (self) static_cast<TutorialPanel&>(*self).listenOnBlocker();
-                             }});
-        }
+        std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
+        r->transitionTo(contentGroup, {{engine::Prop::Y, 0}},
+                        {.time = stateDuration / 2,
+                         .easing = engine::Easing::OutQuad,
+                         .onComplete = [weak](engine::DisplayObject&) {
+                             auto self = weak.lock();
+                             if (self) static_cast<TutorialPanel&>(*self).listenOnBlocker();
+                         }});
         curState = "idle";
     } else if (curState == "idle") {
         auto& hint = sprites[static_cast<size_t>(tutorialIdx - 1)];
@@ -223,7 +219,7 @@ void TutorialPanel::cleanUp() {
     blockerListens_ = false;
     open_screens::closed("tutorial");
     auto self = std::static_pointer_cast<TutorialPanel>(shared_from_this());
-    if (auto* r = rt(); r && frameListener_) r->removeEnterFrame(frameListener_);
+    if (frameListener_) services_.runtime.removeEnterFrame(frameListener_);
     frameListener_ = 0;
     // The hints forget the world, the squire and the dragon.
     for (auto& hint : sprites)
@@ -238,18 +234,18 @@ void TutorialPanel::cleanUp() {
 }
 
 std::shared_ptr<TutorialPanel> newTutorialPanel(game::World& w, const json& card) {
-    auto p = std::make_shared<TutorialPanel>();
-    if (auto* r = rt()) r->stage().insert(p);
+    auto p = std::make_shared<TutorialPanel>(w.services);
+    w.services.runtime.stage().insert(p);
     p->init(w, card);
     return p;
 }
 
-void installTutorialPanel() {
-    game::tutorial::setPanelMaker([](game::World& w, const json& card) {
+void installTutorialPanel(game::Services& services) {
+    services.tutorialPanel = [](game::World& w, const json& card) {
         auto panel = newTutorialPanel(w, card);
         panel->setReferencePoint(engine::ReferencePoint::Center);
         return std::shared_ptr<game::tutorial::Panel>(panel);
-    });
+    };
 }
 
 }  // namespace ui

@@ -19,12 +19,17 @@
 
 namespace game {
 class World;
-}
+struct Services;
+}  // namespace game
 
 namespace ui {
 
 class TutorialPanel : public engine::Group, public game::tutorial::Panel {
   public:
+    explicit TutorialPanel(game::Services& services) : services_(services) {}
+    // What the panel was given by the world that opened it.
+    game::Services& services_;
+
     void init(game::World& w, const nlohmann::json& card);
     // The next page; only while there is one.
     void update();
@@ -70,6 +75,6 @@ class TutorialPanel : public engine::Group, public game::tutorial::Panel {
 // Makes the panel on top of the display for a card that carries its tutorialID.
 std::shared_ptr<TutorialPanel> newTutorialPanel(game::World& w, const nlohmann::json& card);
 // Lets the tutorial's zones open this panel.
-void installTutorialPanel();
+void installTutorialPanel(game::Services& services);
 
 }  // namespace ui

@@ -4,16 +4,11 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/translations.h"
-#include "config.h"
 #include "engine/runtime.h"
 
 namespace ui {
 
 namespace {
-
-engine::Runtime* runtime() {
-    return engine::Runtime::current();
-}
 
 // The bitmap fonts come in these sizes; other sizes scale the nearest one.
 int fontSizeFor(int size) {
@@ -112,10 +107,9 @@ std::shared_ptr<MenuButton> newButton(engine::Group* parent, const std::string& 
     return b;
 }
 
-std::shared_ptr<engine::RectObject> touchBlocker(engine::Group* parent, engine::Color fill) {
-    auto* rt = runtime();
-    double w = rt ? rt->actualContentWidth() : config::content().width,
-           h = rt ? rt->actualContentHeight() : config::content().height;
+std::shared_ptr<engine::RectObject> touchBlocker(const engine::Runtime& rt, engine::Group* parent,
+                                                 engine::Color fill) {
+    double w = rt.actualContentWidth(), h = rt.actualContentHeight();
     auto r = engine::newRect(parent, -w / 2, -h / 2, w, h);
     r->setFillColor(fill);
     r->addTouchListener([](const engine::TouchEvent&) { return true; });

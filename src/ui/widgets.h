@@ -9,6 +9,10 @@
 #include "engine/display.h"
 #include "ui_lib/button.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace ui {
 
 // The colours the parchment screens write in.
@@ -41,6 +45,7 @@ std::shared_ptr<MenuButton> newButton(engine::Group* parent, const std::string& 
                                       const std::string& downImg, std::function<void()> onEnd);
 
 // A rectangle over the whole screen, letterbox margins included, that takes every touch.
-std::shared_ptr<engine::RectObject> touchBlocker(engine::Group* parent, engine::Color fill);
+std::shared_ptr<engine::RectObject> touchBlocker(const engine::Runtime& rt, engine::Group* parent,
+                                                 engine::Color fill);
 
 }  // namespace ui

@@ -29,7 +29,7 @@ class TilingTest : public WorldTest {
                     {"tile_img_w", 512},    {"tile_img_h", 512},
                     {"scroll_factor", 0.5}, {"bhvrs", {{{"type", "basic"}, {"key", key}}}}};
         rec.update(extra);
-        auto o = GameObject::create(rec);
+        auto o = GameObject::create(rec, *world);
         o->game = world.get();
         o->initBhvr();
         return o;
@@ -143,7 +143,7 @@ TEST_F(TilingTest, WallsCheckEveryFrameAfterTheirFirstHundred) {
 
 TEST_F(TilingTest, SimpleMoveClimbsAtItsVelocityUnlessDisabled) {
     auto o = GameObject::create(
-        {{"move_vel_y", -100}, {"bhvrs", {{{"type", "basic"}, {"key", "simple_move"}}}}});
+        {{"move_vel_y", -100}, {"bhvrs", {{{"type", "basic"}, {"key", "simple_move"}}}}}, *world);
     o->initBhvr();
     for (int i = 0; i < 60; ++i) game::basic::simple_move.update(*o, 1000.0 / 60);
     EXPECT_NEAR(o->y(), -100, 1e-9);

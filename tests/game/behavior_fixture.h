@@ -19,14 +19,12 @@ class BehaviorWorldTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         port = std::make_unique<game::EnginePhysics>(*rt);
-        ports.physics(port.get());
-        ports.audio(&sounds);
+        services->physics = port.get();
+        services->audio = &sounds;
     }
     void TearDown() override {
-        world->cleanUp();
-        ports.restore();
-        port.reset();
         WorldTest::TearDown();
+        port.reset();
     }
     // Level 01_01 running on real physics without gravity; the test's own objects stand far to
     // the side of the shaft, out of the level's way.

@@ -18,13 +18,13 @@ class DragonTest : public PhysicsWorldTest {
     void SetUp() override {
         PhysicsWorldTest::SetUp();
         panels = 0;
-        ports.defeatPanel([this] {
+        services->defeatPanel = [this] {
             ++panels;
             auto p = std::make_shared<dragon::DefeatPanel>();
             p->view = engine::newGroup();
             p->cleanUp = [] {};
             return p;
-        });
+        };
         startLevel(1, 2);
         d = world->dragon;
         ASSERT_TRUE(d && d->body);

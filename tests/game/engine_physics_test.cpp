@@ -13,13 +13,11 @@ class WorldPhysicsTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         port = std::make_unique<game::EnginePhysics>(*rt);
-        ports.physics(port.get());
+        services->physics = port.get();
     }
     void TearDown() override {
-        world->cleanUp();
-        ports.restore();
-        port.reset();
         WorldTest::TearDown();
+        port.reset();
     }
     std::unique_ptr<game::EnginePhysics> port;
 };

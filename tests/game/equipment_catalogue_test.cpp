@@ -12,7 +12,6 @@
 #include "game/content.h"
 #include "game/equipment.h"
 #include "game/ports.h"
-#include "support/ports_guard.h"
 
 namespace {
 
@@ -27,7 +26,6 @@ class CatalogueTest : public ::testing::Test {
         equipment::clear();
     }
     void TearDown() override {
-        ports.restore();
         engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
         content::clear();
         equipment::clear();
@@ -36,17 +34,23 @@ class CatalogueTest : public ::testing::Test {
         static translations::Table table;
         table.load();
         table.setLanguage(language);
-        ports.translator([](const std::string& key) { return table.text(key); });
+        translate = [](const std::string& key) { return table.text(key); };
         equipment::clear();
     }
-    PortsGuard ports;
+    const equipment::Catalogue& catalogue(Category c) { return equipment::catalogue(c, translate); }
+    const equipment::EquipmentItem* find(Category c, const std::string& key) {
+        return equipment::find(c, key, translate);
+    }
+    // The text table the catalogues' names come from; none (the keys themselves) until a test
+    // picks a language.
+    game::Translator translate;
 };
 
 TEST_F(CatalogueTest, ShippedCataloguesKeepTheirRules) {
     const std::pair<Category, size_t> sizes[] = {
         {Category::Weapon, 11}, {Category::Ride, 8}, {Category::Rune, 7}, {Category::Armor, 5}};
     for (auto [cat, n] : sizes) {
-        const auto& items = equipment::catalogue(cat);
+        const auto& items = catalogue(cat);
         EXPECT_EQ(items.size(), n) << equipment::modulePath(cat);
         for (const auto& [key, it] : items) {
             EXPECT_EQ(it.key, key);
@@ -61,30 +65,28 @@ TEST_F(CatalogueTest, ShippedCataloguesKeepTheirRules) {
     }
     // The free starting gear of every category but runes is its tier 0 item.
     const auto& c = constants::get();
-    EXPECT_EQ(equipment::find(Category::Weapon, c.DEFAULT_WEAPON)->tier, 0);
-    EXPECT_EQ(equipment::find(Category::Ride, c.DEFAULT_RIDE)->tier, 0);
-    EXPECT_EQ(equipment::find(Category::Armor, c.DEFAULT_ARMOR)->tier, 0);
-    EXPECT_EQ(equipment::find(Category::Weapon, "spear"), nullptr);  // a rig image only
+    EXPECT_EQ(find(Category::Weapon, c.DEFAULT_WEAPON)->tier, 0);
+    EXPECT_EQ(find(Category::Ride, c.DEFAULT_RIDE)->tier, 0);
+    EXPECT_EQ(find(Category::Armor, c.DEFAULT_ARMOR)->tier, 0);
+    EXPECT_EQ(find(Category::Weapon, "spear"), nullptr);  // a rig image only
 
-    auto* claymore = equipment::find(Category::Weapon, "claymore");
+    auto* claymore = find(Category::Weapon, "claymore");
     EXPECT_DOUBLE_EQ(claymore->stun.value(), 1.5);
     EXPECT_FALSE(claymore->knock);
-    EXPECT_DOUBLE_EQ(equipment::find(Category::Armor, "obsidian")->speedAdj.value(), -0.2);
-    auto *boost = equipment::find(Category::Rune, "boost"),
-         *blast = equipment::find(Category::Rune, "blast");
+    EXPECT_DOUBLE_EQ(find(Category::Armor, "obsidian")->speedAdj.value(), -0.2);
+    auto *boost = find(Category::Rune, "boost"), *blast = find(Category::Rune, "blast");
     EXPECT_EQ(boost->tier, blast->tier);
     EXPECT_EQ(boost->cost, blast->cost);
-    EXPECT_EQ(equipment::find(Category::Ride, "fruit_bowl")->icon,
-              "art/player/shields/icon_fruit_shield.png");
+    EXPECT_EQ(find(Category::Ride, "fruit_bowl")->icon, "art/player/shields/icon_fruit_shield.png");
 }
 
 TEST_F(CatalogueTest, NamesComeFromTheTextTableInThePlayersLanguage) {
     useLanguage("en");
-    EXPECT_EQ(equipment::find(Category::Armor, "chainmail")->name, "Chain");
-    EXPECT_EQ(equipment::find(Category::Armor, "dragon")->name, "Scaled");
+    EXPECT_EQ(find(Category::Armor, "chainmail")->name, "Chain");
+    EXPECT_EQ(find(Category::Armor, "dragon")->name, "Scaled");
     useLanguage("zh");
-    EXPECT_EQ(equipment::find(Category::Armor, "chainmail")->name, "锁子甲");
-    EXPECT_EQ(equipment::find(Category::Weapon, "scythe")->name, "死神镰刀");
+    EXPECT_EQ(find(Category::Armor, "chainmail")->name, "锁子甲");
+    EXPECT_EQ(find(Category::Weapon, "scythe")->name, "死神镰刀");
     // Every name has both texts: the look-up falls back to the key only for a missing one.
     translations::Table table;
     table.load();
@@ -94,7 +96,7 @@ TEST_F(CatalogueTest, NamesComeFromTheTextTableInThePlayersLanguage) {
             EXPECT_NE(table.entry(it.value()["name"]), nullptr) << it.key();
     }
     // The rune descriptions stay English.
-    EXPECT_EQ(equipment::find(Category::Rune, "accel")->desc, "Increase your wind force twofold.");
+    EXPECT_EQ(find(Category::Rune, "accel")->desc, "Increase your wind force twofold.");
 }
 
 TEST_F(CatalogueTest, BrokenEntriesAreLeftOutAndTheRestLoads) {
@@ -123,9 +125,9 @@ TEST_F(CatalogueTest, BrokenEntriesAreLeftOutAndTheRestLoads) {
     engine::files::setResourceDir(dir);
     content::clear();
     int lines = engine::consoleLineCount();
-    const auto& weapons = equipment::catalogue(Category::Weapon);
-    EXPECT_TRUE(equipment::catalogue(Category::Rune).empty());
-    EXPECT_TRUE(equipment::catalogue(Category::Armor).empty());  // no file: reported, empty
+    const auto& weapons = catalogue(Category::Weapon);
+    EXPECT_TRUE(catalogue(Category::Rune).empty());
+    EXPECT_TRUE(catalogue(Category::Armor).empty());  // no file: reported, empty
     ASSERT_EQ(weapons.size(), 1u);
     EXPECT_EQ(weapons.begin()->first, "good");
     EXPECT_EQ(engine::consoleLineCount() - lines,

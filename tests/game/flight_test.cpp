@@ -86,10 +86,10 @@ TEST_F(FlightTest, SwipeLaunchesPastTheCapForTheBoost) {
 
 TEST_F(FlightTest, ReplayAfterSlowMotionStepsAtFullSpeed) {
     world->setSpeed(50);
-    EXPECT_DOUBLE_EQ(game::physics().timeStep, 1.0 / 120);
+    EXPECT_DOUBLE_EQ(services->physics->timeStep, 1.0 / 120);
     world->cleanUp();
     startLevel(1, 2);
-    EXPECT_DOUBLE_EQ(game::physics().timeStep, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(services->physics->timeStep, 1.0 / 60);
     EXPECT_EQ(world->time_scale, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/files.h"
 #include "engine/runtime.h"
 #include "engine/texture_memory.h"
+#include "game/services.h"
 #include "game/state_dump.h"
 #include "game/world.h"
 #include "scenes/game_scene.h"
@@ -14,9 +15,11 @@ TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
     engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
     ASSERT_NE(rt.renderer(), nullptr);  // as in a window: pictures are decoded as they are made
-    scenes::startLevel(rt, 1, 2, 14);
+    game::Services services(rt);
+    game::World w(services);
+    services.world = &w;
+    scenes::startLevel(services, 1, 2, 14);
     for (int i = 0; i < 3; ++i) rt.step();
-    game::World& w = game::world();
     EXPECT_EQ(w.level_id, "02_14");
     EXPECT_EQ(w.speedMultiplier, 1.55);
     nlohmann::json summary = game::stateSummary(w);

@@ -191,7 +191,7 @@ TEST_F(HandOverTest, ReplayRebuildsTheSameLevelAsANewRunAtFullSpeed) {
     EXPECT_NE(world->player, oldSquire);
     EXPECT_NE(world->gamePLayers.front(), oldLayer);
     EXPECT_EQ(world->time_scale, 1);
-    EXPECT_DOUBLE_EQ(game::physics().timeStep, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(services->physics->timeStep, 1.0 / 60);
     EXPECT_EQ(world->dynamicLoadObject(json::object())->name, "Object_0");
     // The run starts with its intro again.
     EXPECT_NE(world->cur_script, nullptr);

@@ -39,7 +39,7 @@ class HazardLevelTest : public BehaviorWorldTest {
     void play(const std::string& fixture) {
         if (squire) {  // a second level in one test: a world of its own
             world->cleanUp();
-            world = std::make_unique<game::World>();
+            newWorld();
         }
         dir_ = fs::temp_directory_path() /
                ("quill-hazard-" + std::to_string(::getpid()) + "-" + fixture);
@@ -300,7 +300,7 @@ TEST_F(HazardLevelTest, ACageAndAPotionTakenInSlowTimeEarnTheirAwards) {
         rt->scenes().shared()["achievements"] = json::array();
         if (squire) {  // the second level in a world of its own
             world->cleanUp();
-            world = std::make_unique<game::World>();
+            newWorld();
             squire.reset();
         }
         world->gameView = engine::newGroup(&rt->stage());  // where touches find the HUD
@@ -511,7 +511,7 @@ TEST_F(HazardLevelTest, CrossbowBarrelsFireStaggeredAndBoltsLeaveTwoHundredMilli
     }
     std::weak_ptr<game::GameObject> waiting = st.arrow[0];
     world->cleanUp();
-    world = std::make_unique<game::World>();
+    newWorld();
     squire.reset();
     frames(20);
     EXPECT_TRUE(waiting.expired() || waiting.lock()->dead() || !waiting.lock()->game);

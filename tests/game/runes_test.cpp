@@ -199,7 +199,7 @@ TEST_F(RuneTest, WithEffectOneAndAHalfTheRunesLastLongerButTheBreakBoostDoesNot)
         EXPECT_EQ(world->time_scale, 1) << c.rune;
         EXPECT_FALSE(s().isSlow) << c.rune;
         world->cleanUp();
-        world = std::make_unique<game::World>();
+        newWorld();
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(RuneTest, TeleportJumpsSixtyMetresAtEffectOneAndAHalfNeverPastTheCheckpoi
 
     for (bool levelHasCheckpoint : {true, false}) {
         world->cleanUp();
-        world = std::make_unique<game::World>();
+        newWorld();
         run("teleport");
         auto cp = named("checkpoint");
         ASSERT_TRUE(cp);
@@ -250,7 +250,7 @@ TEST_F(RuneTest, ARuneFiredJustBeforeTheCheckpointIsCancelledAndChangesNothingAf
         EXPECT_EQ(played("runeUse"), 1) << "the sound had played before";
         sounds.effects.clear();
         world->cleanUp();
-        world = std::make_unique<game::World>();
+        newWorld();
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(RuneTest, CancellingTwiceUndoesOnce) {
         EXPECT_TRUE(c->dead()) << k.rune;
         EXPECT_TRUE(world->currentRunes.empty()) << k.rune;
         world->cleanUp();
-        world = std::make_unique<game::World>();
+        newWorld();
     }
 }
 

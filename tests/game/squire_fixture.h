@@ -45,7 +45,7 @@ class SquireTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        ports.physics(&recording);
+        services->physics = &recording;
         startLevel(1, 2);
         squire = world->player;
         ASSERT_TRUE(squire);

@@ -183,7 +183,7 @@ TEST_F(SquireLookTest, TheRigStandsOnTheRideAndHoldsTheWeaponInTheHand) {
 TEST_F(SquireLookTest, TheObsidianArmorHasNoShouldersAndOneFaceForThree) {
     rt->scenes().shared()["player_data"]["equip"]["armor"] = "obsidian";
     world->cleanUp();
-    world = std::make_unique<game::World>();
+    newWorld();
     physicsRun();
     p = world->player;
     auto& r = rig(*p);

@@ -1,14 +1,16 @@
 #pragma once
-// A headless runtime with the build's resources and a world of the test's own.
+// A headless runtime with the build's resources, services of the test's own (quiet audio, no
+// bodies, no panels until the test hands them some) and a world on them.
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
 #include "engine/runtime_fixture.h"
+#include "game/behavior/sensors.h"
 #include "game/content.h"
 #include "game/engine_physics.h"
+#include "game/services.h"
 #include "game/world.h"
-#include "support/ports_guard.h"
 
 // What the test behaviours saw.
 struct BehaviorLog {
@@ -28,12 +30,20 @@ class WorldTest : public RuntimeTest {
         engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
         registerTestBehaviors();
         behaviorLog() = {};
-        world = std::make_unique<game::World>();
+        services = std::make_unique<game::Services>(*rt);
+        newWorld();
     }
     void TearDown() override {
         world->cleanUp();
         world.reset();
+        services.reset();
+        game::sensors::setScorePanelMaker(nullptr);
         RuntimeTest::TearDown();
+    }
+    // A fresh world on the test's services, in place of the one before.
+    void newWorld() {
+        world = std::make_unique<game::World>(*services);
+        services->world = world.get();
     }
     // Starts a level of tower 1 as a replay would (no cut-scene). Without intro the run's
     // opening script is left out, so the squire and the dragon stay where the level put them.
@@ -49,7 +59,7 @@ class WorldTest : public RuntimeTest {
     void emptyRun() {
         startLevel(1, 2);
         world->cleanUp();
-        world = std::make_unique<game::World>();
+        newWorld();
         world->gameView = engine::newGroup(&rt->stage());
         for (int i = 0; i < game::kLayerCount; ++i)
             world->gamePLayers.push_back(engine::newGroup(world->gameView.get()));
@@ -57,8 +67,8 @@ class WorldTest : public RuntimeTest {
     }
     game::ObjectPtr named(const std::string& name) { return world->findObject(name); }
 
+    std::unique_ptr<game::Services> services;
     std::unique_ptr<game::World> world;
-    PortsGuard ports;
 };
 
 // A world on the game's own physics: a fresh Box2D world for each run.
@@ -66,6 +76,12 @@ class PhysicsWorldTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        ports.physics(&game::box2dPhysics());
+        physics = std::make_unique<game::EnginePhysics>(*rt);
+        services->physics = physics.get();
     }
+    void TearDown() override {
+        WorldTest::TearDown();
+        physics.reset();
+    }
+    std::unique_ptr<game::EnginePhysics> physics;
 };

@@ -136,13 +136,14 @@ TEST_F(WorldTest, StartPassReachesObjectsAddedDuringIt) {
 
 TEST_F(WorldTest, ImageWinsOverShapeAndShapeStandsInForAMissingImage) {
     json shape = {{"type", "rect"}, {"width", 30}, {"height", 20}};
-    auto withImage = GameObject::create({{"img", "art/platforms/wood_1.png"}, {"shape", shape}});
+    auto withImage =
+        GameObject::create({{"img", "art/platforms/wood_1.png"}, {"shape", shape}}, *world);
     EXPECT_EQ(withImage->disp->kind(), engine::Kind::Image);
     EXPECT_FALSE(withImage->data.contains("shape"));
-    auto missing = GameObject::create({{"img", "art/no_such.png"}, {"shape", shape}});
+    auto missing = GameObject::create({{"img", "art/no_such.png"}, {"shape", shape}}, *world);
     ASSERT_TRUE(missing->disp);
     EXPECT_EQ(missing->disp->kind(), engine::Kind::Rect);
-    auto nothing = GameObject::create({{"img", "art/no_such.png"}});
+    auto nothing = GameObject::create({{"img", "art/no_such.png"}}, *world);
     EXPECT_FALSE(nothing->disp);
 }
 
@@ -162,7 +163,7 @@ TEST_F(WorldTest, AMaskOnAnObjectIsDrawn) {
     json square = {
         {"type", "rect"}, {"width", 100}, {"height", 100}, {"fill_color", {255, 255, 255}}};
     auto masked = GameObject::create(
-        {{"shape", square}, {"mask", "half.png"}, {"start_x", 320}, {"start_y", 480}});
+        {{"shape", square}, {"mask", "half.png"}, {"start_x", 320}, {"start_y", 480}}, *world);
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
     ASSERT_TRUE(masked->group->mask && masked->group->mask->ok);
     rt->stage().insert(masked->group);
@@ -181,9 +182,9 @@ TEST_F(WorldTest, AMaskOnAnObjectIsDrawn) {
 }
 
 TEST_F(WorldTest, StartAndPlainPositions) {
-    auto both = GameObject::create({{"start_y", 50}, {"y", 10}});
+    auto both = GameObject::create({{"start_y", 50}, {"y", 10}}, *world);
     EXPECT_DOUBLE_EQ(both->y(), 50);
-    auto plain = GameObject::create({{"x", 7}, {"y", 10}});
+    auto plain = GameObject::create({{"x", 7}, {"y", 10}}, *world);
     EXPECT_DOUBLE_EQ(plain->start_x, 7);
     EXPECT_DOUBLE_EQ(plain->start_y, 10);
     EXPECT_EQ(plain->groupID, "Default");
@@ -192,7 +193,7 @@ TEST_F(WorldTest, StartAndPlainPositions) {
 
 TEST_F(WorldTest, RecordsAreDeepCopiedOntoObjects) {
     json rec = {{"list", {1, {{"a", 2}}}}};
-    auto a = GameObject::create(rec), b = GameObject::create(rec);
+    auto a = GameObject::create(rec, *world), b = GameObject::create(rec, *world);
     a->data["list"][1]["a"] = 9;
     EXPECT_EQ(b->data["list"][1]["a"], 2);
     EXPECT_EQ(rec["list"][1]["a"], 2);
@@ -202,7 +203,8 @@ TEST_F(WorldTest, CollisionHandlersRunInBehaviourOrderAndSurviveSelfRemoval) {
     auto o = GameObject::create({{"bhvrs",
                                   {{{"type", "test"}, {"key", "first"}},
                                    {{"type", "test"}, {"key", "quitter"}},
-                                   {{"type", "test"}, {"key", "second"}}}}});
+                                   {{"type", "test"}, {"key", "second"}}}}},
+                                *world);
     o->initBhvr();
     o->dispatchPhysicsEvent({.name = "collision", .phase = "began"});
     o->dispatchPhysicsEvent({.name = "collision", .phase = "ended"});
@@ -211,7 +213,7 @@ TEST_F(WorldTest, CollisionHandlersRunInBehaviourOrderAndSurviveSelfRemoval) {
 }
 
 TEST_F(WorldTest, SwitchesAreBlockedWhileAScriptDrivesTheObject) {
-    auto o = GameObject::create({{"bhvrs", {{{"type", "basic"}, {"key", "simple_move"}}}}});
+    auto o = GameObject::create({{"bhvrs", {{{"type", "basic"}, {"key", "simple_move"}}}}}, *world);
     o->initBhvr();
     o->running_script = true;
     o->disableControl();
@@ -235,7 +237,8 @@ TEST_F(WorldTest, UnknownBehaviourTypesAreSkippedWithOneLine) {
     auto o = GameObject::create({{"bhvrs",
                                   {{{"type", "no_such_module"}, {"key", "a"}},
                                    {{"type", "no_such_module"}, {"key", "b"}},
-                                   {{"type", "test"}, {"key", "no_such_key"}}}}});
+                                   {{"type", "test"}, {"key", "no_such_key"}}}}},
+                                *world);
     o->initBhvr();
     o->initBhvr();
     EXPECT_EQ(engine::consoleLineCount(), before + 1);

@@ -20,15 +20,15 @@ class WorldScriptTest : public PhysicsWorldTest {
   protected:
     void SetUp() override {
         PhysicsWorldTest::SetUp();
-        ports.defeatPanel([this] {
+        services->defeatPanel = [this] {
             ++panels;
             return std::make_shared<dragon::DefeatPanel>();
-        });
-        ports.squireHooks({
+        };
+        services->squireHooks = {
             .hudOffScreen = [this](game::GameObject&) { hud.push_back("off"); },
             .hudSlideIn = [this](game::GameObject&) { hud.push_back("in"); },
             .refill = [this](game::GameObject&) { hud.push_back("refill"); },
-        });
+        };
     }
     // Runs frames until the state changes; returns the ms since t0 at which it did.
     uint64_t untilStateLeaves(const std::string& state, std::string& field, uint64_t t0) {

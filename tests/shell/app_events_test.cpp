@@ -13,10 +13,10 @@ class AppEventsTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ports.pauseWorld([this] {
+        app_events::handler().pauseWorld = [this] {
             ++pauses;
             suspendedAt = rt->now();
-        });
+        };
     }
     void send(const char* type) {
         rt->input().queueSystem(type);

@@ -5,11 +5,11 @@
 #include "../engine/support/loopback_server.h"
 #include "../engine/support/temp_documents.h"
 #include "../ui/scenes_fixture.h"
-#include "common/diagnostics.h"
-#include "common/mtm.h"
 #include "engine/display.h"
 #include "engine/files.h"
 #include "engine/remote_image.h"
+#include "game/diagnostics.h"
+#include "game/memory_monitor.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -50,8 +50,8 @@ class DiagnosticsTest : public ScenesTest {
 };
 
 TEST_F(DiagnosticsTest, ProfileRowsOfALevelAndQuotedNames) {
-    diagnostics::start(*rt);
-    scenes::startLevel(*rt, 1, 1, 2);
+    diagnostics::start(*rt, *world);
+    scenes::startLevel(*services, 1, 1, 2);
     frames(30);
     auto rows = profile();
     ASSERT_GT(rows.size(), 10u);
@@ -82,7 +82,7 @@ TEST_F(DiagnosticsTest, ProfileRowsOfALevelAndQuotedNames) {
 }
 
 TEST_F(DiagnosticsTest, ReportAfterEveryImageIsRemovedTotalsZero) {
-    mtm::install(*rt);
+    mtm::install(*rt, *world);
     auto a = engine::newImage(&rt->stage(), "art/player/leather/head.png");
     auto b = engine::newImageRect(&rt->stage(), "art/player/leather/body.png", 10, 10);
     auto t = engine::newText(&rt->stage(), "hello", 0, 0, engine::kSystemFont, 20);
@@ -117,7 +117,7 @@ TEST_F(DiagnosticsTest, AnImageFromAWebAddressIsRecordedUnderTheAddress) {
     const fs::path temp = docs_ / "temporary", before = engine::files::temporaryDir();
     fs::create_directories(temp);
     engine::files::setTemporaryDir(temp);
-    diagnostics::start(*rt);
+    diagnostics::start(*rt, *world);
     const std::string url = server.url("/art/head.png");
     std::shared_ptr<engine::ImageObject> shown;
     testing::internal::CaptureStdout();

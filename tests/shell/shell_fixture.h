@@ -1,6 +1,7 @@
 #pragma once
-// A headless runtime with the build's resource folder, fresh settings and a recording sound
-// system behind the audio manager.
+// A headless runtime with the build's resource folder, fresh settings, a recording sound system
+// behind the audio manager, and the game's services and world of the test's own (quiet audio, no
+// bodies, no panels until the test hands them some), as the start-up builds them.
 #include <map>
 #include <memory>
 #include <ostream>
@@ -13,7 +14,9 @@
 #include "engine/main_thread.h"
 #include "engine/runtime_fixture.h"
 #include "engine/services/settings.h"
-#include "support/ports_guard.h"
+#include "game/behavior/sensors.h"
+#include "game/services.h"
+#include "game/world.h"
 
 // Every call the audio manager makes, as "op handle-or-channel value".
 class RecordingAudio : public audio::Backend {
@@ -73,18 +76,29 @@ class ShellTest : public RuntimeTest {
         engine::settings().clearOverrides();
         engine::settings().reload();
         useRecordingAudio();
+        newGame();
         app_events::handler() = {};
         app_events::handler().install(*rt);
     }
     void TearDown() override {
         app_events::handler().uninstall();
         app_events::handler() = {};
-        ports.restore();
+        // The world goes before its services, and both before the runtime.
+        world.reset();
+        services.reset();
+        game::sensors::setScorePanelMaker(nullptr);
         audio::audioManager().setBackend(nullptr);
         engine::mainThread().drain();
         engine::settings().clearOverrides();
         engine::settings().reload();
         RuntimeTest::TearDown();
+    }
+    // Services and a world on the fixture's runtime, in place of any before.
+    void newGame() {
+        world.reset();
+        services = std::make_unique<game::Services>(*rt);
+        world = std::make_unique<game::World>(*services);
+        services->world = world.get();
     }
     void useRecordingAudio() {
         auto backend = std::make_unique<RecordingAudio>();
@@ -101,7 +115,8 @@ class ShellTest : public RuntimeTest {
         return it == soundFiles->end() ? 0 : it->second;
     }
 
-    PortsGuard ports;
+    std::unique_ptr<game::Services> services;
+    std::unique_ptr<game::World> world;
     RecordingAudio* recorder = nullptr;
     std::shared_ptr<std::vector<RecordingAudio::Call>> calls;
     std::shared_ptr<std::map<std::string, int>> soundFiles;

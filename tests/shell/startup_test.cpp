@@ -38,8 +38,11 @@ class StartupTest : public ShellTest {
         app_events::handler().uninstall();
         auto opts = engine::Runtime::headlessOptions(config::content());
         opts.game = game;
+        world.reset();
+        services.reset();
         rt.reset();
         rt = std::make_unique<engine::Runtime>(opts);
+        newGame();
     }
 
     startup::Hooks hooks;

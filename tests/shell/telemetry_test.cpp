@@ -7,10 +7,10 @@
 
 #include "../engine/support/loopback_server.h"
 #include "../ui/scenes_fixture.h"
-#include "common/telemetry.h"
 #include "engine/calendar.h"
 #include "engine/files.h"
 #include "engine/services/settings.h"
+#include "game/telemetry.h"
 #include "game/world.h"
 #include "scenes/game_scene.h"
 
@@ -59,8 +59,8 @@ class TelemetryTest : public ScenesTest {
 };
 
 TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
-    telemetry::wire(*rt);
-    scenes::startLevel(*rt, 1, 1, 2);
+    telemetry::wire(*rt, *world);
+    scenes::startLevel(*services, 1, 1, 2);
     ASSERT_EQ(named("1.1.2_01_01_ps_e_" + rec().devId + "_uid1700000000_v1.0.4.1_v2.csv").size(),
               1u);
     until(8000);
@@ -84,7 +84,7 @@ TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
     EXPECT_EQ(story[1], "game:0_" + std::to_string(long(rec().level_time)) + ":CAGE COLLECTED");
     EXPECT_EQ(story[2], "note");
 
-    game::world().pause();
+    world->pause();
     size_t paused = traceRows().size();
     frames(120);
     EXPECT_EQ(traceRows().size(), paused);
@@ -94,12 +94,12 @@ TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
 }
 
 TEST_F(TelemetryTest, AReplayInTheSameSecondKeepsTheFirstTrace) {
-    telemetry::wire(*rt);
-    scenes::startLevel(*rt, 1, 1, 2);
+    telemetry::wire(*rt, *world);
+    scenes::startLevel(*services, 1, 1, 2);
     until(4000);
     size_t rows = traceRows().size();
     ASSERT_GT(rows, 5u);
-    game::world().reset();  // the pause panel's and the defeat panel's replay
+    world->reset();  // the pause panel's and the defeat panel's replay
     auto traces = named("_ps_");
     ASSERT_EQ(traces.size(), 2u);
     EXPECT_NE(traces[0].find("_uid1700000000_"), std::string::npos);
@@ -109,18 +109,18 @@ TEST_F(TelemetryTest, AReplayInTheSameSecondKeepsTheFirstTrace) {
 
 TEST_F(TelemetryTest, NothingIsWrittenInTheSimulator) {
     engine::settings().applyOverride("environment", "simulator");
-    telemetry::wire(*rt);
-    scenes::startLevel(*rt, 1, 1, 2);
+    telemetry::wire(*rt, *world);
+    scenes::startLevel(*services, 1, 1, 2);
     until(4000);
     rec().trackGameEvent("CAGE COLLECTED");
     rec().customLevelStory("note");
-    game::world().goBack();
+    world->goBack();
     until(rt->now() + 3000);
     EXPECT_TRUE(named(rec().devId).empty());
 }
 
 TEST_F(TelemetryTest, ASecondInitCountsTimeOnce) {
-    telemetry::wire(*rt);
+    telemetry::wire(*rt, *world);
     rec().init(*rt, "mainscreen");
     double start = rec().mainStats["game_time"].get<double>();
     uint64_t t0 = rt->now();
@@ -141,8 +141,8 @@ class TelemetryUploadTest : public TelemetryTest {
         engine::files::writeFileAtomic(docs_ / otherDevice, "{}");
         // The saved record, as the title makes it.
         shared_state::get()["player_data"] = player_data::loadOrCreate(shared_state::kVersion);
-        telemetry::wire(*rt);
-        scenes::startLevel(*rt, 1, 1, 2);
+        telemetry::wire(*rt, *world);
+        scenes::startLevel(*services, 1, 1, 2);
         until(rt->now() + 3500);
         level = named("_ps_");
         story = named("_ls_");
@@ -150,14 +150,14 @@ class TelemetryUploadTest : public TelemetryTest {
         EXPECT_EQ(engine::files::readLines(docs_ / story.at(0)).value().at(0),
                   "player: lil_knife,leather,boss_shield");
         // Back to the title: the level ends and its files are sent.
-        game::world().goBack();
+        world->goBack();
         frames(2);
         ASSERT_TRUE(rec().uploading);
         // A level begun during the upload keeps its files for the next one.
         until(rt->now() + 500);
         ASSERT_EQ(current(), "title_scene");
         engine::calendar::setSource([] { return int64_t(1700000999); });
-        scenes::startLevel(*rt, 1, 1, 2);
+        scenes::startLevel(*services, 1, 1, 2);
         ASSERT_EQ(named("uid1700000999").size(), 2u);
         finishUpload();
         requests = server.requests();

@@ -35,7 +35,7 @@ class ArmoryTest : public ScenesTest {
   protected:
     std::shared_ptr<ui::ArmoryScreen> openArmory(const json& rec) {
         EXPECT_TRUE(player_data::write(rec));
-        scenes::showTitle(*rt);
+        scenes::showTitle(*services);
         rt->step();
         auto* scene = dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene));
         title = scene ? scene->titleScreen : nullptr;
@@ -193,7 +193,7 @@ TEST_F(ArmoryTest, NoticesGiveBadgesOnceAndAreClearedTabByTab) {
     auto arm = openArmory(rec);
     ASSERT_TRUE(arm);
     EXPECT_TRUE(title->newItemIcon);
-    EXPECT_EQ(ui::armoryBadgeCounts(rec), (std::array<int, 4>{3, 0, 2, 0}));
+    EXPECT_EQ(ui::armoryBadgeCounts(rec, services->translator), (std::array<int, 4>{3, 0, 2, 0}));
     EXPECT_EQ(ui::labelText(arm->badges[0]), "3");
     EXPECT_EQ(ui::labelText(arm->badges[2]), "2");
     EXPECT_FALSE(arm->badges[1] || arm->badges[3]);  // armor has no tier 9
@@ -269,10 +269,10 @@ TEST(ArmoryStats, BarsStayInsideTheirTrack) {
 }
 
 TEST_F(ArmoryTest, StatRowsFollowTheItemsStats) {
-    auto labels = [](equipment::Category c, const std::string& key) {
+    auto labels = [this](equipment::Category c, const std::string& key) {
         std::vector<std::string> out;
         ui::ArmoryRowData d;
-        const auto* it = equipment::find(c, key);
+        const auto* it = equipment::find(c, key, services->translator);
         if (!it) return out;
         d.type = it->type;
         d.uses = it->uses ? std::optional<double>(*it->uses) : std::nullopt;

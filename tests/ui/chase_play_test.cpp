@@ -11,14 +11,14 @@ namespace {
 class ChasePlayTest : public PlayTest {
   protected:
     std::shared_ptr<ui::DefeatPanel> panel() {
-        auto d = game::world().dragon;
+        auto d = world->dragon;
         auto handle = d ? game::dragon::state(*d).def_panel : nullptr;
         return handle ? std::dynamic_pointer_cast<ui::DefeatPanel>(handle->view) : nullptr;
     }
 };
 
 TEST_F(ChasePlayTest, FlyGetCaughtReplayAndFlyOn) {
-    auto& w = game::world();
+    auto& w = *world;
     ASSERT_TRUE(waitFor([&] { return inPlay(); }, 15000)) << "the intro hands over";
     EXPECT_GT(fly(120), 20) << "two seconds of a held finger";
 
@@ -45,7 +45,7 @@ TEST_F(ChasePlayTest, FlyGetCaughtReplayAndFlyOn) {
 }
 
 TEST_F(ChasePlayTest, TheBotReportsTheCatchAndReplaysFromThePanel) {
-    auto& w = game::world();
+    auto& w = *world;
     ASSERT_TRUE(waitFor([&] { return inPlay(); }, 15000));
     ASSERT_TRUE(waitFor([&] { return panel() != nullptr; }, 30000));
     auto caught = panel();

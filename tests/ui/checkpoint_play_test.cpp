@@ -22,14 +22,14 @@ class CheckpointPlayTest : public PlayTest {
     std::string levelFixture() const override { return "01_01_open"; }
     // Flies from the intro into the checkpoint; the sensor's state.
     SensorState& finish() {
-        auto& w = game::world();
+        auto& w = *world;
         EXPECT_TRUE(waitFor([&] { return inPlay(); }, 15000));
         fly(60 * 60, [&] { return sensor() && sensor()->state<SensorState>().cp_collide == 1; });
         EXPECT_TRUE(sensor());
         sensor_ = w.findObject("cpSensor");
         return sensor_->state<SensorState>();
     }
-    game::ObjectPtr sensor() { return game::world().findObject("cpSensor"); }
+    game::ObjectPtr sensor() { return world->findObject("cpSensor"); }
     std::shared_ptr<ui::ScorePanel> panel(SensorState& s) {
         return s.scoreDisplay ? std::dynamic_pointer_cast<ui::ScorePanel>(s.scoreDisplay->view)
                               : nullptr;
@@ -76,7 +76,7 @@ TEST_F(CheckpointPlayTest, TheRunIsSavedAndThePanelKeepsItsTimeline) {
     EXPECT_EQ(entry["bestScore"], s.cp_dist_val);
     EXPECT_GT(s.cp_dist_val, 0);
     EXPECT_EQ((*saved)["money"], s.coins);
-    EXPECT_EQ(s.coins, static_cast<int>(s.cp_dist_val * game::world().levelMultiplier));
+    EXPECT_EQ(s.coins, static_cast<int>(s.cp_dist_val * world->levelMultiplier));
     EXPECT_FALSE(s.summary.contains("netGain")) << "a first completion";
     EXPECT_TRUE(logged("LEVEL COMPLETED 1_1_2", {{"distance", s.cp_dist_val}}));
 
@@ -106,7 +106,7 @@ TEST_F(CheckpointPlayTest, TheRunIsSavedAndThePanelKeepsItsTimeline) {
     frames(2);
     EXPECT_FALSE(s.content);
     EXPECT_FALSE(p->active());
-    EXPECT_EQ(game::world().cur_script, &game::scripts::level_start_script);
+    EXPECT_EQ(world->cur_script, &game::scripts::level_start_script);
 }
 
 TEST_F(CheckpointPlayTest, ThePanelBuiltDuringTheFlightShowsWhatOneBuiltOnArrivalShows) {
@@ -145,7 +145,7 @@ TEST_F(CheckpointPlayTest, ThePanelBuiltDuringTheFlightShowsWhatOneBuiltOnArriva
     EXPECT_EQ(front[front.size() - 3], p->unlockGroup);
     EXPECT_EQ(front[front.size() - 2], p->replayBtn);
     EXPECT_EQ(front.back(), p->continueBtn);
-    auto whole = ui::newScorePanel(s.summary);
+    auto whole = ui::newScorePanel(*services, s.summary);
     EXPECT_EQ(describe(*p), describe(*whole));
     EXPECT_EQ(s.scoreDisplay->continueBtn, p->continueBtn);
     EXPECT_EQ(s.scoreDisplay->width, whole->width());
@@ -203,7 +203,7 @@ TEST_F(CheckpointPlayTest, ReplayDuringTheTallyLeavesNothingOfThePanelRunning) {
         }
         sensor_.reset();
         EXPECT_TRUE(weak.expired()) << "nothing holds the panel once the level is rebuilt";
-        EXPECT_EQ(game::world().level_id, "01_01");
+        EXPECT_EQ(world->level_id, "01_01");
         // Frames go on without the panel's listener or tweens (the sanitizer run tells).
         frames(30);
         // The finished run stays saved.

@@ -25,17 +25,19 @@ class CinematicTest : public ScenesTest {
         auto record = player_data::newRecord(shared_state::kVersion);
         shared_state::get()["player_data"] = record;
         shared_state::get()["achievements"] = json::array();
-        game::setPhysics(&game::box2dPhysics());
+        physics = std::make_unique<game::EnginePhysics>(*rt);
+        services->physics = physics.get();
     }
     void TearDown() override {
         translations::table().setLanguage("en");
         ScenesTest::TearDown();
-        game::setPhysics(nullptr);
+        physics.reset();
     }
+    std::unique_ptr<game::EnginePhysics> physics;
     // Starts the level as the title or level select would and steps until the world has sent
     // the player to the cut-scene scene; the time it was made.
     uint64_t openCutScene(int stage, int level) {
-        scenes::startLevel(*rt, 1, stage, level);
+        scenes::startLevel(*services, 1, stage, level);
         for (int i = 0; i < 60 && current() != scenes::kCutScene; ++i) rt->step();
         EXPECT_EQ(current(), scenes::kCutScene);
         return rt->now();
@@ -86,8 +88,8 @@ TEST_F(CinematicTest, SkipWakesAfterItsDelayAndStartsTheLevel) {
     for (int i = 0; i < 30; ++i) rt->step();
     // The level starts without the cut-scene coming round again.
     EXPECT_EQ(current(), scenes::kGameScene);
-    EXPECT_EQ(game::world().cur_stage, 1);
-    EXPECT_EQ(game::world().cur_level, 1);
+    EXPECT_EQ(world->cur_stage, 1);
+    EXPECT_EQ(world->cur_level, 1);
     EXPECT_FALSE(shared_state::get().contains("returnState"));
     EXPECT_FALSE(s->viewPtr()) << "the game scene discards the cut-scene";
     EXPECT_FALSE(s->tAni);
@@ -123,7 +125,7 @@ TEST_F(CinematicTest, EndAndSkipInTheSameFrameChangeSceneOnce) {
 TEST_F(CinematicTest, TheOutroEndsOnTheTitleAskingForTheCredits) {
     shared_state::get()["cinematicID"] = "outro";
     rt->scenes().registerScene("stub", [] { return std::make_unique<engine::Scene>(); });
-    scenes::registerScenes(rt->scenes());
+    scenes::registerScenes(*services);
     rt->scenes().gotoScene("stub");
     rt->scenes().gotoScene(scenes::kCutScene);
     auto* s = scene();
@@ -148,14 +150,14 @@ TEST_F(CinematicTest, AnUnknownCutSceneGoesOnAtOnceAndLeavesNothingBehind) {
     shared_state::get()["stage_num"] = 1;
     shared_state::get()["level_num"] = 2;
     rt->scenes().registerScene("stub", [] { return std::make_unique<engine::Scene>(); });
-    scenes::registerScenes(rt->scenes());
+    scenes::registerScenes(*services);
     rt->scenes().gotoScene("stub");
     rt->scenes().gotoScene(scenes::kCutScene);
     uint64_t first = rt->now();
     size_t onStage = rt->stage().children().size();
     rt->step();
     EXPECT_EQ(current(), scenes::kGameScene);
-    EXPECT_EQ(game::world().level_id, "01_01");
+    EXPECT_EQ(world->level_id, "01_01");
     stepUntil(first + 300);
     EXPECT_LT(rt->stage().children().size(), onStage) << "the scene took its objects with it";
 
@@ -221,7 +223,7 @@ class SlideShowTest : public CinematicTest {
         rt->scenes().registerScene("slides", [] { return std::make_unique<Host>(); });
         rt->scenes().gotoScene("back");
         rt->scenes().gotoScene("slides");
-        player = ui::cinematic::newPlayer(frames);
+        player = ui::cinematic::newPlayer(*services, frames);
         last = rt->now();
         frameListener = rt->addEnterFrame([this](const engine::FrameEvent& e) {
             player->update(static_cast<double>(e.time - last) / 1000.0);

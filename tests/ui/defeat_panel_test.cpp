@@ -46,12 +46,12 @@ class DefeatPanelTest : public ScenesTest {
         ASSERT_TRUE(player_data::write(record));
         shared_state::get()["player_data"] = record;
         shared_state::get()["achievements"] = json::array();
-        game::world().playerDeathCount = 0;
-        ui::installDefeatPanel();
-        scenes::startLevel(*rt, 1, 1, 3);  // stage 1 level 2
+        world->playerDeathCount = 0;
+        ui::installDefeatPanel(*services);
+        scenes::startLevel(*services, 1, 1, 3);  // stage 1 level 2
         frames(3);
         ASSERT_TRUE(scenes::currentGameScene(*rt));
-        game::world().pause();
+        world->pause();
         frames(2);
     }
     void TearDown() override {
@@ -60,7 +60,7 @@ class DefeatPanelTest : public ScenesTest {
     }
     // One death: a panel opened and, unless kept, closed again without leaving the level.
     std::shared_ptr<ui::DefeatPanel> die(bool keep = false) {
-        auto p = ui::newDefeatPanel();
+        auto p = ui::newDefeatPanel(*services);
         if (!keep) p->cleanUp();
         return p;
     }
@@ -76,7 +76,7 @@ class DefeatPanelTest : public ScenesTest {
 };
 
 TEST_F(DefeatPanelTest, ShowsTheLevelAndHowFarHeGot) {
-    game::World& w = game::world();
+    game::World& w = *world;
     auto checkpoint = w.findObject("checkpoint");
     ASSERT_TRUE(checkpoint);
     w.level_start_y = 0;
@@ -99,7 +99,7 @@ TEST_F(DefeatPanelTest, EveryFourthDeathOfTheRunHoldsTheButtonsBehindTheHint) {
     panel = die(true);
     EXPECT_TRUE(panel->holding());
     EXPECT_FALSE(panel->replay->isVisible || panel->menu->isVisible);
-    EXPECT_EQ(game::world().playerDeathCount, 0);
+    EXPECT_EQ(world->playerDeathCount, 0);
     until(rt->now() + 3400);
     EXPECT_TRUE(panel->holding());
     until(rt->now() + 200);
@@ -108,7 +108,7 @@ TEST_F(DefeatPanelTest, EveryFourthDeathOfTheRunHoldsTheButtonsBehindTheHint) {
     panel->cleanUp();
 
     // The count goes on across a replay.
-    game::world().reset();
+    world->reset();
     frames(3);
     auto fifth = die(true);
     EXPECT_FALSE(fifth->holding());
@@ -216,12 +216,12 @@ TEST_F(DefeatPanelTest, ACountFromTheFileBeyondItsRangeStaysInIt) {
 TEST_F(DefeatPanelTest, ReplayRebuildsTheLevelWithoutItsCutScene) {
     audio::audioManager().musicVolume = 1;
     panel = die(true);
-    auto oldSquire = game::world().player;
+    auto oldSquire = world->player;
     tap(*panel->replay);
     EXPECT_FALSE(panel->active());
     EXPECT_TRUE(logged("LEVEL STARTED 1_1_3", {{"location", "Defeat Panel Restart"}}));
     EXPECT_DOUBLE_EQ(audio::audioManager().musicVolume, 0.4);
-    game::World& w = game::world();
+    game::World& w = *world;
     EXPECT_NE(w.player, oldSquire);
     EXPECT_EQ(w.cur_level, 3);
     EXPECT_FALSE(w.game_paused);
@@ -233,7 +233,7 @@ TEST_F(DefeatPanelTest, CloseGoesToTheTitleAndLogsNothing) {
     tap(*panel->menu);
     size_t after = events().size();
     EXPECT_FALSE(panel->active());
-    EXPECT_TRUE(game::world().objects.empty());
+    EXPECT_TRUE(world->objects.empty());
     until(rt->now() + 150);
     EXPECT_EQ(current(), "game_scene");
     until(rt->now() + 500);
@@ -242,7 +242,7 @@ TEST_F(DefeatPanelTest, CloseGoesToTheTitleAndLogsNothing) {
 }
 
 TEST_F(DefeatPanelTest, TheCatchOpensItCentredAndTheWorldsCleanUpClosesIt) {
-    game::World& w = game::world();
+    game::World& w = *world;
     w.unpause();
     frames(1);
     auto d = w.dragon;

@@ -79,7 +79,7 @@ TEST_F(GamesWallTest, TheBundledListGivesEachStoreItsRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         engine::settings().applyOverride("model", c.model);
-        auto title = ui::newTitleScreen();
+        auto title = ui::newTitleScreen(*services);
         ASSERT_TRUE(title->gamesWall);
         EXPECT_EQ(rowNames(*title->gamesWall), c.rows);
         // Built closed.
@@ -90,7 +90,7 @@ TEST_F(GamesWallTest, TheBundledListGivesEachStoreItsRows) {
 }
 
 TEST_F(GamesWallTest, OneTapOnARowOpensItsStorePageOnce) {
-    scenes::showTitle(*rt);
+    scenes::showTitle(*services);
     rt->step();
     auto title =
         dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene))->titleScreen;
@@ -171,7 +171,7 @@ TEST_F(GamesWallTest, ADownloadedListWinsAndItsLinksAndIconsAreChecked) {
         R"(<game><gamename>Crafted</gamename><android link="com.example;rm -rf ~"/></game>)"
         R"(</apps>)"));
     int before = engine::consoleLineCount();
-    auto title = ui::newTitleScreen();
+    auto title = ui::newTitleScreen(*services);
     auto wall = title->gamesWall;
     EXPECT_EQ(rowNames(*wall), (std::vector<std::string>{"Plain", "Crafted"}));
     // An icon is only fetched over https: one line, no request, no icon.
@@ -195,7 +195,7 @@ TEST_F(GamesWallTest, RowsDraggedUpUnderTheHeaderDoNotOpenTheStore) {
         xml += "<game><gamename>Game " + std::to_string(i) +
                "</gamename><android link=\"com.example.game" + std::to_string(i) + "\"/></game>";
     ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "dezerez.xml", xml + "</apps>"));
-    auto title = ui::newTitleScreen();
+    auto title = ui::newTitleScreen(*services);
     auto wall = title->gamesWall;
     title->onGamesWall();
     until(rt->now() + 500);
@@ -242,7 +242,7 @@ TEST_F(GamesWallTest, ARowsIconIsDrawnHalfASecondAfterItsDownloadStartsWhenTheFi
     ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "dezerez.xml", xml + "</apps>"));
 
     testing::internal::CaptureStdout();
-    auto title = ui::newTitleScreen();
+    auto title = ui::newTitleScreen(*services);
     auto wall = title->gamesWall;
     uint64_t drawn = rt->now();
     EXPECT_FALSE(fs::exists(temp / "2_icon.png"));  // removed before its download
@@ -271,7 +271,7 @@ TEST_F(GamesWallTest, ARowsIconIsDrawnHalfASecondAfterItsDownloadStartsWhenTheFi
     title->cleanUp();
 
     // A title that goes before the half second is up leaves its rows' timers nothing to do.
-    auto second = ui::newTitleScreen();
+    auto second = ui::newTitleScreen(*services);
     until(rt->now() + 100);
     second->cleanUp();
     until(rt->now() + 600);

@@ -12,7 +12,7 @@ class LevelSelectTest : public ScenesTest {
   protected:
     std::shared_ptr<ui::TitleScreen> showTitle(const nlohmann::json& record) {
         EXPECT_TRUE(player_data::write(record));
-        scenes::showTitle(*rt);
+        scenes::showTitle(*services);
         rt->step();
         auto* scene = dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene));
         return scene ? scene->titleScreen : nullptr;
@@ -25,7 +25,7 @@ class LevelSelectTest : public ScenesTest {
         } else {
             title_->cleanUp();
             EXPECT_TRUE(player_data::write(record));
-            title_ = ui::newTitleScreen({}, &rt->stage());
+            title_ = ui::newTitleScreen(*services, {}, &rt->stage());
             rt->step();
         }
         if (!title_) return nullptr;

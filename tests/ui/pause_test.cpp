@@ -19,7 +19,7 @@ class PauseTest : public ScenesTest {
         rec["money"] = 1250;
         ASSERT_TRUE(player_data::write(rec));
         shared_state::get()["player_data"] = rec;
-        scenes::startLevel(*rt, 1, 2, 3);
+        scenes::startLevel(*services, 1, 2, 3);
         frames(3);
         scene = scenes::currentGameScene(*rt);
         ASSERT_TRUE(scene);
@@ -44,14 +44,14 @@ TEST_F(PauseTest, TwoTriggersInOneFrameOpenOneOverlay) {
         }
         frames(2);
         EXPECT_EQ(overlays(), 1);
-        EXPECT_TRUE(game::world().game_paused);
+        EXPECT_TRUE(world->game_paused);
         // The back key while paused is still consumed and opens nothing.
         EXPECT_TRUE(scene->key({"back", "down"}));
         EXPECT_EQ(overlays(), 1);
         scene->pauseScreen()->onResume();
         frames(1);
         EXPECT_EQ(overlays(), 0);
-        EXPECT_FALSE(game::world().game_paused);
+        EXPECT_FALSE(world->game_paused);
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(PauseTest, ResumeAndCloseThenPlayContinueTheLevel) {
     auto screen = scene->onPause();
     frames(1);
     tap(*screen->pause_resume_btn);
-    EXPECT_FALSE(game::world().game_paused);
+    EXPECT_FALSE(world->game_paused);
     EXPECT_EQ(overlays(), 0);
 
     screen = scene->onPause();
@@ -93,9 +93,9 @@ TEST_F(PauseTest, ResumeAndCloseThenPlayContinueTheLevel) {
     EXPECT_TRUE(screen->exit_popup->isVisible);
     // The popup covers the menu: Resume beneath it no longer answers.
     tap(*screen->pause_resume_btn);
-    EXPECT_TRUE(game::world().game_paused);
+    EXPECT_TRUE(world->game_paused);
     tap(*screen->exit_deny_btn);
-    EXPECT_FALSE(game::world().game_paused);
+    EXPECT_FALSE(world->game_paused);
     EXPECT_EQ(overlays(), 0);
 }
 
@@ -121,10 +121,10 @@ TEST_F(PauseTest, TheButtonsStandApartOnTheScreenAndATapNearAnEdgeHitsItsOwnButt
 TEST_F(PauseTest, ReplayRebuildsTheLevelWithoutItsCutScene) {
     auto screen = scene->onPause();
     frames(1);
-    auto before = game::world().objects.front();
+    auto before = world->objects.front();
     tap(*screen->pause_replay_btn);
     EXPECT_TRUE(logged("LEVEL STARTED 1_2_3", {{"location", "Pause Panel Restart"}}));
-    game::World& w = game::world();
+    game::World& w = *world;
     EXPECT_EQ(overlays(), 0);
     EXPECT_EQ(w.level_id, "02_03");
     EXPECT_FALSE(w.game_paused);
@@ -144,14 +144,14 @@ TEST_F(PauseTest, QuitLeavesForTheTitleWithoutSaving) {
     EXPECT_EQ(current(), scenes::kTitleScene);
     // The title scene removes the game scene, which tears the world down.
     EXPECT_FALSE(rt->scenes().scene(scenes::kGameScene));
-    EXPECT_TRUE(game::world().objects.empty());
+    EXPECT_TRUE(world->objects.empty());
     auto after = player_data::read();
     EXPECT_EQ((*after)["progress"], json::parse(saved)["progress"]);
     EXPECT_EQ((*after)["money"], 1250);
 }
 
 TEST_F(PauseTest, ThePauseButtonOpensOneOverlayAtTheStartOfItsTouch) {
-    auto squire = game::world().player;
+    auto squire = world->player;
     ASSERT_TRUE(squire);
     auto& btn = game::player::hud(*squire).pauseBtn;
     ASSERT_TRUE(btn);
@@ -165,5 +165,5 @@ TEST_F(PauseTest, ThePauseButtonOpensOneOverlayAtTheStartOfItsTouch) {
     rt->input().queueTouch(engine::TouchPhase::Began, 2, at.x, at.y);
     frames(2);
     EXPECT_EQ(overlays(), 1);
-    EXPECT_TRUE(game::world().game_paused);
+    EXPECT_TRUE(world->game_paused);
 }

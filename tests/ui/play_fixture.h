@@ -28,20 +28,21 @@ class PlayTest : public ScenesTest {
         ASSERT_TRUE(player_data::write(record));
         shared_state::get()["player_data"] = record;
         shared_state::get()["achievements"] = nlohmann::json::array();
-        game::world().playerDeathCount = 0;
-        ui::installDefeatPanel();
-        ui::installScorePanel();
-        ui::installTutorialPanel();
-        ports.physics(&game::box2dPhysics());
+        ui::installDefeatPanel(*services);
+        ui::installScorePanel(*services);
+        ui::installTutorialPanel(*services);
+        physics = std::make_unique<game::EnginePhysics>(*rt);
+        services->physics = physics.get();
         if (!levelFixture().empty()) {
             overlay_ = std::make_unique<LevelOverlay>(levelFixture());
             engine::files::setResourceDir(overlay_->resources().string());
             content::clear();
         }
-        scenes::startLevel(*rt, 1, 1, entry());
+        scenes::startLevel(*services, 1, 1, entry());
     }
     void TearDown() override {
         ScenesTest::TearDown();
+        physics.reset();
         if (overlay_) {
             engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
             content::clear();
@@ -60,13 +61,13 @@ class PlayTest : public ScenesTest {
         return done();
     }
     bool inPlay() {
-        auto& w = game::world();
+        auto& w = *world;
         return w.player && w.level_start_y != 0 && !w.onScriptComplete && !w.game_paused;
     }
     // A finger held under the squire for n frames (or until `until` holds), following him as a
     // hand would; the height he gained, in metres.
     double fly(int n, const std::function<bool()>& until = {}) {
-        auto& w = game::world();
+        auto& w = *world;
         auto squire = w.player;
         double start = squire->y();
         auto at = [&] {
@@ -87,4 +88,5 @@ class PlayTest : public ScenesTest {
         return (start - squire->y()) / game::player::PIXELS_PER_METER;
     }
     std::unique_ptr<LevelOverlay> overlay_;
+    std::unique_ptr<game::EnginePhysics> physics;
 };

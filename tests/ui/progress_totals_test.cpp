@@ -58,7 +58,7 @@ class TitleVisitTest : public LevelSelectTest {
     // A new title on the saved record, as the title scene makes one.
     std::shared_ptr<ui::TitleScreen> visit() {
         if (title_) title_->cleanUp();
-        title_ = ui::newTitleScreen({}, &rt->stage());
+        title_ = ui::newTitleScreen(*services, {}, &rt->stage());
         rt->step();
         return title_;
     }

@@ -26,7 +26,7 @@ class ScenesTest : public ShellTest {
         ui::forgetGamesList();
     }
     void TearDown() override {
-        game::World& w = game::world();
+        game::World& w = *world;
         w.cleanUp();
         w.gameView.reset();
         w.player.reset();

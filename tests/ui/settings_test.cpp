@@ -29,7 +29,7 @@ class SettingsTest : public ScenesTest {
         ScenesTest::TearDown();
     }
     std::shared_ptr<ui::TitleScreen> showTitle() {
-        scenes::showTitle(*rt);
+        scenes::showTitle(*services);
         rt->step();
         auto* scene = dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene));
         return scene ? scene->titleScreen : nullptr;

@@ -19,8 +19,11 @@ class SuspendTest : public ScenesTest {
         ASSERT_TRUE(player_data::write(recordWithProgress({6})));
         startup::Hooks hooks;
         hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
-        hooks.startLevel = scenes::startLevel;
-        hooks.showTitle = scenes::showTitle;
+        hooks.startLevel = [this](engine::Runtime&, int t, int s, int l) {
+            scenes::startLevel(*services, t, s, l);
+        };
+        hooks.showTitle = [this](engine::Runtime&) { scenes::showTitle(*services); };
+        hooks.pauseWorld = [this] { scenes::pauseForSuspend(*services); };
         testing::internal::CaptureStdout();
         startup::run(*rt, hooks);
         until(rt->now() + 600);
@@ -49,7 +52,7 @@ TEST_F(SuspendTest, ASuspensionDuringTheFadeIntoTheLevelPausesIt) {
     EXPECT_TRUE(rt->scenes().transitioning());
     until(rt->now() + 300);
     EXPECT_FALSE(rt->scenes().transitioning());
-    EXPECT_TRUE(game::world().game_paused);
+    EXPECT_TRUE(world->game_paused);
     EXPECT_TRUE(pauseScreenUp());
     // A second suspension once it is shown opens no second screen.
     rt->input().queueSystem("applicationResume");
@@ -60,16 +63,16 @@ TEST_F(SuspendTest, ASuspensionDuringTheFadeIntoTheLevelPausesIt) {
     EXPECT_EQ(screens, 1);
     scenes::currentGameScene(*rt)->pauseScreen()->onResume();
     frames(2);
-    EXPECT_FALSE(game::world().game_paused);
+    EXPECT_FALSE(world->game_paused);
 }
 
 TEST_F(SuspendTest, ASuspensionInPlayPausesTheLevel) {
     startAndPlay();
     until(rt->now() + 500);
-    EXPECT_FALSE(game::world().game_paused);
+    EXPECT_FALSE(world->game_paused);
     suspend();
     frames(1);
-    EXPECT_TRUE(game::world().game_paused);
+    EXPECT_TRUE(world->game_paused);
     EXPECT_TRUE(pauseScreenUp());
 }
 
@@ -90,9 +93,9 @@ TEST_F(SuspendTest, ASuspensionOnTheTitleAfterQuittingALevelKeepsItsMusic) {
         frames(1);
     ASSERT_EQ(current(), scenes::kTitleScene);
     until(rt->now() + 500);
-    EXPECT_FALSE(game::world().running());
+    EXPECT_FALSE(world->running());
     size_t before = calls->size();
-    int pauseSoon = game::world().pause_soon;
+    int pauseSoon = world->pause_soon;
     suspend();
     frames(2);
     for (size_t i = before; i < calls->size(); ++i) {
@@ -100,7 +103,7 @@ TEST_F(SuspendTest, ASuspensionOnTheTitleAfterQuittingALevelKeepsItsMusic) {
         EXPECT_TRUE(c.op != "stop" && c.op != "pause" && c.op != "fade")
             << c.op << " " << c.target << " after the suspension";
     }
-    EXPECT_EQ(game::world().pause_soon, pauseSoon) << "the world left behind was paused";
+    EXPECT_EQ(world->pause_soon, pauseSoon) << "the world left behind was paused";
 }
 
 }  // namespace

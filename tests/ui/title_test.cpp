@@ -85,7 +85,7 @@ TEST_F(ScenesTest, ResumePointAndTowerPictureFollowTheSavedProgress) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ui::resumePoint(c.record, tower), c.point);
         ASSERT_TRUE(player_data::write(c.record));
-        auto title = ui::newTitleScreen();
+        auto title = ui::newTitleScreen(*services);
         EXPECT_EQ(title->progressStage, c.point.stage);
         EXPECT_EQ(title->progressLevel, c.point.level);
         EXPECT_EQ(title->gameCompleted, c.point.gameCompleted);
@@ -107,7 +107,7 @@ TEST_F(ScenesTest, ResumePointAndTowerPictureFollowTheSavedProgress) {
 TEST_F(ScenesTest, ACorruptSaveIsKeptAsideAndTheTitleStartsOnTheDefaultRecord) {
     const std::string bad = R"({"money": 9000, "progress": [)";
     ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "player_data.txt", bad));
-    scenes::showTitle(*rt);
+    scenes::showTitle(*services);
     rt->step();
     EXPECT_EQ(current(), scenes::kTitleScene);
     EXPECT_EQ(engine::files::readFile(docs_ / "player_data.txt.bad").value_or(""), bad);
@@ -138,14 +138,14 @@ TEST_F(ScenesTest, TheIconIsWrittenOnlyWhenMissingOrDifferent) {
         *engine::files::pathFor("springboard_512x512.png", engine::files::Base::Resource));
     ASSERT_TRUE(picture);
     auto icon = docs_ / "Icon.png";
-    ui::newTitleScreen();
+    ui::newTitleScreen(*services);
     ASSERT_EQ(engine::files::readFile(icon), picture);
     auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(icon, old);
-    ui::newTitleScreen();
+    ui::newTitleScreen(*services);
     EXPECT_EQ(fs::last_write_time(icon), old) << "the same icon is not written again";
     ASSERT_TRUE(engine::files::writeFileAtomic(icon, "not a picture"));
-    ui::newTitleScreen();
+    ui::newTitleScreen(*services);
     EXPECT_EQ(engine::files::readFile(icon), picture);
 }
 
@@ -156,7 +156,7 @@ TEST_F(ScenesTest, AFilledRecordKeepsItsValuesAndGetsTheMissingVolumes) {
     rec["newArmorySwag"] = json::array({{{"category", "weapon"}, {"tier", 1}}});
     ASSERT_TRUE(player_data::write(rec));
     ASSERT_TRUE(engine::files::writeFileAtomic(docs_ / "sysInfo_data.txt", "kept"));
-    auto title = ui::newTitleScreen();
+    auto title = ui::newTitleScreen(*services);
     auto saved = player_data::read();
     EXPECT_EQ((*saved)["money"], 1250);
     EXPECT_EQ((*saved)["music_volume"], 1);
@@ -180,7 +180,7 @@ TEST_F(ScenesTest, LoadingAndTheBadgeKeepTheirFontsInEveryLanguage) {
     for (const char* language : {"en", "zh"}) {
         SCOPED_TRACE(language);
         translations::table().setLanguage(language);
-        auto title = ui::newTitleScreen();
+        auto title = ui::newTitleScreen(*services);
         auto* loading = dynamic_cast<engine::TextObject*>(title->loadingText.get());
         ASSERT_TRUE(loading);
         EXPECT_EQ(loading->font(), engine::kSystemFontBold);
@@ -264,7 +264,7 @@ TEST_F(ScenesTest, TheTitlesFoldOfAnEmptyQueueStillWritesTheList) {
     ASSERT_TRUE(player_data::write(recordWithProgress({2})));
     ASSERT_FALSE(player_data::read()->contains("achievementsEarned"));
     shared_state::get()["achievements"] = json::array();
-    scenes::showTitle(*rt);
+    scenes::showTitle(*services);
     rt->step();
     auto saved = player_data::read();
     ASSERT_TRUE(saved);
@@ -275,7 +275,7 @@ TEST_F(ScenesTest, TheTitlesFoldOfAnEmptyQueueStillWritesTheList) {
 
 TEST_F(ScenesTest, PlayStartsTheResumeLevelAfterHalfASecondAndLocksTheTitle) {
     ASSERT_TRUE(player_data::write(recordWithProgress({6})));
-    scenes::showTitle(*rt);
+    scenes::showTitle(*services);
     rt->step();
     auto* scene = dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene));
     ASSERT_TRUE(scene && scene->titleScreen);
@@ -294,13 +294,13 @@ TEST_F(ScenesTest, PlayStartsTheResumeLevelAfterHalfASecondAndLocksTheTitle) {
     EXPECT_EQ(current(), scenes::kGameScene);
     EXPECT_EQ(shared_state::get()["stage_num"], 1);
     EXPECT_EQ(shared_state::get()["level_num"], 7);
-    EXPECT_EQ(game::world().level_id, "01_06");
+    EXPECT_EQ(world->level_id, "01_06");
     // The title scene is purged once the game scene is on screen.
     EXPECT_FALSE(rt->scenes().scene(scenes::kTitleScene)->viewPtr());
 }
 
 TEST_F(ScenesTest, FirstPlayGoesThroughTheTutorialsCutSceneIntoTheTutorial) {
-    scenes::showTitle(*rt);
+    scenes::showTitle(*services);
     rt->step();
     auto title =
         dynamic_cast<scenes::TitleScene*>(rt->scenes().scene(scenes::kTitleScene))->titleScreen;
@@ -312,13 +312,13 @@ TEST_F(ScenesTest, FirstPlayGoesThroughTheTutorialsCutSceneIntoTheTutorial) {
     for (int i = 0; i < 3000 && current() == scenes::kCutScene; ++i) rt->step();
     until(rt->now() + 300);
     EXPECT_EQ(current(), scenes::kGameScene);
-    EXPECT_EQ(game::world().cur_stage, 1);
-    EXPECT_EQ(game::world().cur_level, 1);
-    EXPECT_TRUE(game::world().running());
+    EXPECT_EQ(world->cur_stage, 1);
+    EXPECT_EQ(world->cur_level, 1);
+    EXPECT_TRUE(world->running());
 }
 
 TEST_F(ScenesTest, TheSlideOutMenuIgnoresASecondPressWhileItMoves) {
-    auto title = ui::newTitleScreen();
+    auto title = ui::newTitleScreen(*services);
     title->x = 320, title->y = 480;
     rt->stage().insert(title);
     tap(*title->more_btn);
@@ -342,7 +342,7 @@ TEST_F(ScenesTest, EnteringTheTitleRemovesAnimationsLeftBehind) {
     game::Timeline tl = game::parseTimeline(nlohmann::json::array({nlohmann::json::array()}));
     auto left = game::animator::createAnimation(tl, {}, true);
     ASSERT_EQ(game::animator::liveCount(), 1);
-    scenes::showTitle(*rt);
+    scenes::showTitle(*services);
     rt->step();
     EXPECT_EQ(game::animator::liveCount(), 0);
 }

@@ -42,7 +42,7 @@ class TutorialTest : public PlayTest {
         bot.reset();
         PlayTest::TearDown();
     }
-    static game::World& w() { return game::world(); }
+    game::World& w() const { return *world; }
     std::shared_ptr<Panel> card() const { return w().tutorialPanel; }
     game::player::Squire& squire() { return game::player::squire(*w().player); }
 

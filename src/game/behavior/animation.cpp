@@ -86,7 +86,7 @@ void makeSprite(GameObject& obj, SpriteState& s) {
     // The body the object waited for, the size of the sprite's picture.
     if (auto phys = obj.data.find("physics");
         !obj.body && phys != obj.data.end() && phys->is_object() && obj.waitsForSprite(*phys))
-        obj.body = physics().makeBody(obj, *phys);
+        obj.body = worldOf(obj).services.physics->makeBody(obj, *phys);
 }
 
 void spriteUpdate(GameObject& obj, double) {

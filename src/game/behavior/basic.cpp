@@ -1,4 +1,5 @@
 #include "game/behavior/basic.h"
+#include "game/behavior/world_of.h"
 
 #include <utility>
 
@@ -119,8 +120,7 @@ void scrollInit(GameObject& obj) {
     // Each background reseeds the game's one generator from the clock, so that its tiles (and
     // whatever draws numbers after them) differ from play to play; the run's seed moves the
     // clock, so that a run on the virtual clock repeats for one seed.
-    auto* rt = engine::Runtime::current();
-    rnd::seedFromClock(rt ? rt->now() : 0);
+    rnd::seedFromClock(runtimeOf(obj).now());
     buildRows(obj, [](GameObject& o, TileState&) { return buildScrollRow(o); });
 }
 

@@ -95,8 +95,7 @@ void chunkUpdate(GameObject& obj, double dt) {
 }
 
 void disappearStart(GameObject& obj) {
-    auto* rt = engine::Runtime::current();
-    if (!rt) return;
+    auto* rt = &runtimeOf(obj);
     const auto& s = obj.state<FadeState>();
     engine::TweenOptions opts;  // the tweens' own length when the record gives none
     if (s.fade_duration) opts.time = *s.fade_duration;

@@ -22,11 +22,6 @@ namespace {
 
 using player::PIXELS_PER_METER;
 
-DefeatPanelMaker& panelMaker() {
-    static DefeatPanelMaker make;
-    return make;
-}
-
 void hideSquire(GameObject& squire) {
     squire.group->isVisible = false;
 }
@@ -42,12 +37,12 @@ void swallowed(GameObject& obj) {
     engine::analytics().logEvent("DEATH BY DRAGON " + levelTag(*w),
                                  {{"distanceRemaining", remaining}});
     w->pause();
-    if (panelMaker()) {
-        d.def_panel = panelMaker()();
-        auto* rt = engine::Runtime::current();
-        if (d.def_panel && d.def_panel->view && rt) {
-            d.def_panel->view->x = rt->contentWidth() / 2;
-            d.def_panel->view->y = rt->contentHeight() / 2;
+    if (const auto& make = w->services.defeatPanel) {
+        d.def_panel = make();
+        const auto& rt = w->services.runtime;
+        if (d.def_panel && d.def_panel->view) {
+            d.def_panel->view->x = rt.contentWidth() / 2;
+            d.def_panel->view->y = rt.contentHeight() / 2;
         }
     } else {
         engine::console("no defeat panel to open");
@@ -212,10 +207,6 @@ void listenToAttack(GameObject& obj) {
         auto o = weak.lock();
         if (o && !o->dead()) onAttackSprite(*o, e);
     });
-}
-
-void setDefeatPanelMaker(DefeatPanelMaker make) {
-    panelMaker() = std::move(make);
 }
 
 Dragon& state(GameObject& dragon) {

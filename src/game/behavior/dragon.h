@@ -27,9 +27,8 @@ struct DefeatPanel {
     engine::DisplayPtr replayBtn;
     std::function<void()> cleanUp;
 };
-// Makes the defeat panel (installed by the panel's module); none until then.
+// Makes the defeat panel (handed to the world in its services by the panel's module).
 using DefeatPanelMaker = std::function<std::shared_ptr<DefeatPanel>()>;
-void setDefeatPanelMaker(DefeatPanelMaker make);
 
 struct Dragon {
     // Look.

@@ -33,9 +33,8 @@ std::string equippedKey(GameObject& obj, const char* category, const char* recor
     return utils::str(obj.data, recordField, fallback);
 }
 
-uint64_t platformNow() {
-    auto* rt = engine::Runtime::current();
-    return rt ? rt->now() : 0;
+uint64_t platformNow(GameObject& obj) {
+    return runtimeOf(obj).now();
 }
 
 void logWeaponUse(GameObject& obj, const WeaponState& ws) {
@@ -49,7 +48,8 @@ void weaponInit(GameObject& obj) {
     WeaponState& ws = weaponState(obj);
     ws = WeaponState{};
     ws.weapon_name = equippedKey(obj, "weapon", "weapon_name", constants::get().DEFAULT_WEAPON);
-    if (const auto* item = equipment::find(Category::Weapon, ws.weapon_name)) {
+    if (const auto* item =
+            equipment::find(Category::Weapon, ws.weapon_name, worldOf(obj).services.translator)) {
         ws.weapon_data = *item;
         ws.uses = ws.uses_full = item->uses.value_or(0);
     } else {
@@ -173,14 +173,14 @@ void weaponGlobalTouch(GameObject& obj, const engine::TouchEvent& e) {
     }
     switch (e.phase) {
         case engine::TouchPhase::Began:
-            ws.weapon_start = platformNow();
+            ws.weapon_start = platformNow(obj);
             break;
         case engine::TouchPhase::Moved:
             break;
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Cancelled:
             if (!ws.weapon_start) break;
-            if (platformNow() - *ws.weapon_start <= kSwipeDownTime &&
+            if (platformNow(obj) - *ws.weapon_start <= kSwipeDownTime &&
                 e.y - e.yStart >= kSwipeDownLength && ws.uses > 0) {
                 ws.start_swipe = true;
                 logWeaponUse(obj, ws);
@@ -202,7 +202,7 @@ const equipment::EquipmentItem* wornItem(GameObject& obj, Category c, const char
                                          const std::string& fallback) {
     std::string key = equippedKey(obj, equipment::typeName(c), field, fallback);
     obj.data[field] = key;
-    const auto* item = equipment::find(c, key);
+    const auto* item = equipment::find(c, key, worldOf(obj).services.translator);
     if (!item)
         engine::console(std::string(equipment::typeName(c)) + " " + key +
                         " is not in the catalogue; it changes nothing");
@@ -229,8 +229,9 @@ void rebuildBody(GameObject& obj, double bounceAdj) {
     json& body = physicsRec["body"];
     body["bounce"] = utils::num(body, "bounce", 0.5) * (1 + bounceAdj);
     double gravity = obj.body->gravityScale();
-    if (!physics().removeBody(obj)) return;
-    obj.body = physics().makeBody(obj, physicsRec);
+    PhysicsPort& physics = *worldOf(obj).services.physics;
+    if (!physics.removeBody(obj)) return;
+    obj.body = physics.makeBody(obj, physicsRec);
     if (obj.body)
         obj.body->setGravityScale(gravity);
     else

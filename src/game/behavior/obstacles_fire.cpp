@@ -234,9 +234,9 @@ struct PendingLaunch {
 
 void cancelLaunches(GameObject& obj) {
     auto& pending = obj.state<PendingLaunch>();
-    auto* rt = engine::Runtime::current();
+    auto& rt = runtimeOf(obj);
     for (auto& id : pending.timer) {
-        if (id && rt) rt->cancelTimer(id);
+        if (id) rt.cancelTimer(id);
         id = 0;
     }
 }
@@ -296,8 +296,7 @@ void launch(XbowState& s, int i) {
 }
 
 void launchLater(GameObject& obj, int i) {
-    auto* rt = engine::Runtime::current();
-    if (!rt) return;
+    auto* rt = &runtimeOf(obj);
     auto& pending = obj.state<PendingLaunch>();
     if (pending.timer[i]) rt->cancelTimer(pending.timer[i]);
     std::weak_ptr<GameObject> weak = obj.weak_from_this();

@@ -63,7 +63,7 @@ void cageCollision(GameObject& obj, const PhysicsEvent& e) {
     // Every touch counts: after the first the dragon is not stopped again, but the next update
     // hurts it at once (its clock has run out).
     s.bonus_hit = true;
-    if (player::squire(*sq).isSlow) achievements::award("Rki");
+    if (player::squire(*sq).isSlow) achievements::award(worldOf(obj).services.shared(), "Rki");
 }
 
 void cageInit(GameObject& obj) {
@@ -133,7 +133,7 @@ void potionCollision(GameObject& obj, const PhysicsEvent& e) {
     animation::hide(obj);
     ++p.mana_collected;
     if (s.mana_broken) s.mana_broken->isVisible = true;
-    if (p.isSlow) achievements::award("Rkg");
+    if (p.isSlow) achievements::award(worldOf(obj).services.shared(), "Rkg");
 }
 
 void potionInit(GameObject& obj) {

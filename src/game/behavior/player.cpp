@@ -1,4 +1,5 @@
 #include "game/behavior/player.h"
+#include "game/behavior/world_of.h"
 
 #include <cmath>
 
@@ -25,9 +26,8 @@ constexpr double kMaskEmpty = 230, kMaskStep = 2.3;
 constexpr const char* kManaFire = "art/player/HUD/mana_sprite/mana_sprite_sheet@0_5";
 constexpr const char* kManaBubbles = "art/player/HUD/mana_sprite/mana_sprite_sheet_bubbles";
 
-void vibrateIfOn() {
-    auto* rt = engine::Runtime::current();
-    if (rt && utils::flag(rt->scenes().shared(), "vibrate", false)) engine::native().vibrate();
+void vibrateIfOn(GameObject& obj) {
+    if (utils::flag(worldOf(obj).services.shared(), "vibrate", false)) engine::native().vibrate();
 }
 
 // --- general: faces, boost, distance from the dragon ---
@@ -72,7 +72,7 @@ void generalUpdate(GameObject& obj, double dt) {
         }
     } else if (s.beingEaten == Eaten::Caught) {
         updatePlayerImg(obj, "pain");
-        vibrateIfOn();
+        vibrateIfOn(obj);
         s.beingEaten = Eaten::Handled;
     }
 }
@@ -91,9 +91,9 @@ void manaInit(GameObject& obj) {
     s.mask_offset = kMaskEmpty;
     World* w = obj.game;
     if (!w || !w->gameHUD) return;
-    auto* rt = engine::Runtime::current();
+    auto* rt = &w->services.runtime;
     double cw = config::content().width, ch = config::content().height;
-    double ox = rt ? rt->screenOriginX() : 0, oy = rt ? rt->screenOriginY() : 0;
+    double ox = rt->screenOriginX(), oy = rt->screenOriginY();
     // Bar coordinates: the group is drawn at twice their size, its origin the bottom-right.
     auto bar = engine::newGroup(w->gameHUD.get());
     bar->xScale = bar->yScale = 2;
@@ -324,7 +324,7 @@ void startBoosting(GameObject& obj, std::optional<double> breakValue,
     obj.state<BreakValue>().break_val = breakValue.value_or(1);
     s.wr_boost_dt = 0;
     s.wr_boost_dur = durationMs.value_or(1000);
-    vibrateIfOn();
+    vibrateIfOn(obj);
     if (obj.soundMgr) obj.soundMgr->playEffect("speedBoost");
     SquireRig& r = rig(obj);
     // A rune's colours stay while its trigger effect runs.

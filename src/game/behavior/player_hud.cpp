@@ -1,4 +1,5 @@
 #include "game/behavior/player_hud.h"
+#include "game/behavior/world_of.h"
 
 #include "game/behavior/equip.h"
 
@@ -35,14 +36,12 @@ struct Edges {
     double left = 0, top = 0, right = 640, bottom = 960;
 };
 
-Edges edges() {
+Edges edges(const engine::Runtime& rt) {
     Edges e;
-    if (auto* rt = engine::Runtime::current()) {
-        e.left = rt->screenOriginX();
-        e.top = rt->screenOriginY();
-        e.right = rt->contentWidth() + std::abs(e.left);
-        e.bottom = rt->contentHeight() + std::abs(e.top);
-    }
+    e.left = rt.screenOriginX();
+    e.top = rt.screenOriginY();
+    e.right = rt.contentWidth() + std::abs(e.left);
+    e.bottom = rt.contentHeight() + std::abs(e.top);
     return e;
 }
 
@@ -78,15 +77,10 @@ std::string weaponIcon(const GameObject& obj) {
     return {};
 }
 
-void tweenX(const engine::DisplayPtr& d, double x,
+void tweenX(engine::Runtime& runtime, const engine::DisplayPtr& d, double x,
             std::function<void(engine::DisplayObject&)> done = {}) {
     if (!d) return;
-    auto* rt = engine::Runtime::current();
-    if (!rt) {
-        d->x = x;
-        if (done) done(*d);
-        return;
-    }
+    auto* rt = &runtime;
     rt->tweens().cancelAll(d.get());
     rt->tweens().to(rt->now(), d, {{engine::Prop::X, x}},
                     {.time = kHudSlideMs, .onComplete = std::move(done)});
@@ -187,7 +181,7 @@ void buildWeaponIndicator(GameObject& obj) {
     World* w = obj.game;
     if (!w || !w->gameHUD) return;
     SquireHud& h = hud(obj);
-    Edges e = edges();
+    Edges e = edges(w->services.runtime);
     h.weaponIndicatorSprite = fireSprite(w->gameHUD.get());
     h.weaponIndicatorSprite->xScale = h.weaponIndicatorSprite->yScale = 1.5;
     h.weaponIndicatorSprite->alpha = 0;
@@ -199,7 +193,7 @@ void buildWeaponHolder(GameObject& obj) {
     World* w = obj.game;
     if (!w || !w->gameHUD) return;
     SquireHud& h = hud(obj);
-    Edges e = edges();
+    Edges e = edges(w->services.runtime);
     h.weapon_ui = engine::newGroup(w->gameHUD.get());
     h.weapon_ui->x = h.weapon_ui_slideInX = e.left + 83.5;
     h.weapon_ui->y = e.bottom - 81.5;
@@ -227,7 +221,7 @@ void buildHud(GameObject& obj) {
     World* w = obj.game;
     if (!w || !w->gameHUD) return;
     SquireHud& h = hud(obj);
-    Edges e = edges();
+    Edges e = edges(w->services.runtime);
     bool english = translations::table().language() == "en";
 
     // Progress: the track rises from the go banner to just under the end banner.
@@ -305,9 +299,8 @@ void buildHud(GameObject& obj) {
     ui_lib::ButtonOptions opts;
     opts.img = opts.down_img = "art/ui/pause_btn.png";
     opts.width = opts.height = 68;
-    opts.onBegin = [](const std::any&, const engine::TouchEvent&) {
-        auto* rt = engine::Runtime::current();
-        if (auto* scene = rt ? scenes::currentGameScene(*rt) : nullptr) scene->onPause();
+    opts.onBegin = [rt = &w->services.runtime](const std::any&, const engine::TouchEvent&) {
+        if (auto* scene = scenes::currentGameScene(*rt)) scene->onPause();
     };
     h.pauseBtn = ui_lib::newButton(opts);
     w->gameHUD->insert(h.pauseBtn);
@@ -341,14 +334,14 @@ void updateHud(GameObject& obj, double dt) {
 void hudSlideOut(GameObject& obj) {
     SquireHud& h = hud(obj);
     if (h.weaponIndicatorSprite) h.weaponIndicatorSprite->isVisible = false;
-    tweenX(h.progress_ui, kOffLeft);
-    tweenX(h.weapon_ui, kOffLeft);
-    tweenX(h.weaponHintGroup, kHintOffLeft);
-    if (h.runep_ui) tweenX(h.runep_ui, h.runep_ui->x + kOffRight);
-    if (h.pauseBtn) tweenX(h.pauseBtn, h.pauseBtn->x + kOffRight);
+    tweenX(runtimeOf(obj), h.progress_ui, kOffLeft);
+    tweenX(runtimeOf(obj), h.weapon_ui, kOffLeft);
+    tweenX(runtimeOf(obj), h.weaponHintGroup, kHintOffLeft);
+    if (h.runep_ui) tweenX(runtimeOf(obj), h.runep_ui, h.runep_ui->x + kOffRight);
+    if (h.pauseBtn) tweenX(runtimeOf(obj), h.pauseBtn, h.pauseBtn->x + kOffRight);
     // The mana bar is the HUD's too: it leaves with the rune holder beside it.
     if (auto& bar = squire(obj).wind_mana_bar)
-        tweenX(bar, squire(obj).wind_mana_bar_slideInX + kOffRight);
+        tweenX(runtimeOf(obj), bar, squire(obj).wind_mana_bar_slideInX + kOffRight);
 }
 
 void hudPlaceOut(GameObject& obj) {
@@ -366,15 +359,16 @@ void hudPlaceOut(GameObject& obj) {
 
 void hudSlideIn(GameObject& obj) {
     SquireHud& h = hud(obj);
-    tweenX(h.progress_ui, h.progress_ui_slideInX);
-    tweenX(h.runep_ui, h.runep_ui_slideInX);
-    tweenX(h.weaponHintGroup, h.weaponHintGroup_slideInX);
+    tweenX(runtimeOf(obj), h.progress_ui, h.progress_ui_slideInX);
+    tweenX(runtimeOf(obj), h.runep_ui, h.runep_ui_slideInX);
+    tweenX(runtimeOf(obj), h.weaponHintGroup, h.weaponHintGroup_slideInX);
     std::weak_ptr<engine::Sprite> flame = h.weaponIndicatorSprite;
-    tweenX(h.weapon_ui, h.weapon_ui_slideInX, [flame](engine::DisplayObject&) {
+    tweenX(runtimeOf(obj), h.weapon_ui, h.weapon_ui_slideInX, [flame](engine::DisplayObject&) {
         if (auto f = flame.lock()) f->isVisible = true;
     });
-    tweenX(h.pauseBtn, h.pauseBtn_slideInX);
-    if (auto& bar = squire(obj).wind_mana_bar) tweenX(bar, squire(obj).wind_mana_bar_slideInX);
+    tweenX(runtimeOf(obj), h.pauseBtn, h.pauseBtn_slideInX);
+    if (auto& bar = squire(obj).wind_mana_bar)
+        tweenX(runtimeOf(obj), bar, squire(obj).wind_mana_bar_slideInX);
 }
 
 void cleanUpHud(GameObject& obj) {

@@ -1,4 +1,5 @@
 #include "game/behavior/player_rig.h"
+#include "game/behavior/world_of.h"
 
 #include <cmath>
 #include <numbers>
@@ -116,9 +117,8 @@ void tintAll(engine::DisplayObject& o, engine::Color c) {
     for (const auto& child : static_cast<engine::Group&>(o).children()) tintAll(*child, c);
 }
 
-engine::Tweens* tweens() {
-    auto* rt = engine::Runtime::current();
-    return rt ? &rt->tweens() : nullptr;
+engine::Tweens* tweens(GameObject& obj) {
+    return &runtimeOf(obj).tweens();
 }
 
 void buildRuneTrigger(SquireRig& r) {
@@ -155,8 +155,8 @@ void runRuneTrigger(GameObject& obj, SquireRig& r, double dt) {
         if (r.runeSprite) r.runeSprite->group->isVisible = false;
         if (r.explosion) {
             r.explosion->isVisible = true;
-            if (auto* tw = tweens())
-                tw->to(engine::Runtime::current()->now(), r.explosion,
+            if (auto* tw = tweens(obj))
+                tw->to(runtimeOf(obj).now(), r.explosion,
                        {{engine::Prop::XScale, kBurstLarge}, {engine::Prop::YScale, kBurstLarge}},
                        {.time = kBurstGrow});
         }
@@ -165,7 +165,7 @@ void runRuneTrigger(GameObject& obj, SquireRig& r, double dt) {
     }
     if (r.rune_dt_b >= kRuneEnd) {
         if (r.explosion) {
-            if (auto* tw = tweens()) tw->cancelAll(r.explosion.get());
+            if (auto* tw = tweens(obj)) tw->cancelAll(r.explosion.get());
             r.explosion->xScale = r.explosion->yScale = kBurstSmall;
             r.explosion->isVisible = false;
         }

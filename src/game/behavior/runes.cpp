@@ -48,9 +48,9 @@ RuneState& fire(GameObject& c) {
     r.delay = true;
     r.delay_dt = 0;
     r.delay_dur = 500;
-    if (auto* rt = engine::Runtime::current()) {
+    {
         std::weak_ptr<GameObject> weak = c.weak_from_this();
-        r.soundTimer = rt->performWithDelay(100, [weak](const engine::TimerEvent&) {
+        r.soundTimer = runtimeOf(c).performWithDelay(100, [weak](const engine::TimerEvent&) {
             auto o = weak.lock();
             if (!o || o->dead() || runeState(*o).cancelled) return;
             runeState(*o).soundTimer = 0;
@@ -83,8 +83,7 @@ bool endRune(GameObject& c, bool restTints = true) {
     auto self = c.shared_from_this();
     auto& list = w.currentRunes;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
-    if (r.soundTimer)
-        if (auto* rt = engine::Runtime::current()) rt->timers().cancel(r.soundTimer);
+    if (r.soundTimer) w.services.runtime.timers().cancel(r.soundTimer);
     r.soundTimer = 0;
     if (restTints)
         if (GameObject* sq = squireOf(c)) player::restTints(*sq);
@@ -248,7 +247,7 @@ void slowmoInit(GameObject& c) {
     RuneState& r = fire(c);
     r.rune_slowmo_dur = constants::get().RUNE_SLOWMO_DUR * r.effect;
     World& w = worldOf(c);
-    if (auto* rt = engine::Runtime::current(); rt && w.gameHUD) {
+    if (auto* rt = &w.services.runtime; w.gameHUD) {
         double ox = rt->screenOriginX(), oy = rt->screenOriginY();
         r.timeEffect =
             std::make_shared<engine::RectObject>(rt->contentWidth(), rt->contentHeight() - 2 * oy);

@@ -12,13 +12,13 @@
 #include "game/behavior/player.h"
 #include "game/behavior/player_hud.h"
 #include "game/behavior/player_rig.h"
+#include "game/behavior/world_of.h"
 #include "game/game_object.h"
 
 namespace game::scripts {
 
-namespace {
+namespace {}  // namespace
 
-// What the intros do to the squire's HUD and equipment in the game.
 SquireHooks gameHooks() {
     SquireHooks h;
     h.hudOffScreen = [](GameObject& squire) { player::hudPlaceOut(squire); };
@@ -30,14 +30,15 @@ SquireHooks gameHooks() {
     return h;
 }
 
+namespace {
+
 ScriptState& stateOf(World& w) {
     if (!std::any_cast<ScriptState>(&w.script_state)) w.script_state = ScriptState{};
     return *std::any_cast<ScriptState>(&w.script_state);
 }
 
-SquireHooks& hooks() {
-    static SquireHooks h = gameHooks();
-    return h;
+const SquireHooks& hooks(GameObject& squire) {
+    return worldOf(squire).services.squireHooks;
 }
 
 double contentWidth() {
@@ -86,7 +87,7 @@ void snap(World& w, GameObject& dragon) {
 // What both intros end with: the HUD back in, the tints a rune left at rest and the per-level
 // counters at 0.
 void restoreSquire(GameObject& squire) {
-    if (hooks().hudSlideIn) hooks().hudSlideIn(squire);
+    if (auto& h = hooks(squire); h.hudSlideIn) h.hudSlideIn(squire);
     player::restTints(squire);
     auto& s = player::squire(squire);
     s.mana_collected = 0;
@@ -125,7 +126,7 @@ void gameStartStep(World& w, GameObject& squire, GameObject& dragon, double dt) 
     ScriptState& st = stateOf(w);
     std::string& state = st.es_state;
     if (state == "BEGIN") {
-        if (hooks().hudOffScreen) hooks().hudOffScreen(squire);
+        if (auto& h = hooks(squire); h.hudOffScreen) h.hudOffScreen(squire);
         takeOver(squire);
         takeOver(dragon);
         st.dragon_chomp = false;
@@ -253,7 +254,7 @@ void levelStartStep(World& w, GameObject& squire, GameObject& dragon, double dt)
         st.player_obj = nullptr;
         state.clear();
         w.cur_script = nullptr;
-        if (hooks().refill) hooks().refill(squire);
+        if (auto& h = hooks(squire); h.refill) h.refill(squire);
         complete(w);
     }
 }
@@ -273,14 +274,6 @@ void levelStartUpdate(World& w, double dt) {
 
 ScriptState& state(World& w) {
     return stateOf(w);
-}
-
-void setSquireHooks(SquireHooks h) {
-    hooks() = std::move(h);
-}
-
-void resetSquireHooks() {
-    hooks() = gameHooks();
 }
 
 const WorldScript game_start_script{.init = gameStartInit, .update = gameStartUpdate};

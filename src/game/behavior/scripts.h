@@ -15,8 +15,8 @@
 
 namespace game::scripts {
 
-// What the scripts ask of the squire's HUD and equipment, installed by their modules; each may
-// be left empty.
+// What the scripts ask of the squire's HUD and equipment, handed to the world in its services;
+// each may be left empty.
 struct SquireHooks {
     // The HUD off the screen at once, where its slide-out leaves it.
     std::function<void(GameObject& squire)> hudOffScreen;
@@ -25,9 +25,8 @@ struct SquireHooks {
     // A held rune usable again and the weapon's charges full (between levels).
     std::function<void(GameObject& squire)> refill;
 };
-// The game's own hooks are in place from the start; tests put their own and reset them.
-void setSquireHooks(SquireHooks hooks);
-void resetSquireHooks();
+// The game's own hooks, which the services start with.
+SquireHooks gameHooks();
 
 // The vertical speed (points per second) of the squire or the dragon during level_start_script,
 // and the squire's gravity scale that the checkpoint saves for the next level.

@@ -18,11 +18,6 @@ namespace {
 
 using json = nlohmann::json;
 
-PanelMaker& maker() {
-    static PanelMaker make;
-    return make;
-}
-
 TriggerState& trigger(GameObject& obj) {
     return obj.state<TriggerState>();
 }
@@ -132,12 +127,9 @@ void dragonUpdate(GameObject& zone, double dt) {
 
 }  // namespace
 
-void setPanelMaker(PanelMaker make) {
-    maker() = std::move(make);
-}
-
 std::shared_ptr<Panel> openPanel(World& w, const json& card) {
-    if (!maker()) {
+    const PanelMaker& maker = w.services.tutorialPanel;
+    if (!maker) {
         engine::console("tutorial: no panel to show the card");
         return nullptr;
     }
@@ -147,7 +139,7 @@ std::shared_ptr<Panel> openPanel(World& w, const json& card) {
         open->cleanUp();
     }
     engine::console("tutorial: card " + utils::str(card, "tutorialID"));
-    w.tutorialPanel = maker()(w, card);
+    w.tutorialPanel = maker(w, card);
     return w.tutorialPanel;
 }
 

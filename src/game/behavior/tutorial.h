@@ -36,9 +36,9 @@ class Panel {
     virtual bool listening() const = 0;
 };
 
-// Makes the panel for a card (with its tutorialID) over the paused world.
+// Makes the panel for a card (with its tutorialID) over the paused world; the world's services
+// hold it.
 using PanelMaker = std::function<std::shared_ptr<Panel>(World&, const nlohmann::json& card)>;
-void setPanelMaker(PanelMaker make);
 // The card's panel, kept by the world as the open one; null without a maker.
 std::shared_ptr<Panel> openPanel(World& w, const nlohmann::json& card);
 

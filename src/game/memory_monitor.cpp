@@ -1,4 +1,4 @@
-#include "common/mtm.h"
+#include "game/memory_monitor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +26,7 @@ constexpr bool kPrintRefs = false;
 
 struct State {
     engine::Runtime* rt = nullptr;
+    const game::World* world = nullptr;
     std::vector<uint64_t> creationHooks;
     uint64_t removalHook = 0, remoteHook = 0;
     std::vector<Record> records;
@@ -60,8 +61,8 @@ void writeRow(State& s, const Record& r) {
     std::string scene = s.rt ? s.rt->scenes().activeSceneName() : "";
     std::vector<std::string> fields = {scene.empty() ? "unknown" : scene,
                                        utils::numberText(double(r.memUsed) / 1024), r.texName};
-    if (scene == "game_scene") {
-        const game::World& w = game::world();
+    if (scene == "game_scene" && s.world) {
+        const game::World& w = *s.world;
         fields.push_back(std::to_string(w.cur_tower));
         fields.push_back(std::to_string(w.cur_stage));
         fields.push_back(std::to_string(w.cur_level));
@@ -107,11 +108,12 @@ void removed(engine::DisplayObject* obj) {
 
 }  // namespace
 
-void install(engine::Runtime& rt) {
+void install(engine::Runtime& rt, const game::World& world) {
     if (state() || !kTracking) return;
     state() = std::make_unique<State>();
     State& s = *state();
     s.rt = &rt;
+    s.world = &world;
     for (auto f : {engine::Factory::Image, engine::Factory::ImageRect, engine::Factory::Text,
                    engine::Factory::ImageSheet})
         s.creationHooks.push_back(engine::addCreationHook(f, created));

@@ -104,9 +104,10 @@ class Recorder {
 // The recorder of the game.
 Recorder& recorder();
 
-// When switched on: starts the recorder on the title's screen, follows the scenes, records each
-// level the world plays and uploads after each one. unwire takes it all down again.
-void wire(engine::Runtime& rt);
+// When switched on: starts the recorder on the title's screen, follows the scenes, and listens to
+// the world's level start and end to record each level it plays and upload after each one.
+// unwire takes it all down again (before the world goes).
+void wire(engine::Runtime& rt, game::World& world);
 void unwire();
 
 }  // namespace telemetry

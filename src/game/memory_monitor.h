@@ -3,13 +3,19 @@
 // system-font text and sprite sheet takes of the texture memory when it is made, prints a "+"
 // line for it and a "-" line when it is removed, writes a row of "mem_profile.txt" in the
 // documents folder for each creation that took memory, and can report what was never removed.
-// It is installed only when the developer diagnostics are switched on (diagnostics.h).
+// It is installed only when the developer diagnostics are switched on (diagnostics.h). A row
+// made in the game scene names the level of the world it watches, read when the row is written:
+// the pictures a level's load makes come before the level has started, and belong to it.
+// The monitor sits beside the world because it reads it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Runtime;
+}
+namespace game {
+class World;
 }
 
 namespace mtm {
@@ -31,8 +37,9 @@ struct RemoteImage {
 };
 
 // Wraps the display factories and the remote image download, and opens the profile (emptying
-// an earlier one). Installing twice does nothing; uninstall lets them go and closes the profile.
-void install(engine::Runtime& rt);
+// an earlier one); the world is the one whose level the rows name, and outlives the monitor.
+// Installing twice does nothing; uninstall lets them go and closes the profile.
+void install(engine::Runtime& rt, const game::World& world);
 void uninstall();
 bool installed();
 

@@ -1,4 +1,4 @@
-#include "common/telemetry.h"
+#include "game/telemetry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +328,8 @@ namespace {
 
 uint64_t g_sceneListener = 0;
 engine::Runtime* g_wiredRt = nullptr;
+game::World* g_wiredWorld = nullptr;
+game::LevelListenerId g_levelListener = 0;
 
 // The recorder's screen for a scene of the game; the cut-scenes count for none.
 std::optional<std::string> screenOf(const std::string& scene) {
@@ -338,9 +340,10 @@ std::optional<std::string> screenOf(const std::string& scene) {
 
 }  // namespace
 
-void wire(engine::Runtime& rt) {
+void wire(engine::Runtime& rt, game::World& world) {
     if (g_wiredRt || !switchedOn()) return;
     g_wiredRt = &rt;
+    g_wiredWorld = &world;
     engine::console("play-test telemetry on");
     Recorder& r = recorder();
     r.init(rt, "mainscreen");
@@ -348,20 +351,22 @@ void wire(engine::Runtime& rt) {
         auto screen = screenOf(rt.scenes().currentSceneName());
         if (screen && *screen != recorder().curScene) recorder().changeScene(*screen);
     });
-    game::World& w = game::world();
-    w.levelStarted = [](game::World& world) { recorder().startLevel(world); };
-    w.levelEnded = [](game::World&) {
-        recorder().endLevel();
-        recorder().upload();
-    };
+    g_levelListener = world.addLevelListener({
+        .started = [](game::World& w) { recorder().startLevel(w); },
+        .ended =
+            [](game::World&) {
+                recorder().endLevel();
+                recorder().upload();
+            },
+    });
 }
 
 void unwire() {
     if (!g_wiredRt) return;
     g_wiredRt->removeEnterFrame(g_sceneListener);
-    game::World& w = game::world();
-    w.levelStarted = nullptr;
-    w.levelEnded = nullptr;
+    g_wiredWorld->removeLevelListener(g_levelListener);
+    g_wiredWorld = nullptr;
+    g_levelListener = 0;
     Recorder& r = recorder();
     r.endLevel();
     r.cleanUp();
