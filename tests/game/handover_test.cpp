@@ -228,3 +228,41 @@ TEST_F(HandOverTest, SavingWritesTheSharedRecordWholeAndNothingWithoutOne) {
 }
 
 }  // namespace
+
+// Whoever listens to the world hears each level's start and end: the hand-over ends one level
+// and starts the next, a replay ends and starts the same one, and the end of the run ends it.
+// Listeners are told in the order they were added; one taken out is not told again, also when
+// it takes itself out while it is told.
+TEST_F(HandOverTest, LevelListenersHearEveryStartAndEnd) {
+    std::vector<std::string> heard;
+    auto told = [&](const char* who, const char* what) {
+        return [&heard, who, what](game::World& w) {
+            heard.push_back(std::string(who) + " " + what + " " + w.level_id);
+        };
+    };
+    auto first =
+        world->addLevelListener({.started = told("a", "start"), .ended = told("a", "end")});
+    game::LevelListenerId once = 0;
+    once = world->addLevelListener({.started = [&](game::World& w) {
+        heard.push_back("b start " + w.level_id);
+        world->removeLevelListener(once);
+    }});
+    startLevel(1, 6);  // stage 1 level 5
+    EXPECT_EQ(heard, (std::vector<std::string>{"a start 01_05", "b start 01_05"}));
+
+    heard.clear();
+    world->checkPointFinish();
+    while (world->cur_script && rt->now() < 10000) frames(1);
+    ASSERT_EQ(world->level_id, "01_06");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a end 01_05", "a start 01_06"}));
+
+    heard.clear();
+    rt->scenes().shared()["returnState"] = "cinematicComplete";
+    world->reset();
+    EXPECT_EQ(heard, (std::vector<std::string>{"a end 01_06", "a start 01_06"}));
+
+    heard.clear();
+    world->removeLevelListener(first);
+    world->cleanUp();
+    EXPECT_TRUE(heard.empty());
+}

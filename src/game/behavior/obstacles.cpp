@@ -1,8 +1,8 @@
 #include "game/behavior/obstacles.h"
 
-#include "common/shared_state.h"
 #include "common/utils.h"
 #include "engine/services/native.h"
+#include "game/behavior/world_of.h"
 #include "game/break_value.h"
 #include "game/ports.h"
 
@@ -20,8 +20,8 @@ bool breaksThrough(GameObject& squire, double material) {
     return bv && *bv >= material;
 }
 
-void vibrate() {
-    if (utils::flag(shared_state::get(), "vibrate", false)) engine::native().vibrate();
+void vibrate(GameObject& obj) {
+    if (utils::flag(worldOf(obj).services.shared(), "vibrate", false)) engine::native().vibrate();
 }
 
 HandlerId listen(GameObject& obj, void (*fn)(GameObject&, const PhysicsEvent&)) {

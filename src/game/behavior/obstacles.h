@@ -127,7 +127,8 @@ namespace detail {
 GameObject* squireIn(GameObject& obj, const PhysicsEvent& e);
 // Whether the squire breaks through material of this level (his break value set and at least it).
 bool breaksThrough(GameObject& squire, double material);
-void vibrate();
+// A buzz when the player has vibration on (the shared table's "vibrate").
+void vibrate(GameObject& obj);
 HandlerId listen(GameObject& obj, void (*fn)(GameObject&, const PhysicsEvent&));
 void unlisten(GameObject& obj, HandlerId& id);
 void playEffect(GameObject& obj, const char* key);

@@ -28,7 +28,7 @@ void webCollision(GameObject& obj, const PhysicsEvent& e) {
             engine::Point v = sq->body->linearVelocity();
             sq->body->applyForce(-0.3 * v.x, -0.3 * v.y);
         }
-        vibrate();
+        vibrate(obj);
         h.web_hit = true;
         h.web_cume = 0;
     } else if (e.phase == "ended") {

@@ -90,7 +90,7 @@ void fireCollision(GameObject& obj, const PhysicsEvent& e) {
     if (e.phase == "began") {
         if (breaksThrough(*sq, utils::num(obj.data, "con_break_mat", 1))) return;
         s.fire_inrange = true;
-        vibrate();
+        vibrate(obj);
     } else if (e.phase == "ended") {
         s.fire_inrange = false;
     }
@@ -208,7 +208,7 @@ void ballCollision(GameObject& obj, const PhysicsEvent& e) {
         if (sq->body) sq->body->setLinearVelocity(0, 0);
         obj.group->isVisible = false;
         player::squire(*sq).hazards.cannon_cume = 0;
-        vibrate();
+        vibrate(obj);
         explodeAt(obj, sq->x(), sq->y());
     } else {
         explodeAt(obj, e.other->x(), obj.y());
@@ -339,7 +339,7 @@ void boltCollision(GameObject& obj, const PhysicsEvent& e) {
             h.xbow_arrow = img;
         }
     }
-    vibrate();
+    vibrate(obj);
     h.xbow_cume = 0;
     if (sq->body) sq->body->setLinearVelocity(0, 0);
     obj.group->isVisible = false;

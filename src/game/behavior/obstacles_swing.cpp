@@ -261,7 +261,7 @@ void axeHeadCollision(GameObject& obj, const PhysicsEvent& e) {
         if (sq->body) sq->body->setLinearVelocity(0, 0);
         h.axe_hit = true;
         h.axe_cume.reset();
-        vibrate();
+        vibrate(obj);
     } else if (e.phase == "ended") {
         h.axe_cume = 0;
     }
