@@ -10,8 +10,8 @@
 #include "app_events.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/scripts.h"
-#include "game/behavior/sensors.h"
 #include "game/behavior/tutorial.h"
+#include "game/level/level_end.h"
 #include "game/ports.h"
 
 class PortsGuard {
