@@ -11,8 +11,8 @@
 
 #include "game/behavior/dragon.h"
 #include "game/behavior/scripts.h"
-#include "game/behavior/sensors.h"
 #include "game/behavior/tutorial.h"
+#include "game/level/level_end.h"
 #include "game/ports.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 
 #include "behavior_fixture.h"
 #include "game/behavior/sensors.h"
+#include "game/level/level_end.h"
 #include "objects/checkpoint.h"
 
 namespace {
