@@ -35,7 +35,7 @@ class CinematicTest : public ScenesTest {
     // Starts the level as the title or level select would and steps until the world has sent
     // the player to the cut-scene scene; the time it was made.
     uint64_t openCutScene(int stage, int level) {
-        scenes::startLevel(*rt, 1, stage, level);
+        scenes::startLevel(*rt, {1, stage, level});
         for (int i = 0; i < 60 && current() != scenes::kCutScene; ++i) rt->step();
         EXPECT_EQ(current(), scenes::kCutScene);
         return rt->now();
