@@ -14,7 +14,6 @@
 #include "engine/services/analytics.h"
 #include "game/achievements.h"
 #include "game/constants.h"
-#include "game/content.h"
 #include "game/level/tower_catalogue.h"
 #include "ui/level_progress.h"
 #include "ui/title_screen.h"

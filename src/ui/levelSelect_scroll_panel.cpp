@@ -9,7 +9,6 @@
 #include "engine/runtime.h"
 #include "engine/services/native.h"
 #include "game/constants.h"
-#include "game/content.h"
 #include "game/level/tower_catalogue.h"
 #include "ui/levelSelect_screen.h"
 #include "ui/level_progress.h"

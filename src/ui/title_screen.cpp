@@ -19,7 +19,6 @@
 #include "engine/services/native.h"
 #include "engine/sprite.h"
 #include "engine/sprite_descriptor.h"
-#include "game/content.h"
 #include "game/level/level_address.h"
 #include "game/level/tower_catalogue.h"
 #include "ui/armory_screen.h"
