@@ -53,9 +53,9 @@ class LevelCell : public engine::Group {
 
 class LevelSelectScrollPanel : public engine::Group {
   public:
-    // registry: the tower registry's entries; tower and stage from 1; record: the saved record,
-    // only read.
-    void init(const nlohmann::json& registry, int tower, int stage, const nlohmann::json& record);
+    // The stage's level entries of that tower (both from 1) as the tower catalogue gives them;
+    // record: the saved record, only read.
+    void init(int tower, int stage, const nlohmann::json& record);
     void autoScrollToIndex();
     bool touch(const engine::TouchEvent& e);
     void enterFrame();
@@ -109,8 +109,7 @@ class LevelSelectScrollPanel : public engine::Group {
     bool cleanedUp_ = false;
 };
 
-std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(const nlohmann::json& registry,
-                                                                  int tower, int stage,
+std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(int tower, int stage,
                                                                   const nlohmann::json& record);
 
 }  // namespace ui

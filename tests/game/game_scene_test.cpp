@@ -14,10 +14,13 @@ TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
     engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
     ASSERT_NE(rt.renderer(), nullptr);  // as in a window: pictures are decoded as they are made
-    scenes::startLevel(rt, 1, 2, 14);
+    scenes::startLevel(rt, {1, 2, 14});
     for (int i = 0; i < 3; ++i) rt.step();
     game::World& w = game::world();
     EXPECT_EQ(w.level_id, "02_14");
+    EXPECT_EQ(w.address(), (level::LevelAddress{1, 2, 14}));
+    // The scene keeps the level it plays, for its return from a cut-scene.
+    EXPECT_EQ(level::fromShared(rt.scenes().shared()), w.address());
     EXPECT_EQ(w.speedMultiplier, 1.55);
     nlohmann::json summary = game::stateSummary(w);
     EXPECT_EQ(summary["game_paused"], false);
