@@ -36,7 +36,7 @@ static void BM_BotRun0101(benchmark::State& state) {
         auto bot = game::startBotIfAsked(rt, run.w);
         state.ResumeTiming();
         auto load = Clock::now();
-        w.initTower(1, 1, 2);
+        w.initTower({1, 1, 2});
         rt.step();
         worstLoad = std::max(worstLoad, msSince(load));
         simulated += kFrames;

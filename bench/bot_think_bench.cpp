@@ -30,7 +30,7 @@ static void BM_BotThinking(benchmark::State& state) {
         auto& rt = run.rt;
         rt.collectFrameStats(false);
         auto thinker = game::startBotIfAsked(rt, run.w);
-        run.w.initTower(1, stage, stage == 1 ? 2 : 1);
+        run.w.initTower({1, stage, stage == 1 ? 2 : 1});
         for (int i = 0; i < frames; ++i) rt.step();
         bot = rt.frameStats()->bot();
         thinker.reset();

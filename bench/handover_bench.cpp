@@ -40,7 +40,7 @@ static void BM_Handover250(benchmark::State& state) {
             SDL_RenderReadPixels(rt.renderer()->sdl(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
         };
         auto load = Clock::now();
-        w.initTower(1, 1, 3);
+        w.initTower({1, 1, 3});
         rt.step();
         finish();
         worstLoad = std::max(worstLoad, msSince(load));

@@ -230,7 +230,7 @@ static void BM_CrowdedHazards(benchmark::State& state) {
         auto bot = game::startBotIfAsked(rt, run.w);
         state.ResumeTiming();
         auto load = Clock::now();
-        w.initTower(1, 1, 2);
+        w.initTower({1, 1, 2});
         rt.step();
         worstLoad = std::max(worstLoad, msSince(load));
         objects = w.objects.size();

@@ -37,7 +37,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
         auto& w = run.w;
         w.gameView = engine::newGroup(&rt.stage());
         auto bot = game::startBotIfAsked(rt, run.w);
-        w.initTower(1, 1, 3);
+        w.initTower({1, 1, 3});
         rt.collectFrameStats();
         rt.step();
         bench_floor::Floor floorFrame(rt.renderer()->sdl());

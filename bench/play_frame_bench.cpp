@@ -42,7 +42,7 @@ static void playLevel(benchmark::State& state, int stage, int level) {
         // As the level select starts it: the game scene, its HUD and panels.
         ui::installDefeatPanel(run.services);
         ui::installScorePanel(run.services);
-        scenes::startLevel(run.services, 1, stage, level);
+        scenes::startLevel(run.services, {1, stage, level});
         for (int i = 0; i < kFrames && !rt.quitting(); ++i) rt.step();
         const auto& stats = *rt.frameStats();
         // How many frames in play miss the goal, and which (to be looked at in a profile).

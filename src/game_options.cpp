@@ -5,22 +5,14 @@
 
 #include "engine/files.h"
 #include "game/content.h"
-#include "startup.h"
+#include "game/level/level_address.h"
+#include "game/level/tower_catalogue.h"
 
 namespace game_options {
 
 namespace {
 
 using nlohmann::json;
-
-// The entry at a 1-based place of a list member; null when there is none.
-const json* entry(const json& parent, const char* key, int place) {
-    if (!parent.is_object()) return nullptr;
-    auto it = parent.find(key);
-    if (it == parent.end() || !it->is_array() || place < 1 || place > int(it->size()))
-        return nullptr;
-    return &(*it)[place - 1];
-}
 
 // The level file named by an entry exists in the resource folder.
 bool hasFile(const json& e) {
@@ -33,22 +25,15 @@ bool hasFile(const json& e) {
 }  // namespace
 
 std::string checkStart(const std::string& value) {
-    auto address = startup::parseLevelAddress(value);
+    auto address = level::parseLevelAddress(value);
     if (!address) return "wants tower:stage:level with whole numbers from 1, as in 1:1:2";
-    auto [t, s, l] = *address;
-    const json& registry = content::load("data/game_data/towers");
-    if (!registry.is_array() || t > int(registry.size()))
-        return "there is no level " + value + ": no tower " + std::to_string(t);
-    const json& tower = registry[t - 1];
-    if (!tower.is_object() || !tower.contains("src") || !tower["src"].is_string())
-        return "there is no level " + value + ": no tower " + std::to_string(t);
-    const json& record = content::load(tower["src"].get<std::string>());
-    const json* stage = entry(record, "stages", s);
-    if (!stage)
-        return "there is no level " + value + ": tower " + std::to_string(t) + " has no stage " +
-               std::to_string(s);
-    const json* level = entry(*stage, "levels", l);
-    if (!level || !hasFile(*level)) return "there is no level " + value;
+    const level::LevelRecords found = level::TowerCatalogue().resolve(*address);
+    if (!found.tower)
+        return "there is no level " + value + ": no tower " + std::to_string(address->tower);
+    if (!found.stage)
+        return "there is no level " + value + ": tower " + std::to_string(address->tower) +
+               " has no stage " + std::to_string(address->stage);
+    if (!found.level || !hasFile(*found.level)) return "there is no level " + value;
     return "";
 }
 

@@ -113,11 +113,11 @@ int main(int argc, char** argv) {
 
     startup::Hooks hooks;
     hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
-    hooks.startLevel = [&services](engine::Runtime&, int t, int s, int l) {
-        scenes::startLevel(services, t, s, l);
+    hooks.startLevel = [&services](engine::Runtime&, level::LevelAddress address) {
+        scenes::startLevel(services, address);
     };
-    hooks.prepareLevel = [&services](engine::Runtime&, int t, int s, int l) {
-        scenes::prepareLevel(services, t, s, l);
+    hooks.prepareLevel = [&services](engine::Runtime&, level::LevelAddress address) {
+        scenes::prepareLevel(services, address);
     };
     hooks.preparing = scenes::preparing;
     hooks.showTitle = [&services](engine::Runtime&) { scenes::showTitle(services); };

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include <charconv>
 #include <memory>
 
 #include "app_events.h"
@@ -19,6 +18,8 @@
 #include "engine/services/http.h"
 #include "engine/services/native.h"
 #include "engine/test_card.h"
+#include "game/level/level_address.h"
+#include "ui/games_list.h"
 
 namespace startup {
 
@@ -46,7 +47,7 @@ void requestGamesList() {
         return;
     }
     engine::http::DownloadOptions opts;
-    opts.filename = kGamesListFile;
+    opts.filename = ui::kGamesListFile;
     opts.progress = true;
     engine::http::client().download(url, opts, [](const engine::http::Event& e) {
         if (e.isError) {
@@ -62,19 +63,14 @@ void requestGamesList() {
 
 void firstScreen(engine::Runtime& rt, const Hooks& hooks) {
     if (auto start = rt.options().option("start")) {
-        auto address = parseLevelAddress(*start);
+        auto address = level::parseLevelAddress(*start);
         if (!address) {
             line("--start wants tower:stage:level, as in 1:2:3; got \"" + *start + "\"");
         } else if (!hooks.startLevel) {
             line("no game world to start level " + *start + " in yet");
         } else {
-            auto [t, s, l] = *address;
-            auto& shared = shared_state::get();
-            shared["tower_num"] = t;
-            shared["stage_num"] = s;
-            shared["level_num"] = l;
             line("level " + *start);
-            hooks.startLevel(rt, t, s, l);
+            hooks.startLevel(rt, *address);
             return;
         }
     }
@@ -93,23 +89,6 @@ void onGameCenterEvent(const engine::GameNetworkEvent& e) {
     if (e.type == "showSignIn" || e.data || !e.isError) return;
     engine::native().showAlert("Failed!", e.errorMessage, {"OK"}, {});
     engine::console("Error Code: " + std::to_string(e.errorCode));
-}
-
-std::optional<std::array<int, 3>> parseLevelAddress(const std::string& text) {
-    std::array<int, 3> out{};
-    const char* p = text.data();
-    const char* end = text.data() + text.size();
-    for (int i = 0; i < 3; ++i) {
-        auto [next, ec] = std::from_chars(p, end, out[i]);
-        if (ec != std::errc() || next == p || out[i] < 1) return std::nullopt;
-        p = next;
-        if (i < 2) {
-            if (p == end || *p != ':') return std::nullopt;
-            ++p;
-        }
-    }
-    if (p != end) return std::nullopt;
-    return out;
 }
 
 std::string gamesListUrl(const std::string& server) {
@@ -183,10 +162,7 @@ void run(engine::Runtime& rt, const Hooks& hooks) {
     // clock has no frame to keep short: its level's start reads them, as it always did.
     const bool realTime = !rt.headless() && !rt.options().fixedStep;
     if (auto start = rt.options().option("start"); realTime && start && hooks.prepareLevel) {
-        if (auto address = parseLevelAddress(*start)) {
-            auto [t, s, l] = *address;
-            hooks.prepareLevel(rt, t, s, l);
-        }
+        if (auto address = level::parseLevelAddress(*start)) hooks.prepareLevel(rt, *address);
     }
     rt.performWithDelay(kSplashMs, [&rt, hooks, realTime](const engine::TimerEvent&) {
         // In real time the splash stays until the level is prepared; on a fixed frame clock it

@@ -14,6 +14,7 @@
 #include "game/behavior/tutorial.h"
 #include "game/constants.h"
 #include "game/content.h"
+#include "game/level/tower_catalogue.h"
 #include "game/level_check.h"
 #include "game/services.h"
 #include "objects/checkpoint.h"
@@ -37,48 +38,27 @@ World::~World() {
 
 namespace {
 
-// The tower record behind a registry entry, with its stage names in the current language. Built
-// once and shared.
-const json* towerRecord(const std::string& src, const Services& services) {
-    static std::map<std::string, json> translated;
-    if (auto it = translated.find(src); it != translated.end()) return &it->second;
-    json rec = content::load(src);
-    if (rec.is_null()) return nullptr;
-    if (rec.contains("stages") && rec["stages"].is_array())
-        for (auto& stage : rec["stages"])
-            if (stage.contains("name") && stage["name"].is_string())
-                stage["name"] = services.translate(stage["name"].get<std::string>());
-    return &translated.emplace(src, std::move(rec)).first->second;
-}
-
-const json& indexed(const json& list, const char* key, int index) {
-    static const json none;
-    if (!list.is_object() || !list.contains(key) || !list[key].is_array()) return none;
-    const json& l = list[key];
-    if (index < 1 || index > static_cast<int>(l.size())) return none;
-    return l[index - 1];
+// The world plays the towers with their stage names in the current language.
+level::TowerCatalogue towers(const Services& services) {
+    return level::TowerCatalogue(
+        [&services](const std::string& key) { return services.translate(key); });
 }
 
 }  // namespace
 
 const json* World::levelEntry(int stage, int level) const {
-    if (!tower) return nullptr;
-    const json& entry = indexed(indexed(*tower, "stages", stage), "levels", level);
-    return entry.is_null() ? nullptr : &entry;
+    return tower ? level::levelEntry(*tower, stage, level) : nullptr;
 }
 
-std::vector<std::string> World::recordsOfStart(const Services& services, int towerNum, int stage,
-                                               int level) {
+std::vector<std::string> World::recordsOfStart(const Services& services,
+                                               level::LevelAddress address) {
     std::vector<std::string> out;
-    const json& registry = content::load("data/game_data/towers");
-    if (!registry.is_array() || towerNum < 1 || towerNum > static_cast<int>(registry.size()))
-        return out;
-    const json* rec = towerRecord(utils::str(registry[towerNum - 1], "src"), services);
+    const json* rec = towers(services).tower(address.tower);
     if (!rec) return out;
-    const json& stageEntry = indexed(*rec, "stages", stage);
-    for (const json* entry : {&stageEntry, &indexed(stageEntry, "levels", level),
-                              &indexed(stageEntry, "levels", level + 1)}) {
-        std::string src = utils::str(*entry, "src");
+    for (const json* entry : {level::stageEntry(*rec, address.stage),
+                              level::levelEntry(*rec, address.stage, address.level),
+                              level::levelEntry(*rec, address.stage, address.level + 1)}) {
+        std::string src = entry ? utils::str(*entry, "src") : "";
         if (!src.empty()) out.push_back(src);
     }
     return out;
@@ -91,17 +71,14 @@ void World::setView(const engine::GroupPtr& view) {
         200, [](const engine::TimerEvent&) { engine::native().setActivityIndicator(false); });
 }
 
-void World::initTower(std::optional<int> towerNum, std::optional<int> stage,
-                      std::optional<int> level) {
+void World::initTower(level::LevelAddress address) {
     rt_ = &services.runtime;
-    const json& registry = content::load("data/game_data/towers");
-    int t = towerNum.value_or(1);
-    if (!registry.is_array() || t < 1 || t > static_cast<int>(registry.size())) {
-        engine::console("tower " + std::to_string(t) + " is not in the tower registry");
+    const level::TowerCatalogue catalogue = towers(services);
+    const level::LevelRecords records = catalogue.resolve(address);
+    if (!records.tower) {
+        engine::console(catalogue.missing(address));
         return;
     }
-    const json* rec = towerRecord(utils::str(registry[t - 1], "src"), services);
-    if (!rec) return;
 
     if (!gameView) gameView = engine::newGroup();
     gameView->x = gameView->y = 0;
@@ -112,18 +89,17 @@ void World::initTower(std::optional<int> towerNum, std::optional<int> stage,
     gameCamera = gamePLayers.back();
     gameHUD = engine::newGroup(gameView.get());
 
-    tower = rec;
+    tower = records.tower;
     json* shared = rt_ ? &rt_->scenes().shared() : nullptr;
     player_data = shared && shared->contains("player_data") ? &(*shared)["player_data"] : nullptr;
-    cur_tower = t;
-    cur_stage = stage.value_or(1);
-    cur_level = level.value_or(1);
+    cur_tower = address.tower;
+    cur_stage = address.stage;
+    cur_level = address.level;
     time_scale = 1;
 
-    const json* entry = levelEntry(cur_stage, cur_level);
+    const json* entry = records.level;
     if (!entry) {
-        engine::console("stage " + std::to_string(cur_stage) + " level " +
-                        std::to_string(cur_level) + " is not in the tower");
+        engine::console(catalogue.missing(address));
         return;
     }
     std::string returnState = shared ? utils::str(*shared, "returnState") : "";
@@ -160,7 +136,7 @@ void World::startGame() {
     time_scale = 1;
     physics->setTimeStep(1.0 / config::content().fps);
     const auto& tuning = constants::get();
-    const json* stageEntry = &indexed(*tower, "stages", cur_stage);
+    const json* stageEntry = level::stageEntry(*tower, cur_stage);
     const std::string stageFile = content::fileFor(utils::str(*stageEntry, "src"));
     const std::string levelFile =
         content::fileFor(utils::str(*levelEntry(cur_stage, cur_level), "src"));

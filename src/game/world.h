@@ -14,6 +14,7 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "game/game_object.h"
+#include "game/level/level_address.h"
 
 namespace engine {
 class Runtime;
@@ -114,11 +115,11 @@ class World {
 
     // Running a level.
     void setView(const engine::GroupPtr& view);
-    void initTower(std::optional<int> tower, std::optional<int> stage, std::optional<int> level);
+    void initTower(level::LevelAddress address);
     // The records a start of that level reads (its stage's, its own, the next level's), for a
     // screen that reads them ahead, a step a frame; the tower's are read by this call.
-    static std::vector<std::string> recordsOfStart(const Services& services, int tower, int stage,
-                                                   int level);
+    static std::vector<std::string> recordsOfStart(const Services& services,
+                                                   level::LevelAddress address);
     void startGame();
     void loadTower(const json& towerRec);
     // Builds the record's objects; one that fails the level checks is skipped with a line naming
@@ -168,6 +169,8 @@ class World {
     static int layerIndexFor(double scrollFactor);
     // The level entry of the tower in play, or null.
     const json* levelEntry(int stage, int level) const;
+    // The level in play.
+    level::LevelAddress address() const { return {cur_tower, cur_stage, cur_level}; }
     bool running() const { return frameListener_ != 0; }
 
     // The listeners of the level's start and end, told in the order they were added.

@@ -31,24 +31,26 @@ void gotoScene(engine::Runtime* rt, const char* name) {
 
 void World::checkPointFinish() {
     json* shared = rt_ ? &rt_->scenes().shared() : nullptr;
-    if (levelEntry(cur_stage, cur_level + 1)) {
+    const level::NextLevel next = tower ? level::nextLevel(*tower, address()) : level::NextLevel{};
+    if (next.step == level::NextLevel::Step::Level) {
         prepareNextLevel();
         onScriptComplete = [](World& w) { w.startNextLevel(); };
         startScript("level_start_script");
         return;
     }
-    if (const json* next = levelEntry(cur_stage + 1, 1)) {
-        std::string cinematic = utils::str(*next, "cinematic");
+    if (next.step == level::NextLevel::Step::Stage) {
+        const json* entry = levelEntry(next.address.stage, next.address.level);
+        std::string cinematic = utils::str(*entry, "cinematic");
         if (cinematic.empty()) {
             // Every stage after the first opens with a cut-scene; without one the game stays on
             // the finished level rather than guess.
-            engine::console("stage " + std::to_string(cur_stage + 1) +
+            engine::console("stage " + std::to_string(next.address.stage) +
                             " opens with no cut-scene; staying on the finished level");
             return;
         }
+        // The game scene made anew when the cut-scene ends starts the next stage from here.
         if (shared) {
-            (*shared)["stage_num"] = cur_stage + 1;
-            (*shared)["level_num"] = 1;
+            level::keepOnShared(*shared, next.address);
             (*shared)["cinematicID"] = cinematic;
         }
         gotoScene(rt_, "cinematic_scene");
@@ -174,9 +176,9 @@ void World::unloadObjects(const std::string& groupId) {
 }
 
 void World::reset() {
-    int t = cur_tower, s = cur_stage, l = cur_level;
+    const level::LevelAddress again = address();
     cleanUp();
-    initTower(t, s, l);
+    initTower(again);
 }
 
 void World::goBack() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/scene_names.h"
 #include "engine/display.h"
 #include "engine/scene.h"
 #include "engine/timer.h"
@@ -17,7 +18,7 @@
 
 namespace scenes {
 
-inline constexpr const char* kCutScene = "cinematic_scene";
+inline constexpr const char* kCutScene = scene_names::kCutScene;
 
 // How a cut-scene is drawn: its timeline module, the part images in the language asked for,
 // and where the animation stands, relative to the content centre. Null for an unknown id.

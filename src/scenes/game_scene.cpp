@@ -57,7 +57,7 @@ void prepareSome() {
 
 }  // namespace
 
-void prepareLevel(game::Services& services, int tower, int stage, int level) {
+void prepareLevel(game::Services& services, level::LevelAddress address) {
     engine::Runtime& rt = services.runtime;
     stopPreparing();
     Preparation& p = preparation();
@@ -68,7 +68,7 @@ void prepareLevel(game::Services& services, int tower, int stage, int level) {
         });
     };
     read([] { constants::get(); });
-    for (const auto& rec : game::World::recordsOfStart(services, tower, stage, level))
+    for (const auto& rec : game::World::recordsOfStart(services, address))
         read([rec] { content::load(rec); });
     for (auto c : {equipment::Category::Weapon, equipment::Category::Ride,
                    equipment::Category::Rune, equipment::Category::Armor})
@@ -77,7 +77,7 @@ void prepareLevel(game::Services& services, int tower, int stage, int level) {
     read([] { content::load("data/game_data/achievements"); });
     // The sounds last, and only once the sound device is open: the frame would wait for it.
     for (const auto& file :
-         audio::audioManager().wholeSoundFiles("gameplay", "stage" + std::to_string(stage)))
+         audio::audioManager().wholeSoundFiles("gameplay", "stage" + std::to_string(address.stage)))
         p.steps.push_back([file] {
             auto& sound = audio::audioManager();
             if (sound.deviceOpening()) return false;
@@ -102,14 +102,17 @@ void stopPreparing() {
     p.steps.clear();
 }
 
-void GameScene::create(const nlohmann::json&) {
-    const auto& shared = services_.shared();
-    auto index = [&](const char* key) { return static_cast<int>(utils::num(shared, key, 1)); };
-    int tower = index("tower_num"), stage = index("stage_num"), level = index("level_num");
+void GameScene::create(const nlohmann::json& params) {
+    auto& shared = services_.shared();
+    // The menus and --start name the level in the change; the return from a cut-scene names
+    // none and plays the level kept on the shared table.
+    const level::LevelAddress address =
+        level::fromSceneParams(params).value_or(level::fromShared(shared));
+    level::keepOnShared(shared, address);
     services_.audio->loadSoundGroup("gameplay");
     game::World& w = *services_.world;
     w.setView(viewPtr());
-    w.initTower(tower, stage, level);
+    w.initTower(address);
     // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped
     // items' icons) is decoded with the level, never in the frame that opens one: the defeat
     // panel opens in the frame the dragon catches the squire.
@@ -193,12 +196,9 @@ void registerGameScene(game::Services& services) {
         kGameScene, [&services] { return std::make_unique<GameScene>(services); });
 }
 
-void startLevel(game::Services& services, int tower, int stage, int level) {
+void startLevel(game::Services& services, level::LevelAddress address) {
     engine::Runtime& rt = services.runtime;
     auto& shared = rt.scenes().shared();
-    shared["tower_num"] = tower;
-    shared["stage_num"] = stage;
-    shared["level_num"] = level;
     // As from the level select: a level that opens with a cut-scene plays it first.
     shared.erase("returnState");
     // Started past the menus: the saved record is read (or made) as the title would, so that
@@ -209,7 +209,7 @@ void startLevel(game::Services& services, int tower, int stage, int level) {
     // What was not read ahead is read by the start itself.
     stopPreparing();
     registerScenes(services);
-    rt.scenes().gotoScene(kGameScene);
+    rt.scenes().gotoScene(kGameScene, {.params = level::sceneParams(address)});
 }
 
 void pauseForSuspend(game::Services& services) {

@@ -1,13 +1,16 @@
 #pragma once
-// The game scene: gives its view to the world and starts the level that the shared state names;
-// the back key and the application's suspension open the pause screen.
+// The game scene: gives its view to the world and starts the level that its scene change names
+// (made anew after a cut-scene, the one it played before); the back key and the application's
+// suspension open the pause screen.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/scene_names.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/texture_memory.h"
+#include "game/level/level_address.h"
 
 namespace engine {
 class Runtime;
@@ -22,7 +25,7 @@ class PauseScreen;
 
 namespace scenes {
 
-inline constexpr const char* kGameScene = "game_scene";
+inline constexpr const char* kGameScene = scene_names::kGame;
 
 class GameScene : public engine::Scene {
   public:
@@ -53,12 +56,12 @@ void registerGameScene(game::Services& services);
 
 // Starts a level through the game scene as the level select does: the tutorial and the first
 // level of a stage play their cut-scene first (the start-up's hook for --start T:S:L).
-void startLevel(game::Services& services, int tower, int stage, int level);
+void startLevel(game::Services& services, level::LevelAddress address);
 // Reads the records and decodes the sounds that a start of that level would read and decode in
 // its first frame, a few milliseconds' worth each frame from the next one on, until the level
 // starts (startLevel) or all is done. Nothing that is played changes: only what the start then
 // finds ready.
-void prepareLevel(game::Services& services, int tower, int stage, int level);
+void prepareLevel(game::Services& services, level::LevelAddress address);
 // Whether a preparation is still going on.
 bool preparing();
 void stopPreparing();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/scene_names.h"
 #include "engine/scene.h"
 #include "game/achievements.h"
 
@@ -21,7 +22,7 @@ class TitleScreen;
 
 namespace scenes {
 
-inline constexpr const char* kTitleScene = "title_scene";
+inline constexpr const char* kTitleScene = scene_names::kTitle;
 
 class TitleScene : public engine::Scene {
   public:

@@ -6,7 +6,6 @@
 #include "engine/log.h"
 #include "engine/services/native.h"
 #include "engine/services/xml.h"
-#include "startup.h"
 
 namespace ui {
 
@@ -60,7 +59,7 @@ std::vector<GamesListEntry> readGamesList(const std::filesystem::path& downloade
 const std::vector<GamesListEntry>& gamesList() {
     auto& list = cached();
     if (!list)
-        list = readGamesList(engine::files::documentsDir() / startup::kGamesListFile,
+        list = readGamesList(engine::files::documentsDir() / kGamesListFile,
                              engine::files::resourceDir() / "data/backup.xml");
     return *list;
 }

@@ -10,6 +10,9 @@
 
 namespace ui {
 
+// The name the start-up downloads the list under, in the documents folder.
+inline constexpr const char* kGamesListFile = "dezerez.xml";
+
 struct GamesListEntry {
     int number = 0;  // from 1, in file order
     std::string name, publisher, icon;

@@ -14,7 +14,7 @@
 #include "engine/services/analytics.h"
 #include "game/achievements.h"
 #include "game/constants.h"
-#include "game/content.h"
+#include "game/level/tower_catalogue.h"
 #include "game/services.h"
 #include "ui/level_progress.h"
 #include "ui/title_screen.h"
@@ -31,18 +31,6 @@ constexpr double kChineseScoreShift = 100;
 
 bool english() {
     return translations::table().language() == "en";
-}
-
-const json* stageEntry(const json& towerRecord, int stage) {
-    if (!towerRecord.is_object() || !towerRecord.contains("stages")) return nullptr;
-    const json* s = savedListItem(towerRecord["stages"], stage);
-    return s && s->is_object() ? s : nullptr;
-}
-
-const json* levelsOf(const json& towerRecord, int stage) {
-    const json* s = stageEntry(towerRecord, stage);
-    if (!s || !s->contains("levels") || !(*s)["levels"].is_array()) return nullptr;
-    return &(*s)["levels"];
 }
 
 const json* savedStage(const json& record, int stage) {
@@ -77,7 +65,7 @@ int cagesSaved(const json& record, int stage) {
 }
 
 int completionPercent(const json& record, const json& towerRecord, int stage) {
-    const json* levels = levelsOf(towerRecord, stage);
+    const json* levels = level::levelEntries(towerRecord, stage);
     if (!levels || levels->empty()) return 0;
     double most = 0;
     for (const json& l : *levels) most += 3 + (l.is_object() ? utils::num(l, "cages", 0) : 0);
@@ -93,7 +81,7 @@ int openingStage(const json& record, const json& towerRecord) {
     const json* t = savedListItem(record["progress"], 1);
     if (!t || !(t->is_array() || t->is_object()) || t->empty()) return 1;
     int stage = std::clamp(static_cast<int>(t->size()), 1, kStages);
-    const json* levels = levelsOf(towerRecord, stage);
+    const json* levels = level::levelEntries(towerRecord, stage);
     int last = levels ? static_cast<int>(levels->size()) : 0;
     if (last > 0 && levelProgress(record, 1, stage, last)) stage = std::min(stage + 1, kStages);
     return stage;
@@ -122,12 +110,8 @@ void LevelSelectScreen::init(const json& record, TitleScreen* parent) {
     // The queue is there once the level select has opened, even when nothing was earned.
     json& queue = services_.shared()["achievements"];
     if (!queue.is_array()) queue = json::array();
-    const json& registry = content::load("data/game_data/towers");
-    registry_ = registry.is_array() ? registry : json::array();
-    if (const json* entry = savedListItem(registry_, 1)) {
-        const json& t = content::load(utils::str(*entry, "src"));
-        if (t.is_object()) tower_ = &t;
-    }
+    // The level select always lists the first tower.
+    tower_ = level::TowerCatalogue().tower(1);
     static const json kNoTower = json::object();
     const json& tower = tower_ ? *tower_ : kNoTower;
     curStage = openingStage(record, tower);
@@ -220,7 +204,7 @@ void LevelSelectScreen::build() {
                       header_->height() - bottomBar_->height();
     if (ads.isActive) viewport -= ads.bannerHeight;
     for (int s = 1; s <= kStages; ++s) {
-        auto list = newLevelSelectScrollPanel(services_, registry_, 1, s, *playerData);
+        auto list = newLevelSelectScrollPanel(services_, 1, s, *playerData);
         list->myParent = this;
         list->selectBtn = stage_btn[s - 1];
         list->activeImage = stage_active[s - 1];

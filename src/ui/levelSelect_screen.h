@@ -75,7 +75,6 @@ class LevelSelectScreen : public engine::Group {
     engine::DisplayPtr header_, navBar_, stageBanner_, bottomBar_, adStrip_;
     std::shared_ptr<engine::RectObject> background_;
     const nlohmann::json* tower_ = nullptr;
-    nlohmann::json registry_;
     engine::ListenerId keyListener_ = 0;
     bool cleanedUp_ = false;
 };

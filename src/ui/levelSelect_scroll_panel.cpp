@@ -9,7 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/services/native.h"
 #include "game/constants.h"
-#include "game/content.h"
+#include "game/level/tower_catalogue.h"
 #include "game/services.h"
 #include "ui/levelSelect_screen.h"
 #include "ui/level_progress.h"
@@ -26,21 +26,6 @@ constexpr const char* kLockedRow = "art/ui/lvl_Select/cell_level_disabled.png";
 constexpr double kStarSpacing = 1.2;  // star widths, centre to centre
 constexpr double kTapShadeAlpha = 100.0 / 255;
 constexpr int kCellTitleSize = 36, kCellDistanceSize = 28;
-
-const json* towerRecord(const json& registry, int tower) {
-    const json* entry = savedListItem(registry, tower);
-    if (!entry || !entry->is_object()) return nullptr;
-    const json& t = content::load(utils::str(*entry, "src"));
-    return t.is_object() ? &t : nullptr;
-}
-
-const json* stageLevels(const json& towerRec, int stage) {
-    const json* stages = towerRec.contains("stages") ? &towerRec["stages"] : nullptr;
-    const json* s = stages ? savedListItem(*stages, stage) : nullptr;
-    if (!s || !s->is_object() || !s->contains("levels") || !(*s)["levels"].is_array())
-        return nullptr;
-    return &(*s)["levels"];
-}
 
 std::string rowTitle(int stage, int level) {
     if (stage == 1 && level == 1) return translations::text("Tutorial");
@@ -108,19 +93,19 @@ void LevelCell::cleanUp() {
 }
 
 std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(game::Services& services,
-                                                                  const json& registry, int tower,
-                                                                  int stage, const json& record) {
+                                                                  int tower, int stage,
+                                                                  const json& record) {
     auto list = std::make_shared<LevelSelectScrollPanel>(services);
-    list->init(registry, tower, stage, record);
+    list->init(tower, stage, record);
     return list;
 }
 
-void LevelSelectScrollPanel::init(const json& registry, int tower, int stage, const json& record) {
+void LevelSelectScrollPanel::init(int tower, int stage, const json& record) {
     playerData = &record;
-    const json* towerRec = towerRecord(registry, tower);
-    const json* levels = towerRec ? stageLevels(*towerRec, stage) : nullptr;
+    const json* towerRec = level::TowerCatalogue().tower(tower);
+    const json* levels = towerRec ? level::levelEntries(*towerRec, stage) : nullptr;
     if (towerRec) {
-        const json* s = savedListItem((*towerRec)["stages"], stage);
+        const json* s = level::stageEntry(*towerRec, stage);
         stageName = s ? utils::str(*s, "name") : "";
     }
     const json* progress = record.is_object() && record.contains("progress")
@@ -132,7 +117,7 @@ void LevelSelectScrollPanel::init(const json& registry, int tower, int stage, co
     // starts the tutorial.
     bool firstOpen = false;
     if (progress && !stageSaved && stage > 1 && towerRec) {
-        const json* prev = stageLevels(*towerRec, stage - 1);
+        const json* prev = level::levelEntries(*towerRec, stage - 1);
         int last = prev ? static_cast<int>(prev->size()) : 0;
         firstOpen = last > 0 && levelProgress(record, tower, stage - 1, last);
     }

@@ -65,9 +65,9 @@ class LevelSelectScrollPanel : public engine::Group {
     // What the screen was given by the scene or screen that made it.
     game::Services& services_;
 
-    // registry: the tower registry's entries; tower and stage from 1; record: the saved record,
-    // only read.
-    void init(const nlohmann::json& registry, int tower, int stage, const nlohmann::json& record);
+    // The stage's level entries of that tower (both from 1) as the tower catalogue gives them;
+    // record: the saved record, only read.
+    void init(int tower, int stage, const nlohmann::json& record);
     void autoScrollToIndex();
     bool touch(const engine::TouchEvent& e);
     void enterFrame();
@@ -122,7 +122,6 @@ class LevelSelectScrollPanel : public engine::Group {
 };
 
 std::shared_ptr<LevelSelectScrollPanel> newLevelSelectScrollPanel(game::Services& services,
-                                                                  const nlohmann::json& registry,
                                                                   int tower, int stage,
                                                                   const nlohmann::json& record);
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/level/tower_catalogue.h"
+
 namespace ui {
 
 using json = nlohmann::json;
@@ -28,41 +30,28 @@ const json* levelProgress(const json& record, int tower, int stage, int level) {
     return l && l->is_object() ? l : nullptr;
 }
 
-namespace {
-
-int levelCount(const json& towerRecord, int stage) {
-    const json* stages = towerRecord.contains("stages") ? &towerRecord["stages"] : nullptr;
-    const json* s = stages ? savedListItem(*stages, stage) : nullptr;
-    if (!s || !s->contains("levels") || !(*s)["levels"].is_array()) return 0;
-    return static_cast<int>((*s)["levels"].size());
-}
-
-}  // namespace
-
 ResumePoint resumePoint(const json& record, const json& towerRecord) {
     ResumePoint p;
-    int stages = towerRecord.contains("stages") && towerRecord["stages"].is_array()
-                     ? static_cast<int>(towerRecord["stages"].size())
-                     : 0;
     int s = 0;
-    for (int i = stages; i >= 1 && s == 0; --i) {
-        for (int l = 1; l <= levelCount(towerRecord, i); ++l)
+    for (int i = level::stageCount(towerRecord); i >= 1 && s == 0; --i) {
+        for (int l = 1; l <= level::levelCount(towerRecord, i); ++l)
             if (levelProgress(record, 1, i, l)) {
                 s = i;
                 break;
             }
     }
     if (s == 0) return p;
-    int count = levelCount(towerRecord, s);
+    int count = level::levelCount(towerRecord, s);
     int n = 0;
     while (n < count && levelProgress(record, 1, s, n + 1)) ++n;
     if (n < count) {
         p.stage = s, p.level = n + 1;
-    } else if (s < stages) {
-        p.stage = s + 1, p.level = 1;
-    } else {
-        p.stage = s, p.level = n, p.gameCompleted = true;
+        return p;
     }
+    // The whole stage is through: the title goes on where play goes after its last level.
+    const level::NextLevel next = level::nextLevel(towerRecord, {1, s, n});
+    p.stage = next.address.stage, p.level = next.address.level;
+    p.gameCompleted = next.step == level::NextLevel::Step::EndOfGame;
     return p;
 }
 

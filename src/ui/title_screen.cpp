@@ -5,6 +5,7 @@
 #include "common/ad_manager.h"
 #include "common/open_screens.h"
 #include "common/player_data.h"
+#include "common/scene_names.h"
 #include "common/shared_state.h"
 #include "common/translations.h"
 #include "common/utils.h"
@@ -18,9 +19,9 @@
 #include "engine/services/native.h"
 #include "engine/sprite.h"
 #include "engine/sprite_descriptor.h"
-#include "game/content.h"
+#include "game/level/level_address.h"
+#include "game/level/tower_catalogue.h"
 #include "game/services.h"
-#include "scenes/game_scene.h"
 #include "ui/armory_screen.h"
 #include "ui/games_list.h"
 #include "ui/levelSelect_screen.h"
@@ -162,11 +163,8 @@ void TitleScreen::loadRecord() {
         if (!player_data::number(rec, volume)) rec[volume] = 1;
     ads::adManager().enableAds();
     curTowerIndex = progressStage = progressLevel = 1;
-    const json& registry = content::load("data/game_data/towers");
-    if (registry.is_array() && !registry.empty()) {
-        const json& t = content::load(utils::str(registry[0], "src"));
-        if (!t.is_null()) tower_data = &t;
-    }
+    // The title always shows the first tower.
+    tower_data = level::TowerCatalogue().tower(1);
     shared["vibrate"] = player_data::flag(rec, "vibrate").value_or(true);
     shared["player_data"] = std::move(rec);
     StageTotals totals = stageTotals(record());
@@ -192,11 +190,7 @@ void TitleScreen::drawTower() {
         towerImgOverlay = img;
     }
     if (!gameCompleted) {
-        int levels = 0;
-        if (tower_data && (*tower_data).contains("stages")) {
-            const json* stage = savedListItem((*tower_data)["stages"], progressStage);
-            if (stage && stage->contains("levels")) levels = (int)(*stage)["levels"].size();
-        }
+        int levels = tower_data ? level::levelCount(*tower_data, progressStage) : 0;
         auto marker = engine::newImage(this, "art/ui/progressRt.png");
         marker->setReferencePoint(engine::ReferencePoint::CenterLeft);
         marker->x = 75;
@@ -355,14 +349,11 @@ bool isTallScreen(double actualContentHeight, int pixelHeight) {
 }
 
 void TitleScreen::onLoadGame(int tower, int stage, int level) {
-    auto& shared = services_.shared();
-    shared["tower_num"] = tower;
-    shared["stage_num"] = stage;
-    shared["level_num"] = level;
-    shared.erase("returnState");
-    scenes::registerGameScene(services_);
-    services_.runtime.scenes().gotoScene(scenes::kGameScene,
-                                         {.effect = engine::SceneEffect::CrossFade, .time = 200});
+    services_.shared().erase("returnState");
+    services_.runtime.scenes().gotoScene(scene_names::kGame,
+                                         {.effect = engine::SceneEffect::CrossFade,
+                                          .time = 200,
+                                          .params = level::sceneParams({tower, stage, level})});
 }
 
 void TitleScreen::onToggleMenu() {

@@ -18,9 +18,12 @@ TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     game::Services services(rt);
     game::World w(services);
     services.world = &w;
-    scenes::startLevel(services, 1, 2, 14);
+    scenes::startLevel(services, {1, 2, 14});
     for (int i = 0; i < 3; ++i) rt.step();
     EXPECT_EQ(w.level_id, "02_14");
+    EXPECT_EQ(w.address(), (level::LevelAddress{1, 2, 14}));
+    // The scene keeps the level it plays, for its return from a cut-scene.
+    EXPECT_EQ(level::fromShared(rt.scenes().shared()), w.address());
     EXPECT_EQ(w.speedMultiplier, 1.55);
     nlohmann::json summary = game::stateSummary(w);
     EXPECT_EQ(summary["game_paused"], false);

@@ -49,7 +49,7 @@ class WorldTest : public RuntimeTest {
     // opening script is left out, so the squire and the dragon stay where the level put them.
     void startLevel(int stage, int level, bool intro = false) {
         rt->scenes().shared()["returnState"] = "cinematicComplete";
-        world->initTower(1, stage, level);
+        world->initTower({1, stage, level});
         if (!intro) {
             world->cur_script = nullptr;
             world->onScriptComplete = nullptr;

@@ -51,7 +51,7 @@ class DiagnosticsTest : public ScenesTest {
 
 TEST_F(DiagnosticsTest, ProfileRowsOfALevelAndQuotedNames) {
     diagnostics::start(*rt, *world);
-    scenes::startLevel(*services, 1, 1, 2);
+    scenes::startLevel(*services, {1, 1, 2});
     frames(30);
     auto rows = profile();
     ASSERT_GT(rows.size(), 10u);

@@ -12,6 +12,7 @@
 #include "engine/support/loopback_server.h"
 #include "shell_fixture.h"
 #include "startup.h"
+#include "ui/games_list.h"
 
 namespace {
 
@@ -101,13 +102,12 @@ TEST_F(StartupTest, SimulatorPrintsAnalyticsAndKeepsTheIdleTimer) {
 }
 
 TEST_F(StartupTest, StartOptionStartsThatLevelOrSaysWhyNot) {
-    std::vector<std::array<int, 3>> started;
-    hooks.startLevel = [&](engine::Runtime&, int t, int s, int l) { started.push_back({t, s, l}); };
+    std::vector<level::LevelAddress> started;
+    hooks.startLevel = [&](engine::Runtime&, level::LevelAddress a) { started.push_back(a); };
     restartWith({{"start", "1:2:3"}});
     EXPECT_EQ(start().back(), "start-up: level 1:2:3");
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], (std::array<int, 3>{1, 2, 3}));
-    EXPECT_EQ(shared_state::get()["stage_num"], 2);
+    EXPECT_EQ(started[0], (level::LevelAddress{1, 2, 3}));
 
     restartWith({{"start", "1:x:3"}});
     auto lines = start();
@@ -117,22 +117,7 @@ TEST_F(StartupTest, StartOptionStartsThatLevelOrSaysWhyNot) {
     EXPECT_EQ(started.size(), 1u);
 }
 
-TEST(StartupParsing, LevelAddressesAndGamesListAddresses) {
-    const std::pair<const char*, std::optional<std::array<int, 3>>> addresses[] = {
-        {"1:2:3", std::array<int, 3>{1, 2, 3}},
-        {"1:1:21", std::array<int, 3>{1, 1, 21}},
-        {"1:2", std::nullopt},
-        {"1:2:3:4", std::nullopt},
-        {"0:1:1", std::nullopt},
-        {"1:-2:3", std::nullopt},
-        {"1: 2:3", std::nullopt},
-        {"1:2:3x", std::nullopt},
-        {"99999999999:1:1", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [text, want] : addresses)
-        EXPECT_EQ(startup::parseLevelAddress(text), want) << text;
-
+TEST(StartupParsing, GamesListAddresses) {
     const std::pair<const char*, const char*> servers[] = {
         {"", ""},
         {"https://games.example.org", "https://games.example.org/xml/dezerez.xml"},
@@ -151,7 +136,7 @@ TEST_F(StartupTest, GamesListIsSavedToTheDocumentsFolder) {
     engine::settings().applyOverride("GAMES_LIST_SERVER", server.url(""));
     testing::internal::CaptureStdout();
     startup::run(*rt, hooks);
-    auto file = docs_ / startup::kGamesListFile;
+    auto file = docs_ / ui::kGamesListFile;
     for (int i = 0; i < 2000 && !engine::files::exists(file); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         frames(1);

@@ -60,7 +60,7 @@ class TelemetryTest : public ScenesTest {
 
 TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
     telemetry::wire(*rt, *world);
-    scenes::startLevel(*services, 1, 1, 2);
+    scenes::startLevel(*services, {1, 1, 2});
     ASSERT_EQ(named("1.1.2_01_01_ps_e_" + rec().devId + "_uid1700000000_v1.0.4.1_v2.csv").size(),
               1u);
     until(8000);
@@ -95,7 +95,7 @@ TEST_F(TelemetryTest, TracesComeAtMostEvery100MsOfUnpausedPlay) {
 
 TEST_F(TelemetryTest, AReplayInTheSameSecondKeepsTheFirstTrace) {
     telemetry::wire(*rt, *world);
-    scenes::startLevel(*services, 1, 1, 2);
+    scenes::startLevel(*services, {1, 1, 2});
     until(4000);
     size_t rows = traceRows().size();
     ASSERT_GT(rows, 5u);
@@ -110,7 +110,7 @@ TEST_F(TelemetryTest, AReplayInTheSameSecondKeepsTheFirstTrace) {
 TEST_F(TelemetryTest, NothingIsWrittenInTheSimulator) {
     engine::settings().applyOverride("environment", "simulator");
     telemetry::wire(*rt, *world);
-    scenes::startLevel(*services, 1, 1, 2);
+    scenes::startLevel(*services, {1, 1, 2});
     until(4000);
     rec().trackGameEvent("CAGE COLLECTED");
     rec().customLevelStory("note");
@@ -142,7 +142,7 @@ class TelemetryUploadTest : public TelemetryTest {
         // The saved record, as the title makes it.
         shared_state::get()["player_data"] = player_data::loadOrCreate(shared_state::kVersion);
         telemetry::wire(*rt, *world);
-        scenes::startLevel(*services, 1, 1, 2);
+        scenes::startLevel(*services, {1, 1, 2});
         until(rt->now() + 3500);
         level = named("_ps_");
         story = named("_ls_");
@@ -157,7 +157,7 @@ class TelemetryUploadTest : public TelemetryTest {
         until(rt->now() + 500);
         ASSERT_EQ(current(), "title_scene");
         engine::calendar::setSource([] { return int64_t(1700000999); });
-        scenes::startLevel(*services, 1, 1, 2);
+        scenes::startLevel(*services, {1, 1, 2});
         ASSERT_EQ(named("uid1700000999").size(), 2u);
         finishUpload();
         requests = server.requests();

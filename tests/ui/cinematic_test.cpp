@@ -37,7 +37,7 @@ class CinematicTest : public ScenesTest {
     // Starts the level as the title or level select would and steps until the world has sent
     // the player to the cut-scene scene; the time it was made.
     uint64_t openCutScene(int stage, int level) {
-        scenes::startLevel(*services, 1, stage, level);
+        scenes::startLevel(*services, {1, stage, level});
         for (int i = 0; i < 60 && current() != scenes::kCutScene; ++i) rt->step();
         EXPECT_EQ(current(), scenes::kCutScene);
         return rt->now();
@@ -94,6 +94,23 @@ TEST_F(CinematicTest, SkipWakesAfterItsDelayAndStartsTheLevel) {
     EXPECT_FALSE(s->viewPtr()) << "the game scene discards the cut-scene";
     EXPECT_FALSE(s->tAni);
     EXPECT_FALSE(s->skipBtn);
+}
+
+TEST_F(CinematicTest, TheLevelAfterTheCutSceneIsTheOneThatOpenedItNotTheOnePlayedBefore) {
+    // A run of stage 1 level 5 (no cut-scene), then back to the title.
+    scenes::startLevel(*services, {1, 1, 6});
+    for (int i = 0; i < 5; ++i) rt->step();
+    ASSERT_EQ(world->level_id, "01_05");
+    rt->scenes().gotoScene(scenes::kTitleScene);
+    for (int i = 0; i < 5; ++i) rt->step();
+    // Stage 2 from the level select: its cut-scene first, then its first level.
+    uint64_t made = openCutScene(2, 1);
+    stepUntil(made + 1500);
+    tapSkip();
+    for (int i = 0; i < 30; ++i) rt->step();
+    EXPECT_EQ(current(), scenes::kGameScene);
+    EXPECT_EQ(world->address(), (level::LevelAddress{1, 2, 1}));
+    EXPECT_EQ(world->level_id, "02_01");
 }
 
 TEST_F(CinematicTest, EndAndSkipInTheSameFrameChangeSceneOnce) {

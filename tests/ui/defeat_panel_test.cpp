@@ -48,7 +48,7 @@ class DefeatPanelTest : public ScenesTest {
         shared_state::get()["achievements"] = json::array();
         world->playerDeathCount = 0;
         ui::installDefeatPanel(*services);
-        scenes::startLevel(*services, 1, 1, 3);  // stage 1 level 2
+        scenes::startLevel(*services, {1, 1, 3});  // stage 1 level 2
         frames(3);
         ASSERT_TRUE(scenes::currentGameScene(*rt));
         world->pause();

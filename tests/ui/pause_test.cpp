@@ -19,7 +19,7 @@ class PauseTest : public ScenesTest {
         rec["money"] = 1250;
         ASSERT_TRUE(player_data::write(rec));
         shared_state::get()["player_data"] = rec;
-        scenes::startLevel(*services, 1, 2, 3);
+        scenes::startLevel(*services, {1, 2, 3});
         frames(3);
         scene = scenes::currentGameScene(*rt);
         ASSERT_TRUE(scene);

@@ -38,7 +38,7 @@ class PlayTest : public ScenesTest {
             engine::files::setResourceDir(overlay_->resources().string());
             content::clear();
         }
-        scenes::startLevel(*services, 1, 1, entry());
+        scenes::startLevel(*services, {1, 1, entry()});
     }
     void TearDown() override {
         ScenesTest::TearDown();

@@ -19,8 +19,8 @@ class SuspendTest : public ScenesTest {
         ASSERT_TRUE(player_data::write(recordWithProgress({6})));
         startup::Hooks hooks;
         hooks.loadFonts = [] { bitmap_text::fontMaker().init(); };
-        hooks.startLevel = [this](engine::Runtime&, int t, int s, int l) {
-            scenes::startLevel(*services, t, s, l);
+        hooks.startLevel = [this](engine::Runtime&, level::LevelAddress address) {
+            scenes::startLevel(*services, address);
         };
         hooks.showTitle = [this](engine::Runtime&) { scenes::showTitle(*services); };
         hooks.pauseWorld = [this] { scenes::pauseForSuspend(*services); };
