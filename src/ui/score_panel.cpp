@@ -377,7 +377,7 @@ std::shared_ptr<ScorePanel> newScorePanel(game::Services& services, const json& 
 }
 
 void installScorePanel(game::Services& services) {
-    game::sensors::setScorePanelMaker([&services] {
+    services.scorePanel = [&services] {
         auto panel = std::make_shared<ScorePanel>(services);
         auto handle = std::make_shared<game::sensors::ScorePanel>();
         handle->view = panel;
@@ -405,7 +405,7 @@ void installScorePanel(game::Services& services) {
             if (auto p = weak.lock()) p->cleanUp();
         };
         return handle;
-    });
+    };
 }
 
 }  // namespace ui
