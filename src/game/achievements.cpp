@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/player_data.h"
-#include "common/shared_state.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/game_network.h"
@@ -70,13 +69,6 @@ void recordEarnedAchievements(json& shared, WhenEmpty whenEmpty) {
     }
     // Keys wait in the queue until they are in the saved record.
     if (recorded) shared["achievements"] = json::array();
-}
-
-void award(const std::string& key) {
-    award(shared_state::get(), key);
-}
-void recordEarnedAchievements() {
-    recordEarnedAchievements(shared_state::get());
 }
 
 }  // namespace game::achievements

@@ -30,8 +30,5 @@ void foldAchievements(nlohmann::json& record, const nlohmann::json& queue,
 // one is made and nothing is written.
 enum class WhenEmpty { Skip, Rewrite };
 void recordEarnedAchievements(nlohmann::json& shared, WhenEmpty whenEmpty = WhenEmpty::Skip);
-// TEMPORARY until the level's end takes its services: the same on the running shared table.
-void award(const std::string& key);
-void recordEarnedAchievements();
 
 }  // namespace game::achievements

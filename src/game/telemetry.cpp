@@ -29,8 +29,9 @@ namespace {
 
 const char* const kScreens[] = {"mainscreen", "levelsel", "armory", "options", "gameplay"};
 
-std::string version() {
-    return utils::str(shared_state::get(), "version", shared_state::kVersion);
+// The game's version as the shared table carries it.
+std::string version(engine::Runtime& rt) {
+    return utils::str(rt.scenes().shared(), "version", shared_state::kVersion);
 }
 
 std::string fixed3(double v) {
@@ -85,7 +86,7 @@ void Recorder::init(engine::Runtime& rt, const std::string& sceneName) {
     expert = true;
     enabled = switchedOn() && !engine::device::isSimulator();
     devId = engine::md5Hex(engine::device::deviceId()).substr(16, 16);
-    mainFile = documentsPath(devId + "_" + version() + "_gen_" + kGeneration + ".json")
+    mainFile = documentsPath(devId + "_" + version(rt) + "_gen_" + kGeneration + ".json")
                    .value_or(fs::path());
     mainStats = readStats();
     mainStats_cume = level_cume = level_time = 0;
@@ -161,7 +162,7 @@ void Recorder::startLevel(game::World& world) {
     // second instead.
     std::string tail;
     for (int64_t uid = engine::calendar::nowSeconds();; ++uid) {
-        tail = mode + "_" + devId + "_uid" + std::to_string(uid) + "_" + version() + "_" +
+        tail = mode + "_" + devId + "_uid" + std::to_string(uid) + "_" + version(*rt_) + "_" +
                kGeneration + ".csv";
         auto ps = documentsPath(key + "_ps_" + tail), ls = documentsPath(key + "_ls_" + tail);
         if (!ps || !ls || (!engine::files::exists(*ps) && !engine::files::exists(*ls))) break;
@@ -255,7 +256,7 @@ void Recorder::upload() {
                                   }));
     }
     ++uploadCount;
-    std::string recordName = devId + "_" + version() + "_" + "player_data.txt";
+    std::string recordName = devId + "_" + version(*rt_) + "_" + "player_data.txt";
     uploadTimers_.push_back(
         rt_->performWithDelay(kUploadDelay, [this, docs, recordName](const engine::TimerEvent&) {
             fs::path record = docs / "player_data.txt";

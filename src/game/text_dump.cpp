@@ -269,15 +269,13 @@ void visit(Walk& walk, const DisplayObject& o, double alpha, std::optional<Bound
 
 }  // namespace
 
-nlohmann::json visibleTexts(const engine::Runtime& runtime, const engine::Group& root) {
+nlohmann::json visibleTexts(const engine::Runtime& rt, const engine::Group& root) {
     Walk walk;
     // Only what is on the screen is seen.
     Bounds screen;
-    if (auto* rt = &runtime) {
-        screen.include(rt->screenOriginX(), rt->screenOriginY());
-        screen.include(rt->screenOriginX() + rt->actualContentWidth(),
-                       rt->screenOriginY() + rt->actualContentHeight());
-    }
+    screen.include(rt.screenOriginX(), rt.screenOriginY());
+    screen.include(rt.screenOriginX() + rt.actualContentWidth(),
+                   rt.screenOriginY() + rt.actualContentHeight());
     visit(walk, root, 1.0, std::nullopt, false);
     // A text that a picture drawn after it covers whole (a screen opened over another, a button
     // over its label's place) is not seen.

@@ -4,11 +4,11 @@
 
 #include "bitmap_text/font_maker.h"
 #include "common/audio_manager.h"
-#include "common/shared_state.h"
 #include "common/translations.h"
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "game/services.h"
 #include "game/timeline.h"
 #include "scenes/game_scene.h"
 #include "scenes/title_scene.h"
@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kSkipDelayMs = 1000, kSkipFadeMs = 300, kSceneFadeMs = 200;
 constexpr bool kMusicFade = true;  // over 500 ms
-
-engine::Runtime& rt() {
-    return *engine::Runtime::current();
-}
 
 // The intro's parts and their images; the pop-ups and the backgrounds of its second and third
 // scenes carry words and have a Chinese picture.
@@ -145,15 +141,16 @@ void CinematicScene::create(const nlohmann::json&) {
     lastTime.reset();
     handingOver_ = false;
     audio::audioManager().loadSoundGroup("cinematic");
-    frameListener_ = rt().addEnterFrame([this](const engine::FrameEvent&) { frame(); });
-    cinematicID = utils::str(shared_state::get(), "cinematicID");
+    frameListener_ =
+        services_.runtime.addEnterFrame([this](const engine::FrameEvent&) { frame(); });
+    cinematicID = utils::str(services_.shared(), "cinematicID");
     build(cinematicID);
 }
 
 void CinematicScene::build(const std::string& id) {
-    auto& stage = rt().stage();
-    double cx = rt().contentCenterX(), cy = rt().contentCenterY();
-    double w = rt().contentWidth(), h = rt().contentHeight();
+    auto& stage = services_.runtime.stage();
+    double cx = services_.runtime.contentCenterX(), cy = services_.runtime.contentCenterY();
+    double w = services_.runtime.contentWidth(), h = services_.runtime.contentHeight();
 
     auto scene = cutSceneFor(id, translations::table().language());
     const game::Timeline* timeline = scene ? game::loadTimeline(scene->timeline) : nullptr;
@@ -185,10 +182,11 @@ void CinematicScene::build(const std::string& id) {
 }
 
 void CinematicScene::makeSkip() {
-    auto& stage = rt().stage();
+    auto& stage = services_.runtime.stage();
     // 15 points in from the bottom-right corner of the visible screen.
-    double px = rt().contentWidth() + std::abs(rt().screenOriginX()) - 15;
-    double py = rt().contentHeight() + std::abs(rt().screenOriginY()) - 15;
+    double px = services_.runtime.contentWidth() + std::abs(services_.runtime.screenOriginX()) - 15;
+    double py =
+        services_.runtime.contentHeight() + std::abs(services_.runtime.screenOriginY()) - 15;
     if (translations::table().language() == "en") {
         bitmap_text::TextOptions opts;
         opts.textFont = "booter_40";
@@ -223,39 +221,41 @@ void CinematicScene::makeSkip() {
 
     // SKIP wakes after a second: the label fades in and then takes touches; the area fades to
     // nearly invisible, still touchable.
-    textTimer_ = rt().performWithDelay(kSkipDelayMs, [this](const engine::TimerEvent&) {
-        textTimer_ = 0;
-        engine::TweenOptions o;
-        o.time = kSkipFadeMs;
-        o.onComplete = [this](engine::DisplayObject&) {
-            if (!skipBtn || skipBtn->removed() || skipListener_) return;
-            skipListener_ = skipBtn->addTouchListener([this](const engine::TouchEvent& e) {
-                if (e.phase == engine::TouchPhase::Ended) handOver();
-                return true;
-            });
-        };
-        rt().transitionTo(skipText, {{engine::Prop::Alpha, 1.0}}, o);
-    });
-    areaTimer_ = rt().performWithDelay(kSkipDelayMs, [this](const engine::TimerEvent&) {
-        areaTimer_ = 0;
-        engine::TweenOptions o;
-        o.time = kSkipFadeMs;
-        rt().transitionTo(skipBtn, {{engine::Prop::Alpha, 0.01}}, o);
-    });
+    textTimer_ =
+        services_.runtime.performWithDelay(kSkipDelayMs, [this](const engine::TimerEvent&) {
+            textTimer_ = 0;
+            engine::TweenOptions o;
+            o.time = kSkipFadeMs;
+            o.onComplete = [this](engine::DisplayObject&) {
+                if (!skipBtn || skipBtn->removed() || skipListener_) return;
+                skipListener_ = skipBtn->addTouchListener([this](const engine::TouchEvent& e) {
+                    if (e.phase == engine::TouchPhase::Ended) handOver();
+                    return true;
+                });
+            };
+            services_.runtime.transitionTo(skipText, {{engine::Prop::Alpha, 1.0}}, o);
+        });
+    areaTimer_ =
+        services_.runtime.performWithDelay(kSkipDelayMs, [this](const engine::TimerEvent&) {
+            areaTimer_ = 0;
+            engine::TweenOptions o;
+            o.time = kSkipFadeMs;
+            services_.runtime.transitionTo(skipBtn, {{engine::Prop::Alpha, 0.01}}, o);
+        });
 }
 
 void CinematicScene::enter(const nlohmann::json&) {
-    cinematicID = utils::str(shared_state::get(), "cinematicID");
+    cinematicID = utils::str(services_.shared(), "cinematicID");
     if (!cinematicID.empty()) {
         musicID = "bg_" + cinematicID;
         audio::audioManager().playMusic(musicID);
     }
     // The game scene is made anew for the level that follows.
-    rt().scenes().purgeScene(kGameScene);
+    services_.runtime.scenes().purgeScene(kGameScene);
 }
 
 void CinematicScene::frame() {
-    uint64_t now = rt().now();
+    uint64_t now = services_.runtime.now();
     if (!lastTime) {
         lastTime = now;
         // With nothing to play the scene goes straight on.
@@ -277,9 +277,10 @@ void CinematicScene::handOver() {
         cover->isVisible = true;
     }
     bool outro = cinematicID == "outro";
-    shared_state::get()["returnState"] = outro ? "endGameComplete" : "cinematicComplete";
-    rt().scenes().gotoScene(outro ? kTitleScene : kGameScene,
-                            {.effect = engine::SceneEffect::CrossFade, .time = kSceneFadeMs});
+    services_.shared()["returnState"] = outro ? "endGameComplete" : "cinematicComplete";
+    services_.runtime.scenes().gotoScene(
+        outro ? kTitleScene : kGameScene,
+        {.effect = engine::SceneEffect::CrossFade, .time = kSceneFadeMs});
 }
 
 void CinematicScene::exit() {
@@ -292,13 +293,11 @@ void CinematicScene::destroy() {
 }
 
 void CinematicScene::removeAll() {
-    auto* r = engine::Runtime::current();
-    if (r) {
-        // The timers that wake SKIP may outlive a short cut-scene.
-        if (textTimer_) r->cancelTimer(textTimer_);
-        if (areaTimer_) r->cancelTimer(areaTimer_);
-        if (frameListener_) r->removeEnterFrame(frameListener_);
-    }
+    auto& r = services_.runtime;
+    // The timers that wake SKIP may outlive a short cut-scene.
+    if (textTimer_) r.cancelTimer(textTimer_);
+    if (areaTimer_) r.cancelTimer(areaTimer_);
+    if (frameListener_) r.removeEnterFrame(frameListener_);
     textTimer_ = areaTimer_ = 0;
     frameListener_ = skipListener_ = 0;
     if (tAni && tAni->group) tAni->group->removeSelf();
@@ -309,8 +308,9 @@ void CinematicScene::removeAll() {
     }
 }
 
-void registerCinematicScene(engine::SceneManager& scenes) {
-    scenes.registerScene(kCutScene, [] { return std::make_unique<CinematicScene>(); });
+void registerCinematicScene(game::Services& services) {
+    services.runtime.scenes().registerScene(
+        kCutScene, [&services] { return std::make_unique<CinematicScene>(services); });
 }
 
 }  // namespace scenes

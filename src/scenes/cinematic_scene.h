@@ -16,6 +16,10 @@
 #include "engine/timer.h"
 #include "game/animator.h"
 
+namespace game {
+struct Services;
+}
+
 namespace scenes {
 
 inline constexpr const char* kCutScene = scene_names::kCutScene;
@@ -31,6 +35,7 @@ std::optional<CutScene> cutSceneFor(const std::string& id, const std::string& la
 
 class CinematicScene : public engine::Scene {
   public:
+    explicit CinematicScene(game::Services& services) : services_(services) {}
     void create(const nlohmann::json& params) override;
     void enter(const nlohmann::json& params) override;
     void exit() override;
@@ -52,12 +57,13 @@ class CinematicScene : public engine::Scene {
     void makeSkip();
     void removeAll();
 
+    game::Services& services_;
     std::optional<uint64_t> lastTime;
     engine::ListenerId frameListener_ = 0, skipListener_ = 0;
     engine::TimerId textTimer_ = 0, areaTimer_ = 0;
     bool handingOver_ = false;
 };
 
-void registerCinematicScene(engine::SceneManager& scenes);
+void registerCinematicScene(game::Services& services);
 
 }  // namespace scenes

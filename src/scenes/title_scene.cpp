@@ -47,7 +47,7 @@ void registerScenes(game::Services& services) {
     scenes.registerScene(kTitleScene,
                          [&services] { return std::make_unique<TitleScene>(services); });
     registerGameScene(services);
-    registerCinematicScene(scenes);
+    registerCinematicScene(services);
 }
 
 void showTitle(game::Services& services) {

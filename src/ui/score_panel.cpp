@@ -301,27 +301,26 @@ void ScorePanel::enterFrame() {
     }
     // The count has arrived: the total pulses once.
     tallying = false;
-    if (auto* r = &services_.runtime) {
-        r->removeEnterFrame(frameListener_);
-        frameListener_ = 0;
-        // It swells away from its coin: its left edge stays where it is, beside the coin, as
-        // its middle moves right with the growth; at its largest it still stands inside the
-        // panel's right edge.
-        double width = fitCoinLine(), rest = earnedValue->xScale, x = earnedValue->x;
-        double drawn = width * rest;
-        double peakWidth = std::min(1.5 * drawn, (kPulseWidth + drawn) / 2);
-        double peak = drawn > 0 ? rest * peakWidth / drawn : 1.5;
-        double peakX = x + (peakWidth - drawn) / 2;
-        // Middle and scale move on the same clock and easing, so the left edge holds throughout.
-        r->transitionTo(
-            earnedValue,
-            {{engine::Prop::X, peakX}, {engine::Prop::XScale, peak}, {engine::Prop::YScale, peak}},
-            {.time = 150});
-        r->transitionTo(
-            earnedValue,
-            {{engine::Prop::X, x}, {engine::Prop::XScale, rest}, {engine::Prop::YScale, rest}},
-            {.time = 280, .delay = 300, .easing = engine::Easing::OutBounce});
-    }
+    auto* r = &services_.runtime;
+    r->removeEnterFrame(frameListener_);
+    frameListener_ = 0;
+    // It swells away from its coin: its left edge stays where it is, beside the coin, as
+    // its middle moves right with the growth; at its largest it still stands inside the
+    // panel's right edge.
+    double width = fitCoinLine(), rest = earnedValue->xScale, x = earnedValue->x;
+    double drawn = width * rest;
+    double peakWidth = std::min(1.5 * drawn, (kPulseWidth + drawn) / 2);
+    double peak = drawn > 0 ? rest * peakWidth / drawn : 1.5;
+    double peakX = x + (peakWidth - drawn) / 2;
+    // Middle and scale move on the same clock and easing, so the left edge holds throughout.
+    r->transitionTo(
+        earnedValue,
+        {{engine::Prop::X, peakX}, {engine::Prop::XScale, peak}, {engine::Prop::YScale, peak}},
+        {.time = 150});
+    r->transitionTo(
+        earnedValue,
+        {{engine::Prop::X, x}, {engine::Prop::XScale, rest}, {engine::Prop::YScale, rest}},
+        {.time = 280, .delay = 300, .easing = engine::Easing::OutBounce});
 }
 
 void ScorePanel::onContinue() {
@@ -377,7 +376,7 @@ std::shared_ptr<ScorePanel> newScorePanel(game::Services& services, const json& 
 }
 
 void installScorePanel(game::Services& services) {
-    game::sensors::setScorePanelMaker([&services] {
+    services.scorePanel = [&services] {
         auto panel = std::make_shared<ScorePanel>(services);
         auto handle = std::make_shared<game::sensors::ScorePanel>();
         handle->view = panel;
@@ -405,7 +404,7 @@ void installScorePanel(game::Services& services) {
             if (auto p = weak.lock()) p->cleanUp();
         };
         return handle;
-    });
+    };
 }
 
 }  // namespace ui

@@ -6,7 +6,6 @@
 
 #include "engine/files.h"
 #include "engine/runtime_fixture.h"
-#include "game/behavior/sensors.h"
 #include "game/content.h"
 #include "game/engine_physics.h"
 #include "game/services.h"
@@ -37,7 +36,6 @@ class WorldTest : public RuntimeTest {
         world->cleanUp();
         world.reset();
         services.reset();
-        game::sensors::setScorePanelMaker(nullptr);
         RuntimeTest::TearDown();
     }
     // A fresh world on the test's services, in place of the one before.

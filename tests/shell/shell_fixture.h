@@ -14,7 +14,6 @@
 #include "engine/main_thread.h"
 #include "engine/runtime_fixture.h"
 #include "engine/services/settings.h"
-#include "game/behavior/sensors.h"
 #include "game/services.h"
 #include "game/world.h"
 
@@ -86,7 +85,6 @@ class ShellTest : public RuntimeTest {
         // The world goes before its services, and both before the runtime.
         world.reset();
         services.reset();
-        game::sensors::setScorePanelMaker(nullptr);
         audio::audioManager().setBackend(nullptr);
         engine::mainThread().drain();
         engine::settings().clearOverrides();

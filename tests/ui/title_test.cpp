@@ -239,7 +239,7 @@ TEST_F(ScenesTest, TheFoldGoesIntoTheSharedRecordAndItsSaveAndOnlyThenEmptiesThe
 
     // No record anywhere: nothing is written, and the keys wait for the next title.
     shared["achievements"] = {"RHG"};
-    scenes::recordEarnedAchievements();
+    scenes::recordEarnedAchievements(services->shared());
     EXPECT_FALSE(fs::exists(docs_ / "player_data.txt"));
     EXPECT_EQ(shared["achievements"], json({"RHG"}));
 
@@ -247,7 +247,7 @@ TEST_F(ScenesTest, TheFoldGoesIntoTheSharedRecordAndItsSaveAndOnlyThenEmptiesThe
     ASSERT_TRUE(player_data::write(rec));
     shared["player_data"] = rec;
     shared["achievements"] = {"RHG", "RHG", "RH4"};
-    scenes::recordEarnedAchievements();
+    scenes::recordEarnedAchievements(services->shared());
     EXPECT_EQ((*player_data::read())["achievementsEarned"], json({"ID_RHG", "ID_RH4"}));
     EXPECT_EQ(shared["achievements"], json::array());
     // The next screen writes the shared record whole; what was recorded survives it.

@@ -247,10 +247,11 @@ void slowmoInit(GameObject& c) {
     RuneState& r = fire(c);
     r.rune_slowmo_dur = constants::get().RUNE_SLOWMO_DUR * r.effect;
     World& w = worldOf(c);
-    if (auto* rt = &w.services.runtime; w.gameHUD) {
-        double ox = rt->screenOriginX(), oy = rt->screenOriginY();
+    if (w.gameHUD) {
+        const engine::Runtime& rt = w.services.runtime;
+        double ox = rt.screenOriginX(), oy = rt.screenOriginY();
         r.timeEffect =
-            std::make_shared<engine::RectObject>(rt->contentWidth(), rt->contentHeight() - 2 * oy);
+            std::make_shared<engine::RectObject>(rt.contentWidth(), rt.contentHeight() - 2 * oy);
         w.gameHUD->insert(r.timeEffect);
         r.timeEffect->setReferencePoint(engine::ReferencePoint::TopLeft);
         r.timeEffect->x = ox;

@@ -22,17 +22,13 @@
 #include "game/engine_physics.h"
 #include "game/game_object.h"
 #include "game/scoring.h"
+#include "game/services.h"
 #include "game/world.h"
 #include "objects/checkpoint.h"
 
 namespace game::sensors {
 
 namespace {
-
-ScorePanelMaker& panelMaker() {
-    static ScorePanelMaker make;
-    return make;
-}
 
 // --- the barrier's debris ---
 
@@ -74,10 +70,6 @@ void addCoin(World& w, CheckpointState& cp, const GameObject& piece) {
 
 // --- the band's timeline ---
 
-engine::Runtime* rt() {
-    return engine::Runtime::current();
-}
-
 void setVelocity(GameObject& obj, double vx, double vy) {
     if (obj.body) obj.body->setLinearVelocity(vx, vy);
 }
@@ -115,7 +107,7 @@ void scoreRun(World& w, SensorState& s, GameObject& squire, GameObject& dragonOb
     s.net_gain = scoring::recordProgress(record, w.cur_tower, w.cur_stage, w.cur_level,
                                          s.cp_dist_val, cages);
     if (w.cur_tower == 1 && w.cur_stage == 5 && w.cur_level == 20 && cages.empty())
-        achievements::award("R07");
+        achievements::award(w.services.shared(), "R07");
     int after = scoring::starTotal(record);
     if (auto notice = scoring::unlockNotice(before, after)) {
         json& swag = record["newArmorySwag"];
@@ -138,12 +130,12 @@ std::shared_ptr<ScorePanel> takeScorePanel(const World& w, SensorState& s) {
         return panel;
     }
     dropNextPanel(s);
-    auto& make = panelMaker();
+    const auto& make = w.services.scorePanel;
     return make ? make() : nullptr;
 }
 
 // A share of the run's figures, or all that are left.
-void fillPanel(SensorState& s, bool all) {
+void fillPanel(const engine::Runtime& rt, SensorState& s, bool all) {
     if (s.scoreDisplayFilled || !s.scoreDisplay) return;
     auto& step = s.scoreDisplay->fillStep;
     do {
@@ -151,8 +143,7 @@ void fillPanel(SensorState& s, bool all) {
     } while (all && !s.scoreDisplayFilled);
     if (!s.scoreDisplayFilled) return;
     if (auto& view = s.scoreDisplay->view) {
-        auto* r = rt();
-        double cx = r ? r->contentCenterX() : 320, cy = r ? r->contentCenterY() : 480;
+        double cx = rt.contentCenterX(), cy = rt.contentCenterY();
         // Centred on the content area.
         view->x = cx - s.scoreDisplay->width / 2;
         view->y = cy - s.scoreDisplay->height / 2;
@@ -171,16 +162,13 @@ void endOfLevelAwards(World& w, GameObject& squire) {
     end.knock = w.player_data ? utils::num(*w.player_data, "knock", 0) : 0;
     end.webbed = sq.webbed;
     end.wind_mana = sq.wind_mana;
-    for (const auto& key : scoring::endOfLevelAwards(end)) achievements::award(key);
+    for (const auto& key : scoring::endOfLevelAwards(end))
+        achievements::award(w.services.shared(), key);
     // Into the saved record at once: a run that ends before the title would lose them.
-    achievements::recordEarnedAchievements();
+    achievements::recordEarnedAchievements(w.services.shared());
 }
 
 }  // namespace
-
-void setScorePanelMaker(ScorePanelMaker make) {
-    panelMaker() = std::move(make);
-}
 
 json scoreSummary(int distance, std::optional<int> netGain, double multiplier,
                   const std::optional<std::pair<std::string, int>>& unlock) {
@@ -268,7 +256,7 @@ void preparePanel(const World& w, SensorState& s, double dt) {
         return;
     }
     if (!s.nextDisplay) {
-        auto& make = panelMaker();
+        const auto& make = w.services.scorePanel;
         if (!make) return;
         s.nextDisplay = make();
         s.nextDisplayFor = {w.cur_stage, w.cur_level};
@@ -336,7 +324,7 @@ void floatStep(World& w, SensorState& s, GameObject& squire, double dt) {
         player::hudSlideOut(squire);
     } else if (s.cp_cume > s.cp_time / 2) {
         // From halfway on, when the burst's debris have settled into their fall.
-        fillPanel(s, false);
+        fillPanel(w.services.runtime, s, false);
     }
     player::updatePlayerImg(squire, "stare");
     if (auto& flame = player::hud(squire).weaponIndicatorSprite) flame->isVisible = false;
@@ -363,7 +351,7 @@ void closePanel(SensorState& s) {
 void panelStep(GameObject& sensor, SensorState& s, GameObject& squire, double dt) {
     squire.setY(squire.y() + s.cp_vel_y * dt / 1000);
     s.cume += dt;
-    fillPanel(s, true);
+    fillPanel(runtimeOf(sensor), s, true);
     auto view = s.scoreDisplay ? s.scoreDisplay->view : nullptr;
     if (s.state == "WAIT") {
         if (s.cume > 1500) {

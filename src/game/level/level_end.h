@@ -36,8 +36,8 @@ struct PieceState {
     double forceX = 0, forceY = 0;
 };
 
-// What the checkpoint shows its score panel with, and how it drives it. The panel's maker is
-// installed by the panel's module. A panel is made empty: the band builds what every run of the
+// What the checkpoint shows its score panel with, and how it drives it. The panel's module hands
+// its maker to the world's services. A panel is made empty: the band builds what every run of the
 // level shows alike a share a frame while the level is played, puts it up hidden when the squire
 // arrives and fills in the run's figures a share a frame from halfway through his float (building
 // then whatever is missing), all of them by the time the float ends.
@@ -53,8 +53,8 @@ struct ScorePanel {
     std::function<void()> cleanUp;  // runs once whoever calls it
     engine::DisplayPtr continueBtn, replayBtn;
 };
+// Makes the score panel; the world's services hold it.
 using ScorePanelMaker = std::function<std::shared_ptr<ScorePanel>()>;
-void setScorePanelMaker(ScorePanelMaker make);
 
 // The band's fields, on the sensor object.
 struct SensorState {
