@@ -17,6 +17,7 @@
 #include "engine/timer.h"
 #include "game/equipment.h"
 #include "ui/widgets.h"
+#include "ui_lib/scrolling_list.h"
 
 namespace ui {
 
@@ -111,7 +112,7 @@ class ArmoryItemCell : public ArmoryRow {
     engine::TimerId tooPoorTimer_ = 0;
 };
 
-class ArmoryItemList : public engine::Group {
+class ArmoryItemList : public ui_lib::ScrollingList {
   public:
     void init(const equipment::Catalogue& catalogue, nlohmann::json& record,
               const std::string& category, std::optional<double> multiplier);

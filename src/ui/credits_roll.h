@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "engine/display.h"
+#include "ui_lib/scrolling_list.h"
 
 namespace ui {
 
-class CreditsRoll : public engine::Group {
+class CreditsRoll : public ui_lib::ScrollingList {
   public:
     // Builds the roll (y runs down from its top) and starts it rising from y 450.
     void init();

@@ -13,6 +13,7 @@
 #include "engine/display.h"
 #include "engine/timer.h"
 #include "ui/widgets.h"
+#include "ui_lib/scrolling_list.h"
 
 namespace ui {
 
@@ -51,7 +52,7 @@ class LevelCell : public engine::Group {
     LevelSelectScrollPanel* myParent = nullptr;
 };
 
-class LevelSelectScrollPanel : public engine::Group {
+class LevelSelectScrollPanel : public ui_lib::ScrollingList {
   public:
     // registry: the tower registry's entries; tower and stage from 1; record: the saved record,
     // only read.
