@@ -97,6 +97,9 @@ class World {
     // Told when a level starts being played (its objects loaded and started) and when it stops
     // (the next level takes over, a replay, a return to the title); the play-test recorder's.
     std::function<void(World&)> levelStarted, levelEnded;
+    // What the squire's pause button asks for: the scene that shows the world opens its pause
+    // screen. Installed by that scene; without it the button does nothing.
+    std::function<void()> requestPause;
     // The animator's per-frame update, installed by the animator.
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;

@@ -107,6 +107,11 @@ void GameScene::create(const nlohmann::json&) {
     int tower = index("tower_num"), stage = index("stage_num"), level = index("level_num");
     game::audio().loadSoundGroup("gameplay");
     game::World& w = game::world();
+    // The squire's pause button pauses as the back key does, while this scene is the one shown.
+    w.requestPause = [] {
+        auto* rt = engine::Runtime::current();
+        if (auto* scene = rt ? currentGameScene(*rt) : nullptr) scene->onPause();
+    };
     w.setView(viewPtr());
     w.initTower(tower, stage, level);
     // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped

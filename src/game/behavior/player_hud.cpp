@@ -18,7 +18,6 @@
 #include "game/content.h"
 #include "game/game_object.h"
 #include "game/world.h"
-#include "scenes/game_scene.h"
 
 namespace game::player {
 
@@ -305,9 +304,8 @@ void buildHud(GameObject& obj) {
     ui_lib::ButtonOptions opts;
     opts.img = opts.down_img = "art/ui/pause_btn.png";
     opts.width = opts.height = 68;
-    opts.onBegin = [](const std::any&, const engine::TouchEvent&) {
-        auto* rt = engine::Runtime::current();
-        if (auto* scene = rt ? scenes::currentGameScene(*rt) : nullptr) scene->onPause();
+    opts.onBegin = [w](const std::any&, const engine::TouchEvent&) {
+        if (w->requestPause) w->requestPause();
     };
     h.pauseBtn = ui_lib::newButton(opts);
     w->gameHUD->insert(h.pauseBtn);
