@@ -10,23 +10,13 @@
 #include "engine/runtime.h"
 #include "engine/services/native.h"
 #include "game/animator.h"
-#include "game/behavior/scripts.h"
-#include "game/behavior/tutorial.h"
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/level_check.h"
+#include "game/tutorials/card_panel.h"
 #include "objects/checkpoint.h"
 
 namespace game {
-
-std::map<std::string, const WorldScript*>& worldScripts() {
-    static std::map<std::string, const WorldScript*> scripts = [] {
-        std::map<std::string, const WorldScript*> t;
-        scripts::registerScripts(t);
-        return t;
-    }();
-    return scripts;
-}
 
 World& world() {
     static World w;
