@@ -10,13 +10,14 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/animator.h"
-#include "game/behavior/dragon.h"
-#include "game/behavior/player.h"
+#include "game/behavior/dragon_state.h"
 #include "game/behavior/player_rig.h"
 #include "game/behavior/player_rune.h"
+#include "game/behavior/squire_state.h"
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/game_object.h"
+#include "game/tutorials/tutorial_overlay.h"
 #include "game/world.h"
 
 namespace game::player {
