@@ -7,13 +7,9 @@
 #include <optional>
 
 #include "engine/display.h"
-#include "engine/sprite.h"
 #include "game/behavior.h"
 #include "game/behavior/dragon_state.h"
 
-namespace engine {
-class SpriteFactory;
-}
 namespace game {
 class GameObject;
 }
