@@ -20,6 +20,9 @@ struct Behavior {
     void (*show)(GameObject&) = nullptr;
     void (*globalTouch)(GameObject&, const engine::TouchEvent&) = nullptr;
     void (*cancel)(GameObject&) = nullptr;
+    // The world has handed over to its next level and read that level's tuning (its speed
+    // multipliers): the squire's and the dragon's controls take their new speeds.
+    void (*nextLevel)(GameObject&) = nullptr;
     bool isControl = false;
 };
 
@@ -28,7 +31,7 @@ struct BehaviorRef {
 };
 
 // The one table of behaviour modules. Modules register their entries in registerModules
-// (behavior.cpp); the address of an entry is stable for the program's life.
+// (behavior/registry.cpp); the address of an entry is stable for the program's life.
 class BehaviorTable {
   public:
     void add(const std::string& type, const std::string& key, const Behavior* entry);

@@ -109,6 +109,13 @@ void Bot::tap(double x, double y) {
     rt_.input().queueTouch(engine::TouchPhase::Ended, id, x, y);
 }
 
+void Bot::swipeUp(double x, double y) {
+    int64_t stroke = nextId_++;
+    rt_.input().queueTouch(engine::TouchPhase::Began, stroke, x, y + 260);
+    rt_.input().queueTouch(engine::TouchPhase::Moved, stroke, x, y + 140);
+    rt_.input().queueTouch(engine::TouchPhase::Ended, stroke, x, y + 20);
+}
+
 void Bot::press(const engine::DisplayPtr& button) {
     if (!button || !button->isVisible) return;
     engine::Bounds b = button->contentBounds();
@@ -140,10 +147,7 @@ bool Bot::answerCard() {
         hold(sx + (kCentreX - sx) * kCentring, sy + kHoldBelow);
     } else if (id == "swipe") {
         release();
-        int64_t stroke = nextId_++;
-        rt_.input().queueTouch(engine::TouchPhase::Began, stroke, sx, sy + 260);
-        rt_.input().queueTouch(engine::TouchPhase::Moved, stroke, sx, sy + 140);
-        rt_.input().queueTouch(engine::TouchPhase::Ended, stroke, sx, sy + 20);
+        swipeUp(sx, sy);
     } else if (id == "dragon") {
         tap(kWeaponX, kWeaponY);
     } else {

@@ -23,6 +23,7 @@
 
 #include "engine/input.h"
 #include "game/bot_steering.h"
+#include "game/novice_bot.h"
 
 namespace engine {
 class Runtime;
@@ -32,15 +33,14 @@ namespace game {
 
 class World;
 class GameObject;
-class Novice;
 namespace player {
 struct Squire;
 }
 
-class Bot {
+class Bot : private Novice::Hand {
   public:
     Bot(engine::Runtime& rt, World& w);
-    ~Bot();
+    ~Bot() override;
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
@@ -80,16 +80,17 @@ class Bot {
 
   private:
     // The beginner (--bot novice) plays through this hand in place of the steering.
-    friend class Novice;
     std::unique_ptr<Novice> novice_;
     // The level's end and the panels; true while they keep the squire out of play.
     void followLevel();
     // The tutorial card up, if any, answered; true while a card keeps the squire out of play.
     bool answerCard();
-    void tap(double x, double y);
+    void tap(double x, double y) override;
     void press(const engine::DisplayPtr& button);
-    void hold(double x, double y);
-    void release();
+    void hold(double x, double y) override;
+    void release() override;
+    bool holding() const override { return holding_; }
+    void swipeUp(double x, double y) override;
     void touch(engine::TouchPhase phase, double x, double y);
     // Whether a swipe boost pays now.
     bool wantsBoost(const player::Squire& s) const;

@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "engine/input.h"
-#include "engine/runtime.h"
 #include "game/behavior.h"
 #include "game/behavior/dragon.h"
 #include "game/behavior/player.h"
-#include "game/bot.h"
 #include "game/world.h"
 
 namespace game {
@@ -28,7 +25,7 @@ void Novice::rest() {
     slide_ = 0;
 }
 
-void Novice::play(Bot& hand, World& w, GameObject& squire, uint64_t frame) {
+void Novice::play(Hand& hand, World& w, GameObject& squire, uint64_t frame) {
     auto& s = player::squire(squire);
     seen_.push_back({squire.x() + w.world_x, squire.y() - w.world_y, squire.x(), squire.y(),
                      w.dragon ? dragon::getDistance(*w.dragon) : 100, s.wind_mana,
@@ -64,11 +61,7 @@ void Novice::play(Bot& hand, World& w, GameObject& squire, uint64_t frame) {
             heights_.clear();
         }
         hand.release();
-        int64_t id = hand.nextId_++;
-        auto& input = hand.rt_.input();
-        input.queueTouch(engine::TouchPhase::Began, id, now.sx, now.sy + 260);
-        input.queueTouch(engine::TouchPhase::Moved, id, now.sx, now.sy + 140);
-        input.queueTouch(engine::TouchPhase::Ended, id, now.sx, now.sy + 20);
+        hand.swipeUp(now.sx, now.sy);
         return;
     }
 
@@ -85,7 +78,7 @@ void Novice::play(Bot& hand, World& w, GameObject& squire, uint64_t frame) {
     }
     const bool sliding = slide_ > 0;
     if (sliding) --slide_;
-    if (hand.holding_ && frame % kFollowEvery != 0) return;
+    if (hand.holding() && frame % kFollowEvery != 0) return;
     if (sliding) {
         hand.hold(now.sx - slideSide_ * kSlideReach, now.sy + kSlideBelow);
         return;

@@ -12,12 +12,24 @@
 
 namespace game {
 
-class Bot;
 class World;
 class GameObject;
 
 class Novice {
   public:
+    // The hand he plays through: the bot's, which touches the screen as a player would.
+    class Hand {
+      public:
+        virtual ~Hand() = default;
+        virtual void tap(double x, double y) = 0;
+        // The held finger put down at (x, y), or moved there.
+        virtual void hold(double x, double y) = 0;
+        virtual void release() = 0;
+        virtual bool holding() const = 0;
+        // A quick stroke of another finger straight up, from 260 to 20 points below (x, y).
+        virtual void swipeUp(double x, double y) = 0;
+    };
+
     // Frames between what he sees and his answer to it (250 ms at 60 frames a second).
     static constexpr int kReactionFrames = 15;
     // Frames between moves of his held finger, and the finger's place below the squire.
@@ -36,7 +48,7 @@ class Novice {
     static constexpr int kStrikeDistance = 6, kStrikeGap = 60;
 
     // One frame of his play while the squire is in play; `frame` counts those frames.
-    void play(Bot& hand, World& w, GameObject& squire, uint64_t frame);
+    void play(Hand& hand, World& w, GameObject& squire, uint64_t frame);
     // Out of play (a card, a panel, between levels): what he saw is forgotten.
     void rest();
 

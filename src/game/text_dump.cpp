@@ -13,10 +13,7 @@
 #include "engine/table_view.h"
 #include "engine/text_render.h"
 #include "engine/texture_memory.h"
-#include "ui/armory_scroll_panel.h"
-#include "ui/credits_roll.h"
-#include "ui/levelSelect_scroll_panel.h"
-#include "ui_lib/scrolling_panel.h"
+#include "ui_lib/scrolling_list.h"
 
 namespace game {
 
@@ -204,10 +201,8 @@ void addText(Walk& walk, const std::string& text, const std::string& font, doubl
 
 // Lists that scroll, whose rows may stand partly past the screen's or the list's edges.
 bool scrolling(const DisplayObject& o) {
-    return dynamic_cast<const ui::ArmoryItemList*>(&o) ||
-           dynamic_cast<const ui::LevelSelectScrollPanel*>(&o) ||
-           dynamic_cast<const ui::CreditsRoll*>(&o) || dynamic_cast<const engine::TableView*>(&o) ||
-           dynamic_cast<const ui_lib::ScrollArea*>(&o);
+    return dynamic_cast<const ui_lib::ScrollingList*>(&o) ||
+           dynamic_cast<const engine::TableView*>(&o);
 }
 
 void visit(Walk& walk, const DisplayObject& o, double alpha, std::optional<Bounds> clip,

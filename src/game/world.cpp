@@ -10,25 +10,15 @@
 #include "engine/runtime.h"
 #include "engine/services/native.h"
 #include "game/animator.h"
-#include "game/behavior/scripts.h"
-#include "game/behavior/tutorial.h"
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/level/tower_catalogue.h"
 #include "game/level_check.h"
 #include "game/services.h"
+#include "game/tutorials/card_panel.h"
 #include "objects/checkpoint.h"
 
 namespace game {
-
-std::map<std::string, const WorldScript*>& worldScripts() {
-    static std::map<std::string, const WorldScript*> scripts = [] {
-        std::map<std::string, const WorldScript*> t;
-        scripts::registerScripts(t);
-        return t;
-    }();
-    return scripts;
-}
 
 // The frame loop advances the cut-out animations with the world's own time step.
 World::World(Services& s) : services(s), animatorUpdate(animator::update) {}

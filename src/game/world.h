@@ -106,6 +106,9 @@ class World {
     std::function<void(World&)> onScriptComplete;
     bool init_load = false;
     PhysicsPort* physics = nullptr;
+    // What the squire's pause button asks for: the scene that shows the world opens its pause
+    // screen. Installed by that scene; without it the button does nothing.
+    std::function<void()> requestPause;
     // The animator's per-frame update, installed by the animator.
     std::function<void(double dt)> animatorUpdate;
     int playerDeathCount = 0;

@@ -7,8 +7,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/services/analytics.h"
-#include "game/behavior/controls.h"
-#include "game/behavior/dragon.h"
+#include "game/behavior.h"
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/level_check.h"
@@ -86,8 +85,13 @@ void World::startNextLevel() {
     }
     speedMultiplier = level_check::tuning(rec, file, "dragonSpeed");
     levelMultiplier = level_check::tuning(rec, file, "levelMultiplier");
-    if (player) controls::updateSpeed(*player, levelMultiplier);
-    if (dragon) dragon::updateSpeed(*dragon, speedMultiplier);
+    // The squire's and the dragon's controls take the new level's speeds.
+    auto retune = [](GameObject* obj, const char* type, const char* key) {
+        const Behavior* entry = behaviors().find(type, key);
+        if (obj && entry && entry->nextLevel) entry->nextLevel(*obj);
+    };
+    retune(player.get(), "controls", "wind_rune");
+    retune(dragon.get(), "dragon", "movement");
     // Not a first load: everything stands at world_y plus its start_y, above the squire.
     loadObjects(rec, file);
     showHints = cur_stage == 1 && cur_level > 1 && cur_level <= constants::get().HINT_LEVEL_COUNT;

@@ -111,6 +111,10 @@ void GameScene::create(const nlohmann::json& params) {
     level::keepOnShared(shared, address);
     services_.audio->loadSoundGroup("gameplay");
     game::World& w = *services_.world;
+    // The squire's pause button pauses as the back key does, while this scene is the one shown.
+    w.requestPause = [rt = &services_.runtime] {
+        if (auto* scene = currentGameScene(*rt)) scene->onPause();
+    };
     w.setView(viewPtr());
     w.initTower(address);
     // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped

@@ -17,6 +17,7 @@
 #include "engine/timer.h"
 #include "game/equipment.h"
 #include "ui/widgets.h"
+#include "ui_lib/scrolling_list.h"
 
 namespace game {
 struct Services;
@@ -121,7 +122,7 @@ class ArmoryItemCell : public ArmoryRow {
     engine::TimerId tooPoorTimer_ = 0;
 };
 
-class ArmoryItemList : public engine::Group {
+class ArmoryItemList : public ui_lib::ScrollingList {
   public:
     explicit ArmoryItemList(game::Services& services) : services_(services) {}
     // What the screen was given by the scene or screen that made it.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/display.h"
+#include "ui_lib/scrolling_list.h"
 
 namespace game {
 struct Services;
@@ -13,7 +14,7 @@ struct Services;
 
 namespace ui {
 
-class CreditsRoll : public engine::Group {
+class CreditsRoll : public ui_lib::ScrollingList {
   public:
     explicit CreditsRoll(game::Services& services) : services_(services) {}
     // What the screen was given by the scene or screen that made it.

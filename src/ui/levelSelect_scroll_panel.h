@@ -13,6 +13,7 @@
 #include "engine/display.h"
 #include "engine/timer.h"
 #include "ui/widgets.h"
+#include "ui_lib/scrolling_list.h"
 
 namespace game {
 struct Services;
@@ -59,7 +60,7 @@ class LevelCell : public engine::Group {
     LevelSelectScrollPanel* myParent = nullptr;
 };
 
-class LevelSelectScrollPanel : public engine::Group {
+class LevelSelectScrollPanel : public ui_lib::ScrollingList {
   public:
     explicit LevelSelectScrollPanel(game::Services& services) : services_(services) {}
     // What the screen was given by the scene or screen that made it.

@@ -11,6 +11,7 @@
 #include "ui_lib/check_box.h"
 #include "ui_lib/check_list.h"
 #include "ui_lib/num_stepper.h"
+#include "ui_lib/scrolling_list.h"
 #include "ui_lib/slider_val.h"
 #include "ui_lib/tables.h"
 #include "ui_lib/text_box.h"
@@ -54,7 +55,7 @@ struct PanelPosition {
     double x = 0, y = 0;
 };
 
-class ScrollArea : public engine::Group {
+class ScrollArea : public ScrollingList {
   public:
     double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
 };

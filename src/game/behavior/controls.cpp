@@ -272,12 +272,19 @@ void boostTutorial(GameObject& obj, double tut_dx, double tut_dy, double tut_mag
     player::startBoosting(obj);
 }
 
+namespace {
+void windNextLevel(GameObject& obj) {
+    if (obj.game) updateSpeed(obj, obj.game->levelMultiplier);
+}
+}  // namespace
+
 const Behavior wind_rune{.init = windInit,
                          .update = windUpdate,
                          .cleanUp = windCleanUp,
                          .enable = windEnable,
                          .disable = windDisable,
                          .globalTouch = windGlobalTouch,
+                         .nextLevel = windNextLevel,
                          .isControl = true};
 
 void registerEntries(BehaviorTable& table) {

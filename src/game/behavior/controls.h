@@ -7,6 +7,7 @@
 
 #include "engine/display.h"
 #include "game/behavior.h"
+#include "game/behavior/wind_state.h"
 #include "math/vec2.h"
 
 namespace game {
@@ -14,19 +15,6 @@ class GameObject;
 }
 
 namespace game::controls {
-
-struct WindState {
-    bool wr_disabled = false;
-    std::optional<int64_t> wr_touch_evt_id;  // the one touch that drives the wind
-    std::optional<double> wr_touch_dt;       // ms since the driving touch began; kept on release
-    std::optional<double> lastImpulse_dt;    // ms since the last hold impulse, while held
-    double currentTouchX = 0, currentTouchY = 0;  // world points
-    std::optional<math::Vec2> windVec;
-    engine::GroupPtr push;  // the push indicator in the HUD
-    bool is_Apple = false;
-    double sfx_volume = 1;
-    int taps = 0;
-};
 
 // The push indicator's place: 150 points from (320, 670) on the finger's side.
 inline constexpr double kFocalX = 320, kFocalY = 670, kFocalRadius = 150;

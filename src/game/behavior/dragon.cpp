@@ -285,10 +285,18 @@ void resetMovement(GameObject& obj) {
 }
 
 const Behavior general{.init = generalInit, .update = generalUpdate, .cleanUp = generalCleanUp};
+
+namespace {
+void movementNextLevel(GameObject& obj) {
+    if (obj.game) updateSpeed(obj, obj.game->speedMultiplier);
+}
+}  // namespace
+
 const Behavior movement{.init = movementInit,
                         .update = movementUpdate,
                         .enable = movementEnable,
                         .disable = movementDisable,
+                        .nextLevel = movementNextLevel,
                         .isControl = true};
 
 void registerEntries(BehaviorTable& table) {

@@ -2,7 +2,7 @@
 // The dragon's look: body, wings, arm and the three heads in a group over the glows behind it,
 // the impact burst of a hurt, and the flapping and swaying while it is close. Built and run by
 // the dragon module's `general` entry.
-#include "game/behavior/dragon.h"
+#include "game/behavior/dragon_state.h"
 
 namespace game::dragon {
 

@@ -11,15 +11,15 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game/animator.h"
-#include "game/behavior/dragon.h"
-#include "game/behavior/player.h"
+#include "game/behavior/dragon_state.h"
 #include "game/behavior/player_rig.h"
 #include "game/behavior/player_rune.h"
+#include "game/behavior/squire_state.h"
 #include "game/constants.h"
 #include "game/content.h"
 #include "game/game_object.h"
+#include "game/tutorials/tutorial_overlay.h"
 #include "game/world.h"
-#include "scenes/game_scene.h"
 
 namespace game::player {
 
@@ -299,8 +299,8 @@ void buildHud(GameObject& obj) {
     ui_lib::ButtonOptions opts;
     opts.img = opts.down_img = "art/ui/pause_btn.png";
     opts.width = opts.height = 68;
-    opts.onBegin = [rt = &w->services.runtime](const std::any&, const engine::TouchEvent&) {
-        if (auto* scene = scenes::currentGameScene(*rt)) scene->onPause();
+    opts.onBegin = [w](const std::any&, const engine::TouchEvent&) {
+        if (w->requestPause) w->requestPause();
     };
     h.pauseBtn = ui_lib::newButton(opts);
     w->gameHUD->insert(h.pauseBtn);

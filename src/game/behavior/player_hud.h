@@ -8,47 +8,13 @@
 
 #include "engine/display.h"
 #include "engine/sprite.h"
-#include "game/tutorials/tutorial_overlay.h"
-#include "ui_lib/button.h"
+#include "game/behavior/squire_hud_state.h"
 
 namespace game {
 class GameObject;
 }
 
 namespace game::player {
-
-struct SquireHud {
-    std::shared_ptr<engine::Sprite> weaponIndicatorSprite;
-
-    engine::GroupPtr weapon_ui;
-    engine::DisplayPtr weapon_ui_bg, swipe1, swipe2, swipe3, weaponIcon;
-    int uses_shown = 0;
-
-    engine::GroupPtr progress_ui;
-    engine::DisplayPtr endFlag, goFlag, playerIcon, dragonIcon, dragonHurtIcon;
-    std::shared_ptr<engine::RectObject> progressTrack, playerTrack, dragonTrack;
-    std::shared_ptr<engine::Sprite> dragonProximitySprite;
-    double trackBottom = 0, trackHeight = 0;  // T
-
-    engine::GroupPtr weaponHintGroup;
-    std::unique_ptr<tutorials::TutorialOverlay> weaponHint;  // draws into weaponHintGroup
-
-    engine::GroupPtr runep_ui;
-    engine::DisplayPtr runep_ui_inactive, runep_ui_active, heldRuneImg;
-    std::shared_ptr<engine::Sprite> heldRuneSprite;
-    bool rune_fadeOut = false, rune_restore = false;
-    double rune_fade_dt = 0;
-
-    std::shared_ptr<ui_lib::Button> pauseBtn;
-
-    // Where each slid piece stands on screen.
-    double weapon_ui_slideInX = 0, progress_ui_slideInX = 0, weaponHintGroup_slideInX = 0,
-           runep_ui_slideInX = 0, pauseBtn_slideInX = 0;
-
-    bool spritesPaused = false;  // the HUD's sprites were paused with the world
-};
-
-SquireHud& hud(GameObject& obj);
 
 inline constexpr double kHudSlideMs = 250;
 

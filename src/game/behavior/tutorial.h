@@ -15,26 +15,13 @@
 #include "engine/display.h"
 #include "game/behavior.h"
 #include "game/game_object.h"
+#include "game/tutorials/card_panel.h"
 
 namespace game {
 class World;
 }
 
 namespace game::tutorial {
-
-// The open card as the game sees it.
-class Panel {
-  public:
-    virtual ~Panel() = default;
-    // Takes everything of the panel away, its listeners and hints included; at most once.
-    virtual void cleanUp() = 0;
-    virtual const std::string& tutorialID() const = 0;
-    // The page shown, from 1, and the card's number of pages.
-    virtual int page() const = 0;
-    virtual int pages() const = 0;
-    // Whether it takes touches yet (about 125 ms after it opened) and has not been dismissed.
-    virtual bool listening() const = 0;
-};
 
 // Makes the panel for a card (with its tutorialID) over the paused world; the world's services
 // hold it.

@@ -7,7 +7,7 @@
 #include "common/translations.h"
 #include "config.h"
 #include "engine/log.h"
-#include "game/behavior/player_hud.h"
+#include "game/behavior/squire_hud_state.h"
 #include "game/game_object.h"
 #include "game/world.h"
 
