@@ -146,6 +146,13 @@ void GameScene::listenToKeys() {
         [this](const engine::KeyEvent& e) { return key(e); });
 }
 
+void GameScene::exit() {
+    // No panel opens once the level is left, and a scene that follows makes this one anew for
+    // the next level: the panels' pictures go now rather than after the fade, while the scene
+    // that comes in decodes its own (what is still on screen keeps its own hold).
+    panelPictures_.clear();
+}
+
 void GameScene::destroy() {
     cleanUp();
     panelPictures_.clear();

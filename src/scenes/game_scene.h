@@ -25,6 +25,7 @@ class GameScene : public engine::Scene {
   public:
     void create(const nlohmann::json& params) override;
     void enter(const nlohmann::json& params) override;
+    void exit() override;
     void destroy() override;
 
     // Opens the pause screen unless the world is paused already, or about to be, or the screen

@@ -7,7 +7,9 @@
 #include "engine/texture_memory.h"
 #include "game/state_dump.h"
 #include "game/world.h"
+#include "scenes/cinematic_scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/title_scene.h"
 #include "world_fixture.h"
 
 TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
@@ -46,4 +48,27 @@ TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     rt.scenes().purgeScene(scenes::kGameScene);
     EXPECT_TRUE(w.objects.empty());
     EXPECT_FALSE(w.running());
+}
+
+// The panels' pictures, held with the level so that a panel never decodes in the frame that
+// opens it, go as the level is left: the cut-scene after the last stage comes in (and decodes
+// its own) while the level fades out, and only what is still on screen keeps its pictures.
+TEST(GameSceneTest, LeavingTheLevelLetsThePanelsPicturesGoBeforeTheFadeEnds) {
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
+    rt.collectFrameStats();  // headless frames are drawn: pictures no one holds are let go
+    scenes::registerScenes(rt.scenes());
+    scenes::startLevel(rt, 1, 5, 20);
+    for (int i = 0; i < 3; ++i) rt.step();
+    game::World& w = game::world();
+    ASSERT_EQ(w.level_id, "05_20");
+    const std::string parchment = engine::files::pathFor("art/ui/game_screens/death_parchment.png",
+                                                         engine::files::Base::Resource)
+                                      ->string();
+    EXPECT_TRUE(engine::textures::shownArea(parchment).has_value());
+    w.checkPointFinish();  // the last stage's last level done: the outro follows
+    for (int i = 0; i < 2; ++i) rt.step();
+    EXPECT_EQ(rt.scenes().currentSceneName(), scenes::kCutScene);
+    EXPECT_TRUE(w.running()) << "the level is still fading out";
+    EXPECT_FALSE(engine::textures::shownArea(parchment).has_value());
 }
