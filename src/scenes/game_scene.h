@@ -42,6 +42,7 @@ class GameScene : public engine::Scene {
     void listenToKeys();
     engine::ListenerId keyListener_ = 0, systemListener_ = 0;
     std::shared_ptr<ui::PauseScreen> pauseScreen_;
+    std::vector<std::string> panelPaths_;
     std::vector<engine::TextureUse> panelPictures_;
 };
 
