@@ -72,3 +72,33 @@ TEST(GameSceneTest, LeavingTheLevelLetsThePanelsPicturesGoBeforeTheFadeEnds) {
     EXPECT_TRUE(w.running()) << "the level is still fading out";
     EXPECT_FALSE(engine::textures::shownArea(parchment).has_value());
 }
+
+// From a stage's cut-scene into its first level: the level fades in over the cut-scene with its
+// own pictures, and the panels' are held (and decoded) once the fade is over and the cut-scene
+// has let its pictures go.
+TEST(GameSceneTest, ThePanelsPicturesAreHeldOnceTheLevelHasFadedIn) {
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
+    rt.collectFrameStats();
+    scenes::registerScenes(rt.scenes());
+    scenes::startLevel(rt, 1, 1, 21);  // the tutorial comes first
+    for (int i = 0; i < 3; ++i) rt.step();
+    game::World& w = game::world();
+    ASSERT_EQ(w.level_id, "01_20");
+    const std::string parchment = engine::files::pathFor("art/ui/game_screens/death_parchment.png",
+                                                         engine::files::Base::Resource)
+                                      ->string();
+    w.checkPointFinish();  // the stage done: its cut-scene follows
+    for (int i = 0; i < 30; ++i) rt.step();
+    auto* cut = dynamic_cast<scenes::CinematicScene*>(rt.scenes().scene(scenes::kCutScene));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_FALSE(engine::textures::shownArea(parchment).has_value());
+    cut->handOver();
+    rt.step();
+    ASSERT_EQ(rt.scenes().currentSceneName(), scenes::kGameScene);
+    EXPECT_FALSE(engine::textures::shownArea(parchment).has_value()) << "during the fade";
+    for (int i = 0; i < 30; ++i) rt.step();
+    EXPECT_EQ(w.level_id, "02_01");
+    EXPECT_FALSE(rt.scenes().scene(scenes::kCutScene)->viewPtr());
+    EXPECT_TRUE(engine::textures::shownArea(parchment).has_value());
+}
