@@ -116,7 +116,11 @@ struct Opening {
 bool startDevice() {
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) == 0) {
+    // Every sound the game ships is mono: the mixer mixes in mono and the device is handed each
+    // sample on both sides, the same sound as mixing in stereo with half the decoded samples to
+    // hold. The channel count stays as asked; the rate may be the device's.
+    if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 1, kBufferSamples, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0) {
         return true;
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

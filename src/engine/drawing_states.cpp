@@ -9,22 +9,28 @@ namespace engine {
 
 namespace {
 constexpr int kSide = 32;
-}
+// Sides a power of two or not: both, the width only, the height only, neither.
+constexpr int kShapes[4][2] = {{32, 32}, {48, 32}, {32, 48}, {48, 48}};
+}  // namespace
 
 DrawingStates::DrawingStates(SDL_Renderer* r) : r_(r) {
-    if (SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888)) {
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 160, 120, 160));
-        picture_ = driver::texture(r, s);
-        SDL_FreeSurface(s);
+    for (const auto& [w, h] : kShapes) {
+        if (SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 160, 120, 160));
+            if (SDL_Texture* t = driver::texture(r, s)) pictures_.push_back(t);
+            SDL_FreeSurface(s);
+        }
     }
-    drawn_ = driver::target(r, kSide, kSide);
+    // Masked drawing draws its target back unturned, by the rectangle path, whatever its shape.
+    if (SDL_Texture* t = driver::target(r, kSide, kSide)) drawn_.push_back(t);
     into_ = driver::target(r, kSide, kSide);
 }
 
 DrawingStates::~DrawingStates() {
-    for (SDL_Texture* t : {picture_, drawn_, into_})
-        if (t) SDL_DestroyTexture(t);
+    for (const auto* list : {&pictures_, &drawn_})
+        for (SDL_Texture* t : *list) SDL_DestroyTexture(t);
+    if (into_) SDL_DestroyTexture(into_);
 }
 
 bool DrawingStates::buildNext() {
@@ -37,7 +43,10 @@ bool DrawingStates::buildNext() {
     for (SDL_Texture* target : {static_cast<SDL_Texture*>(nullptr), into_}) {
         if (target && !into_) continue;
         SDL_SetRenderTarget(r_, target);
-        for (SDL_Texture* tex : {picture_, drawn_, static_cast<SDL_Texture*>(nullptr)}) {
+        std::vector<SDL_Texture*> textures = pictures_;
+        textures.insert(textures.end(), drawn_.begin(), drawn_.end());
+        textures.push_back(nullptr);
+        for (SDL_Texture* tex : textures) {
             if (tex) {
                 SDL_SetTextureBlendMode(tex, mode);
             } else {
@@ -64,8 +73,8 @@ bool DrawingStates::buildNext() {
             }
         }
     }
-    for (SDL_Texture* tex : {picture_, drawn_})
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    for (const auto* list : {&pictures_, &drawn_})
+        for (SDL_Texture* tex : *list) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(r_, previous);
     return next_ < total;
 }

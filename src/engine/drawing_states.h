@@ -1,10 +1,14 @@
 #pragma once
 // The software GL driver builds the code for each way of drawing (a blend mode with a kind of
 // texture, or none, into the window or into a texture, by its rectangle path or its triangle
-// path) the first time it is asked for it, which takes it 6 to 34 ms. In a window, every way the
-// renderer draws is asked for once over the first frames (the splash), a few at a time, into
-// pixels that are cleared before anything is shown; the frames in play then find them built.
+// path) the first time it is asked for it, which takes it 6 to 50 ms. A texture whose sides are
+// powers of two is sampled by other code than one whose width, height or both are not, so the
+// pictures drawn come in those four shapes. In a window, every way the renderer draws is asked
+// for once over the first frames (the splash), a few at a time, into pixels that are cleared
+// before anything is shown; the frames in play then find them built.
 #include <SDL.h>
+
+#include <vector>
 
 namespace engine {
 
@@ -21,9 +25,9 @@ class DrawingStates {
 
   private:
     SDL_Renderer* r_;
-    SDL_Texture* picture_ = nullptr;  // a static texture as pictures are
-    SDL_Texture* drawn_ = nullptr;    // a target texture as masked drawing makes
-    SDL_Texture* into_ = nullptr;     // the target drawn into
+    std::vector<SDL_Texture*> pictures_;  // static textures as pictures are, of each shape
+    std::vector<SDL_Texture*> drawn_;     // a target texture as masked drawing makes
+    SDL_Texture* into_ = nullptr;         // the target drawn into
     int next_ = 0;
 };
 

@@ -119,19 +119,22 @@ void GameScene::create(const nlohmann::json& params) {
     w.initTower(address);
     // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped
     // items' icons) is decoded with the level, never in the frame that opens one: the defeat
-    // panel opens in the frame the dragon catches the squire.
+    // panel opens in the frame the dragon catches the squire. They are held once the scene is
+    // entered (see enter).
     std::vector<std::string> pictures = {"art/ui/game_screens", "art/ui/generic",
                                          "art/ui/checkpoint", "art/ui/Armory/Wallet_Footer",
                                          "art/ui/Armory/WoodCells/wood.png"};
     if (w.player_data)
         for (const auto& row : ui::equipmentRows(*w.player_data))
             if (!row.icon.empty()) pictures.push_back(row.icon);
-    // The tutorial's lesson cards and their hints open in play too.
+    panelPaths_ = std::move(pictures);
+    // The tutorial's lesson cards and their hints open in play too, the first as the level
+    // starts: those are held now.
     if (w.tut_mode) {
-        pictures.push_back("art/tutorials");
-        if (translations::table().language() != "en") pictures.push_back("art/tutorials/chinese");
+        std::vector<std::string> cards = {"art/tutorials"};
+        if (translations::table().language() != "en") cards.push_back("art/tutorials/chinese");
+        panelPictures_ = engine::holdPictures(cards);
     }
-    panelPictures_ = engine::holdPictures(pictures);
     // The achievements' table is read now: an award in play only looks it up.
     content::load("data/game_data/achievements");
     // Sounds decoded ahead for another start are not kept.
@@ -142,6 +145,10 @@ void GameScene::enter(const nlohmann::json&) {
     auto& scenes = services_.runtime.scenes();
     scenes.purgeScene("title_scene");
     scenes.purgeScene("cinematic_scene");
+    // No panel can open before the scene is entered (its keys and the suspension are listened
+    // to from here on): held now, the panels' pictures are decoded once the scene that faded
+    // out has let its own go.
+    for (auto& held : engine::holdPictures(panelPaths_)) panelPictures_.push_back(std::move(held));
     listenToKeys();
     if (!systemListener_)
         systemListener_ = services_.runtime.input().addSystemListener(
@@ -152,6 +159,13 @@ void GameScene::listenToKeys() {
     if (keyListener_) return;
     keyListener_ = services_.runtime.input().addKeyListener(
         [this](const engine::KeyEvent& e) { return key(e); });
+}
+
+void GameScene::exit() {
+    // No panel opens once the level is left, and a scene that follows makes this one anew for
+    // the next level: the panels' pictures go now rather than after the fade, while the scene
+    // that comes in decodes its own (what is still on screen keeps its own hold).
+    panelPictures_.clear();
 }
 
 void GameScene::destroy() {

@@ -32,6 +32,7 @@ class GameScene : public engine::Scene {
     explicit GameScene(game::Services& services) : services_(services) {}
     void create(const nlohmann::json& params) override;
     void enter(const nlohmann::json& params) override;
+    void exit() override;
     void destroy() override;
 
     // Opens the pause screen unless the world is paused already, or about to be, or the screen
@@ -49,6 +50,7 @@ class GameScene : public engine::Scene {
     game::Services& services_;
     engine::ListenerId keyListener_ = 0, systemListener_ = 0;
     std::shared_ptr<ui::PauseScreen> pauseScreen_;
+    std::vector<std::string> panelPaths_;
     std::vector<engine::TextureUse> panelPictures_;
 };
 

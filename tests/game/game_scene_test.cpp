@@ -8,7 +8,9 @@
 #include "game/services.h"
 #include "game/state_dump.h"
 #include "game/world.h"
+#include "scenes/cinematic_scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/title_scene.h"
 #include "world_fixture.h"
 
 TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
@@ -52,4 +54,57 @@ TEST(GameSceneTest, StartingALevelLoadsItAndTheSummaryListsItsObjects) {
     rt.scenes().purgeScene(scenes::kGameScene);
     EXPECT_TRUE(w.objects.empty());
     EXPECT_FALSE(w.running());
+}
+
+// The panels' pictures, held with the level so that a panel never decodes in the frame that
+// opens it, go as the level is left: the cut-scene after the last stage comes in (and decodes
+// its own) while the level fades out, and only what is still on screen keeps its pictures.
+TEST(GameSceneTest, LeavingTheLevelLetsThePanelsPicturesGoBeforeTheFadeEnds) {
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
+    rt.collectFrameStats();  // headless frames are drawn: pictures no one holds are let go
+    scenes::registerScenes(rt.scenes());
+    scenes::startLevel(rt, 1, 5, 20);
+    for (int i = 0; i < 3; ++i) rt.step();
+    game::World& w = game::world();
+    ASSERT_EQ(w.level_id, "05_20");
+    const std::string parchment = engine::files::pathFor("art/ui/game_screens/death_parchment.png",
+                                                         engine::files::Base::Resource)
+                                      ->string();
+    EXPECT_TRUE(engine::textures::shownArea(parchment).has_value());
+    w.checkPointFinish();  // the last stage's last level done: the outro follows
+    for (int i = 0; i < 2; ++i) rt.step();
+    EXPECT_EQ(rt.scenes().currentSceneName(), scenes::kCutScene);
+    EXPECT_TRUE(w.running()) << "the level is still fading out";
+    EXPECT_FALSE(engine::textures::shownArea(parchment).has_value());
+}
+
+// From a stage's cut-scene into its first level: the level fades in over the cut-scene with its
+// own pictures, and the panels' are held (and decoded) once the fade is over and the cut-scene
+// has let its pictures go.
+TEST(GameSceneTest, ThePanelsPicturesAreHeldOnceTheLevelHasFadedIn) {
+    engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
+    engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
+    rt.collectFrameStats();
+    scenes::registerScenes(rt.scenes());
+    scenes::startLevel(rt, 1, 1, 21);  // the tutorial comes first
+    for (int i = 0; i < 3; ++i) rt.step();
+    game::World& w = game::world();
+    ASSERT_EQ(w.level_id, "01_20");
+    const std::string parchment = engine::files::pathFor("art/ui/game_screens/death_parchment.png",
+                                                         engine::files::Base::Resource)
+                                      ->string();
+    w.checkPointFinish();  // the stage done: its cut-scene follows
+    for (int i = 0; i < 30; ++i) rt.step();
+    auto* cut = dynamic_cast<scenes::CinematicScene*>(rt.scenes().scene(scenes::kCutScene));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_FALSE(engine::textures::shownArea(parchment).has_value());
+    cut->handOver();
+    rt.step();
+    ASSERT_EQ(rt.scenes().currentSceneName(), scenes::kGameScene);
+    EXPECT_FALSE(engine::textures::shownArea(parchment).has_value()) << "during the fade";
+    for (int i = 0; i < 30; ++i) rt.step();
+    EXPECT_EQ(w.level_id, "02_01");
+    EXPECT_FALSE(rt.scenes().scene(scenes::kCutScene)->viewPtr());
+    EXPECT_TRUE(engine::textures::shownArea(parchment).has_value());
 }
