@@ -63,10 +63,12 @@ TEST(GameSceneTest, LeavingTheLevelLetsThePanelsPicturesGoBeforeTheFadeEnds) {
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
     engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
     rt.collectFrameStats();  // headless frames are drawn: pictures no one holds are let go
-    scenes::registerScenes(rt.scenes());
-    scenes::startLevel(rt, 1, 5, 20);
+    game::Services services(rt);
+    game::World w(services);
+    services.world = &w;
+    scenes::registerScenes(services);
+    scenes::startLevel(services, {1, 5, 20});
     for (int i = 0; i < 3; ++i) rt.step();
-    game::World& w = game::world();
     ASSERT_EQ(w.level_id, "05_20");
     const std::string parchment = engine::files::pathFor("art/ui/game_screens/death_parchment.png",
                                                          engine::files::Base::Resource)
@@ -86,10 +88,12 @@ TEST(GameSceneTest, ThePanelsPicturesAreHeldOnceTheLevelHasFadedIn) {
     engine::files::setResourceDir(QUILL_DEFAULT_RESOURCES);
     engine::Runtime rt(engine::Runtime::headlessOptions(config::content()));
     rt.collectFrameStats();
-    scenes::registerScenes(rt.scenes());
-    scenes::startLevel(rt, 1, 1, 21);  // the tutorial comes first
+    game::Services services(rt);
+    game::World w(services);
+    services.world = &w;
+    scenes::registerScenes(services);
+    scenes::startLevel(services, {1, 1, 21});  // the tutorial comes first
     for (int i = 0; i < 3; ++i) rt.step();
-    game::World& w = game::world();
     ASSERT_EQ(w.level_id, "01_20");
     const std::string parchment = engine::files::pathFor("art/ui/game_screens/death_parchment.png",
                                                          engine::files::Base::Resource)
