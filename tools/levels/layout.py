@@ -62,7 +62,10 @@ KNOBS = {
     # chases up a shaft laid this much harder than the stage's hardest (narrower gaps, more
     # closed rows and traps), per stage, so that the stage ends on its hardest climb. Stage 1's
     # fastest dragon is hard enough on its own.
-    "fastest_extra": {2: 0.25, 3: 0.5, 4: 0.5, 5: 0.7},
+    "fastest_extra": {1: 0.22, 2: 0.25, 3: 1.0, 4: 0.9, 5: 0.8},
+    # The checkpoint of a stage's fastest dragon, per stage: a shorter sprint, as closely laid,
+    # in which he cannot pull far ahead.
+    "fastest_top": {2: -9800, 3: -7000, 4: -8600, 5: -12000},
     "checkpoint_clearance": 300,
     # Room between the highest laid-out object and the checkpoint.
     "top_margin": 360,
@@ -121,10 +124,15 @@ KNOBS = {
 
 # Each stage's palette: the hazards it holds with their weights, the share of rows whose outer
 # planks are stone or iron, the span of difficulty its levels cover (the faster the dragon, the
-# more room the layout must leave) and how much of the winding iron rows it takes.
+# more room the layout must leave) and how much of the winding iron rows it takes; stage 1, where
+# a beginner starts, also keeps stone and iron farther from the middle ("corridor", easy and
+# hard), lays no winding row below a difficulty ("switchback_from") and tilts its stone and iron
+# toward the gaps ("funnel"); its first levels ("beginner") close no row and keep every gap
+# on the middle, the way the tutorial teaches, and it lays the potion by a closed row below it.
 PALETTES = {
     1: {"hazards": {"web": 3}, "iron": 0.4, "stone": 0.0, "difficulty": (0.2, 0.9),
-        "switchback": 1.0},
+        "switchback": 1.0, "corridor": (260, 120), "switchback_from": 0.6, "funnel": True,
+        "beginner": 5, "potion_below_closed": True},
     2: {"hazards": {"web": 2, "axe": 2, "xbow": 2, "gust": 2}, "iron": 0.25, "stone": 0.1,
         "difficulty": (0.15, 0.95), "switchback": 0.5},
     3: {"hazards": {"web": 1, "axe": 1, "xbow": 1, "gust": 1, "fire": 3, "cannon": 2,
@@ -432,7 +440,8 @@ class Level:
         self.entry = entry = levels[level_id]
         self.t = difficulty(level_id, levels)
         top = max(e["dragonSpeed"] for k, e in levels.items() if k[:2] == level_id[:2])
-        if entry["dragonSpeed"] == top:
+        self.fastest = entry["dragonSpeed"] == top
+        if self.fastest:
             self.t += KNOBS["fastest_extra"].get(self.stage, 0.0)
         self.palette = PALETTES[self.stage]
         self.seed = KNOBS["seed"][self.stage]
@@ -514,6 +523,8 @@ class Level:
         top = min((o["y"] for o in self.entry["opening"] if o["kind"] != "checkpoint"),
                   default=0)
         y = KNOBS["checkpoint_y"]
+        if self.fastest:
+            y = KNOBS["fastest_top"].get(self.stage, y)
         clearance = KNOBS["checkpoint_clearance"]
         if top - y < clearance:
             y = int(math.floor((top - clearance) / 100.0)) * 100
@@ -530,8 +541,14 @@ class Level:
         calm stretch below the checkpoint no row is closed or winds to a wall: the last of the
         climb is a dash for the top."""
         rng = self.rng
-        kinds = {k: self.k("row_" + k) for k in ("full", "closed", "ledges", "pillars")}
+        # Beyond the hardest (a stage's fastest dragon) a kind's share can fall below nothing.
+        kinds = {k: max(0.0, self.k("row_" + k)) for k in ("full", "closed", "ledges", "pillars")}
         kinds["switchback"] = self.k("row_switchback") * self.palette["switchback"]
+        if self.t < self.palette.get("switchback_from", 0.0):
+            kinds["switchback"] = 0.0  # a beginner's climb never winds to a wall
+        beginner = self.number <= self.palette.get("beginner", 0)
+        if beginner:  # nor is it closed across
+            kinds["closed"] = 0.0
         kind = rng.choices(list(kinds), list(kinds.values()))[0]
         if calm and kind in ("closed", "switchback"):
             kind = "full"
@@ -547,7 +564,7 @@ class Level:
                     (SHAFT_RIGHT - gap_w, SHAFT_RIGHT + 60)]
         elif kind == "full":
             gap_w = max(MIN_GAP, self.k("gap_width") * rng.uniform(0.85, 1.25))
-            if rng.random() < self.k("gap_on_middle"):
+            if rng.random() < self.k("gap_on_middle") or beginner:
                 centre = CENTRE_X + rng.uniform(-50, 50)
             else:
                 centre = rng.choice([rng.uniform(-40, 160), rng.uniform(480, 680)])
@@ -594,6 +611,9 @@ class Level:
         elif roll < self.palette["iron"] + self.palette["stone"]:
             material = "stone"
         corridor = self.k("hard_corridor")
+        if "corridor" in self.palette:  # a wider way through the middle for a beginner
+            lo, hi = self.palette["corridor"]
+            corridor = lo + (hi - lo) * self.t
         jitter = self.k("plank_jitter_deg")
         laid = []
         for a, b in zip(edges[0::2], edges[1::2]):
@@ -621,6 +641,14 @@ class Level:
                 xs = [p[0] for p in poly]
                 if max(xs) > CENTRE_X - corridor and min(xs) < CENTRE_X + corridor:
                     plank_[0] = "wood"
+        if self.palette.get("funnel") and gaps:
+            # Stone and iron rise toward the nearest gap: pressed up under them he slides into
+            # the way through, never into a peak between two of them or a corner by the wall.
+            for plank_ in laid:
+                if plank_[0] != "wood":
+                    near = min(gaps, key=lambda g: abs((g[0] + g[1]) / 2 - plank_[1]))
+                    side = -1 if plank_[1] < (near[0] + near[1]) / 2 else 1
+                    plank_[3] = side * abs(plank_[3])
         # A row's planks keep clear of what the level holds already, not of one another: they
         # join end to end, so the row is closed but for its gaps.
         before = list(self.boxes)
@@ -841,8 +869,12 @@ class Level:
         rows = 0
         hazards = list(self.palette["hazards"].items())
         while y > top:
-            # Breaking through a closed row costs a boost: a potion waits above each one.
+            # Breaking through a closed row costs a boost: a potion waits by each one, above it
+            # (for the climb on) or, in a beginner's stage, below it (for the boost through).
             closed = self.row(y, y - cp_y < KNOBS["calm_top"]) == "closed"
+            below = self.palette.get("potion_below_closed", False)
+            if closed and below:
+                self.pickup(potion, "potion", y + gap * 0.4, SIZES["potion"])
             rows += 1
             nxt = y - gap * rng.uniform(0.85, 1.15)
             kind = None
@@ -861,7 +893,8 @@ class Level:
                     if placed_one and rng.random() < self.k("second_hazard"):
                         kind = rng.choices([h for h, _ in hazards], [w for _, w in hazards])[0]
                         self.hazard(kind, mid + rng.uniform(-room / 4, room / 4), room / 2)
-                if closed or rows % max(1, int(round(self.k("potion_every")))) == 0:
+                if (closed and not below) or \
+                        rows % max(1, int(round(self.k("potion_every")))) == 0:
                     self.pickup(potion, "potion", mid + rng.uniform(-40, 40), SIZES["potion"])
             y = nxt
         self.drop_gusts_into_hard()
@@ -963,6 +996,8 @@ class Level:
             target = lo + (hi - lo) * within
         else:
             target = n + self.entry["restBytes"] / KNOBS["bytes_per_record"]
+        if self.fastest:  # a shorter climb holds as many records to the point
+            target *= (860.0 - self.checkpoint_y()) / (860.0 - KNOBS["checkpoint_y"])
         target = max(KNOBS["records_min"] + 8, min(KNOBS["records_max"] - 8, target))
         # The gap between rows that brings the record count to the target.
         gap, best, tried = self.k("row_gap"), None, set()
