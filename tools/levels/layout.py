@@ -62,7 +62,7 @@ KNOBS = {
     # chases up a shaft laid this much harder than the stage's hardest (narrower gaps, more
     # closed rows and traps), per stage, so that the stage ends on its hardest climb. Stage 1's
     # fastest dragon is hard enough on its own.
-    "fastest_extra": {1: 0.22, 2: 0.25, 3: 1.0, 4: 0.9, 5: 0.8},
+    "fastest_extra": {1: 0.22, 2: 0.25, 3: 1.2, 4: 0.9, 5: 0.8},
     # The checkpoint of a stage's fastest dragon, per stage: a shorter sprint, as closely laid,
     # in which he cannot pull far ahead.
     "fastest_top": {2: -9800, 3: -7000, 4: -8600, 5: -12000},
