@@ -103,8 +103,8 @@ SCREENS.update({
     "pause_quit_popup": ("fresh", [(300, "key", "back")] + tap(340, PAUSE_QUIT), 370,
                          ["--start", "1:1:2"]),
     "defeat_panel": ("fresh", [], 1500, ["--start", "1:1:2"]),
-    "score_panel": ("fresh", [], 900, ["--start", "1:1:2", "--bot"]),
-    "score_panel_rich": ("progress", [], 900, ["--start", "1:1:2", "--bot"]),
+    "score_panel": ("fresh", [], 760, ["--start", "1:1:2", "--bot"]),
+    "score_panel_rich": ("progress", [], 760, ["--start", "1:1:2", "--bot"]),
     # The third level, flown farther: a longer distance and coin count.
     "score_panel_far": ("fresh", [], 786, ["--start", "1:1:4", "--bot"]),
     # The same level in the simulator, where the dragon barely climbs: the squire keeps the
@@ -113,7 +113,7 @@ SCREENS.update({
                                             "simulator"]),
     # The same level paying many times its coins (see LEVELS): a total in five digits.
     "score_panel_five_digit_coins": ("fresh", [], 800, ["--start", "1:1:4", "--bot"]),
-    "achievement_banner_play": ("fresh", [], 820, ["--start", "1:1:2", "--bot"]),
+    "achievement_banner_play": ("fresh", [], 720, ["--start", "1:1:2", "--bot"]),
     "cut_scene_skip": ("fresh", [], 600, ["--start", "1:1:1"]),
 })
 # The tutorial's cards as the bot meets them, each while it reads it.

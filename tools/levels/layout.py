@@ -52,21 +52,25 @@ KNOBS = {
     "by_rank": (3, 4, 5),
     # The share of a level's difficulty that comes from its place in its stage's order, per
     # stage (stage 3 ends with two slow dragons between fast ones).
-    "by_number": {3: 0.35},
+    "by_number": {3: 0.15},
     # Nothing below this y: the squire's first screen (he stands at y 672 to 860).
     "clear_below": -360,
     # The checkpoint: at this y unless an opening object needs it higher, and then at least
     # this far above the highest other object.
     "checkpoint_y": -15000,
-    # A stage's fastest dragon (the highest dragonSpeed of the stage, ties taken together;
-    # from stage 2, stage 1's end climbs hard enough)
+    # A stage's fastest dragon (the highest dragonSpeed of the stage, ties taken together)
     # chases up a shaft laid this much harder than the stage's hardest (narrower gaps, more
-    # closed rows and traps), so that the stage ends on its hardest climb.
-    "fastest_extra": 0.5,
+    # closed rows and traps), per stage, so that the stage ends on its hardest climb. Stage 1's
+    # fastest dragon is hard enough on its own.
+    "fastest_extra": {1: 0.22, 2: 0.25, 3: 1.2, 4: 0.9, 5: 0.8},
+    # The checkpoint of a stage's fastest dragon, per stage: a shorter sprint, as closely laid,
+    # in which he cannot pull far ahead.
+    "fastest_top": {2: -9800, 3: -7000, 4: -8600, 5: -12000},
     "checkpoint_clearance": 300,
     # Room between the highest laid-out object and the checkpoint.
     "top_margin": 360,
-    # No hazard this near below the checkpoint: a trap there costs the whole climb.
+    # No hazard, nor a closed or winding row, this near below the checkpoint: a trap there
+    # costs the whole climb.
     "calm_top": 1800,
     # Records per level in stages 1 and 2 (easy, hard); stages 3 to 5 follow the given size.
     "records_12": (150, 245),
@@ -83,7 +87,7 @@ KNOBS = {
     "row_full": (0.3, 0.8),
     "row_ledges": (0.5, 0.15),
     "row_pillars": (0.2, 0.05),
-    "row_closed": (0.0, 0.3),
+    "row_closed": (0.0, 0.45),
     "row_switchback": (0.0, 0.25),
     # The middle of the shaft that stone and iron never cross (a way through at every height).
     "hard_corridor": (150, 120),
@@ -120,10 +124,15 @@ KNOBS = {
 
 # Each stage's palette: the hazards it holds with their weights, the share of rows whose outer
 # planks are stone or iron, the span of difficulty its levels cover (the faster the dragon, the
-# more room the layout must leave) and how much of the winding iron rows it takes.
+# more room the layout must leave) and how much of the winding iron rows it takes; stage 1, where
+# a beginner starts, also keeps stone and iron farther from the middle ("corridor", easy and
+# hard), lays no winding row below a difficulty ("switchback_from") and tilts its stone and iron
+# toward the gaps ("funnel"); its first levels ("beginner") close no row and keep every gap
+# on the middle, the way the tutorial teaches, and it lays the potion by a closed row below it.
 PALETTES = {
-    1: {"hazards": {"web": 3}, "iron": 0.4, "stone": 0.0, "difficulty": (0.2, 1.2),
-        "switchback": 1.0},
+    1: {"hazards": {"web": 3}, "iron": 0.4, "stone": 0.0, "difficulty": (0.2, 0.9),
+        "switchback": 1.0, "corridor": (260, 120), "switchback_from": 0.6, "funnel": True,
+        "beginner": 5, "potion_below_closed": True},
     2: {"hazards": {"web": 2, "axe": 2, "xbow": 2, "gust": 2}, "iron": 0.25, "stone": 0.1,
         "difficulty": (0.15, 0.95), "switchback": 0.5},
     3: {"hazards": {"web": 1, "axe": 1, "xbow": 1, "gust": 1, "fire": 3, "cannon": 2,
@@ -387,6 +396,18 @@ def narrowest_way(records):
     return worst, at
 
 
+def openings(covered):
+    """The open stretches of the shaft between the x intervals a row's planks cover."""
+    ways, edge = [], SHAFT_LEFT
+    for a, b in sorted(covered):
+        if a > edge:
+            ways.append((edge, min(a, SHAFT_RIGHT)))
+        edge = max(edge, b)
+    if edge < SHAFT_RIGHT:
+        ways.append((edge, SHAFT_RIGHT))
+    return [w for w in ways if w[1] - w[0] > 0]
+
+
 # Footprints: a box around each object that later objects keep clear of.
 SIZES = {"plank": (PLANK_W, PLANK_H), "fire": (80, 48), "cage": (80, 100), "potion": (60, 60),
          "rune": (70, 70), "web": (200, 120), "magnet": (100, 100), "cannon": (100, 60),
@@ -419,13 +440,15 @@ class Level:
         self.entry = entry = levels[level_id]
         self.t = difficulty(level_id, levels)
         top = max(e["dragonSpeed"] for k, e in levels.items() if k[:2] == level_id[:2])
-        if entry["dragonSpeed"] == top and self.stage >= 2:
-            self.t += KNOBS["fastest_extra"]
+        self.fastest = entry["dragonSpeed"] == top
+        if self.fastest:
+            self.t += KNOBS["fastest_extra"].get(self.stage, 0.0)
         self.palette = PALETTES[self.stage]
         self.seed = KNOBS["seed"][self.stage]
         self.rng = random.Random("%s:%d" % (level_id, self.seed))
         self.objects = []
         self.boxes = []
+        self.unplanked = []
         self.names = set()
         self.counters = {}
         self.opening = []
@@ -446,12 +469,14 @@ class Level:
                 self.names.add(candidate)
                 return candidate
 
-    def free(self, b):
-        return not any(overlaps(b, o) for o in self.boxes)
+    def free(self, b, boxes=None):
+        return not any(overlaps(b, o) for o in (self.boxes if boxes is None else boxes))
 
     def add(self, rec, b):
         self.objects.append(rec)
         self.boxes.append(b)
+        if kind_of(rec) not in ("wood", "stone", "iron"):
+            self.unplanked.append(b)
         return rec
 
     # -- opening objects --
@@ -469,6 +494,7 @@ class Level:
             else:
                 rec = flamethrower(o["name"], o["x"], o["y"], o["rotation"], o["mount"])
                 self.boxes.append(box(o["x"], o["y"], 80, 48, o["rotation"], 60))
+                self.unplanked.append(self.boxes[-1])
                 mounts[o["mount"]] = o
             self.objects.append(rec)
         # The objects the given flamethrowers are mounted on, right under each of them.
@@ -497,6 +523,8 @@ class Level:
         top = min((o["y"] for o in self.entry["opening"] if o["kind"] != "checkpoint"),
                   default=0)
         y = KNOBS["checkpoint_y"]
+        if self.fastest:
+            y = KNOBS["fastest_top"].get(self.stage, y)
         clearance = KNOBS["checkpoint_clearance"]
         if top - y < clearance:
             y = int(math.floor((top - clearance) / 100.0)) * 100
@@ -507,25 +535,36 @@ class Level:
 
     # -- rows of planks --
 
-    def row(self, y):
+    def row(self, y, calm=False):
         """A row of planks across the shaft at about y: a full row with one or two gaps, ledges
-        from the walls that leave the middle open, or a few steep planks standing alone."""
+        from the walls that leave the middle open, or a few steep planks standing alone. In the
+        calm stretch below the checkpoint no row is closed or winds to a wall: the last of the
+        climb is a dash for the top."""
         rng = self.rng
-        kinds = {k: self.k("row_" + k) for k in ("full", "closed", "ledges", "pillars")}
+        # Beyond the hardest (a stage's fastest dragon) a kind's share can fall below nothing.
+        kinds = {k: max(0.0, self.k("row_" + k)) for k in ("full", "closed", "ledges", "pillars")}
         kinds["switchback"] = self.k("row_switchback") * self.palette["switchback"]
+        if self.t < self.palette.get("switchback_from", 0.0):
+            kinds["switchback"] = 0.0  # a beginner's climb never winds to a wall
+        beginner = self.number <= self.palette.get("beginner", 0)
+        if beginner:  # nor is it closed across
+            kinds["closed"] = 0.0
         kind = rng.choices(list(kinds), list(kinds.values()))[0]
+        if calm and kind in ("closed", "switchback"):
+            kind = "full"
         if kind == "closed":  # wood from wall to wall: a swipe breaks through
             gaps = []
         elif kind == "switchback":
             # Iron from wall to wall but for a gap by one wall, the other wall's from the last
             # such row: the way up winds from side to side.
+            # The gap reaches the wall: no stub of plank by the wall narrows it.
             self.side = -self.side
             gap_w = rng.uniform(190, 240)
-            edge = SHAFT_LEFT + 20 if self.side < 0 else SHAFT_RIGHT - 20 - gap_w
-            gaps = [(edge, edge + gap_w)]
+            gaps = [(SHAFT_LEFT - 60, SHAFT_LEFT + gap_w) if self.side < 0 else
+                    (SHAFT_RIGHT - gap_w, SHAFT_RIGHT + 60)]
         elif kind == "full":
             gap_w = max(MIN_GAP, self.k("gap_width") * rng.uniform(0.85, 1.25))
-            if rng.random() < self.k("gap_on_middle"):
+            if rng.random() < self.k("gap_on_middle") or beginner:
                 centre = CENTRE_X + rng.uniform(-50, 50)
             else:
                 centre = rng.choice([rng.uniform(-40, 160), rng.uniform(480, 680)])
@@ -558,7 +597,7 @@ class Level:
                 b = box(x, cy, PLANK_W, PLANK_H, rot, 8)
                 if self.free(b):
                     self.add(plank(self.name(rng.choice(["wood", "wood_np"])), x, cy, rot), b)
-            return
+            return kind
         # The covered stretches between the walls (planks may reach into them) and the gaps.
         edges = [SHAFT_LEFT - 60] + [v for g in gaps for v in g] + [SHAFT_RIGHT + 60]
         material = "wood"
@@ -572,6 +611,9 @@ class Level:
         elif roll < self.palette["iron"] + self.palette["stone"]:
             material = "stone"
         corridor = self.k("hard_corridor")
+        if "corridor" in self.palette:  # a wider way through the middle for a beginner
+            lo, hi = self.palette["corridor"]
+            corridor = lo + (hi - lo) * self.t
         jitter = self.k("plank_jitter_deg")
         laid = []
         for a, b in zip(edges[0::2], edges[1::2]):
@@ -599,11 +641,24 @@ class Level:
                 xs = [p[0] for p in poly]
                 if max(xs) > CENTRE_X - corridor and min(xs) < CENTRE_X + corridor:
                     plank_[0] = "wood"
-        softened = self.soften_narrow_holes(laid)
+        if self.palette.get("funnel") and gaps:
+            # Stone and iron rise toward the nearest gap: pressed up under them he slides into
+            # the way through, never into a peak between two of them or a corner by the wall.
+            for plank_ in laid:
+                if plank_[0] != "wood":
+                    near = min(gaps, key=lambda g: abs((g[0] + g[1]) / 2 - plank_[1]))
+                    side = -1 if plank_[1] < (near[0] + near[1]) / 2 else 1
+                    plank_[3] = side * abs(plank_[3])
+        # A row's planks keep clear of what the level holds already, not of one another: they
+        # join end to end, so the row is closed but for its gaps.
+        before = list(self.boxes)
+        softened = self.soften_narrow_holes(laid, before)
+        covered = []
         for i, (hard, cx, cy, rot) in enumerate(laid):
             b = box(cx, cy, PLANK_W, PLANK_H, rot, 8)
-            if not self.free(b):
+            if not self.free(b, before):
                 continue
+            covered.append((b[0] + 8, b[2] - 8))
             if i in softened:
                 self.add(plank(self.name("wood"), cx, cy, rot), b)
                 continue
@@ -616,22 +671,21 @@ class Level:
                 rec = maker(self.name(stem), cx, cy, rot, layer)
             self.add(rec, b)
         for cx, wy, w, mat in self.webs_in_gaps:
+            # The web spans its gap from plank to plank.
             b = box(cx, wy, w, 120, 0, 0)
-            if self.free(b):
+            if self.free(b, before):
                 self.add(web(self.name("web"), cx, wy, w, 120, mat), b)
         self.webs_in_gaps = []
+        self.rows.append((y, openings(covered)))
+        return kind
 
-    def soften_narrow_holes(self, laid):
-        """The planks of a row keep clear of one another, which leaves holes between them.
-        Between stone and iron a hole narrower than HOLE_PASSABLE looks like a way up and stops
-        the squire whatever he does; the stone or iron either side of one is made wood, which
-        a boost breaks. The places of the planks that are made wood."""
-        boxes, kept = list(self.boxes), []
-        for i, (hard, cx, cy, rot) in enumerate(laid):
-            b = box(cx, cy, PLANK_W, PLANK_H, rot, 8)
-            if not any(overlaps(b, o) for o in boxes):
-                boxes.append(b)
-                kept.append(i)
+    def soften_narrow_holes(self, laid, before):
+        """A plank of a row that meets something laid before it is left out, which leaves a hole
+        in the row. Between stone and iron a hole narrower than HOLE_PASSABLE looks like a way
+        up and stops the squire whatever he does; the stone or iron either side of one is made
+        wood, which a boost breaks. The places of the planks that are made wood."""
+        kept = [i for i, (hard, cx, cy, rot) in enumerate(laid)
+                if not any(overlaps(box(cx, cy, PLANK_W, PLANK_H, rot, 8), o) for o in before)]
         soft = set()
         for i, j in zip(kept, kept[1:]):
             a, b = laid[i], laid[j]
@@ -668,15 +722,24 @@ class Level:
         elif kind == "waterfall":
             w, h = even(rng.uniform(140, 220)), even(rng.uniform(260, max(262, room - 40)))
             x = self.hazard_x(w / 2, self.k("waterfall_on_path"))
-            if abs(x - CENTRE_X) < w / 2 + 130:
+            middle = abs(x - CENTRE_X) < w / 2 + 130
+            if middle and self.middle_waterfall_y - y < KNOBS["waterfall_middle_apart"]:
                 # Over the way up it throws him down whatever he does: one such stretch at a
                 # time, with room to climb back between; else it stands by the nearer wall.
-                if self.middle_waterfall_y - y < KNOBS["waterfall_middle_apart"]:
-                    x = SHAFT_LEFT + w / 2 + 10 if x < CENTRE_X else SHAFT_RIGHT - w / 2 - 10
-                else:
-                    self.middle_waterfall_y = y
+                x = SHAFT_LEFT + w / 2 + 10 if x < CENTRE_X else SHAFT_RIGHT - w / 2 - 10
+                middle = False
             x = even(x)
-            b = box(x, y, w, h, 0, 0)
+            # It falls over the planks, never on another hazard or a pickup: shorter where it
+            # would meet one, left out where even the shortest would.
+            while True:
+                b = box(x, y, w, h, 0, 0)
+                if self.free(b, self.unplanked):
+                    break
+                if h <= 260:
+                    return False
+                h = max(260, even(h - 60))
+            if middle:
+                self.middle_waterfall_y = y
             self.add(waterfall(self.name("waterfall"), x, even(y), w, h), b)
         elif kind == "magnet":
             left = rng.random() < 0.5
@@ -725,6 +788,7 @@ class Level:
             self.add(plank(mount, mx, my, mr), mb)
             self.add(flamethrower(self.name("fire_disperser"), x, even(y), rot, mount), fb)
             self.boxes.append(ffb)
+            self.unplanked.append(ffb)
         elif kind == "cannon":
             left = rng.random() < 0.5
             x = -130 if left else 760
@@ -767,11 +831,12 @@ class Level:
     # -- the whole level --
 
     def lay(self, target):
-        self.objects, self.boxes = [], []
+        self.objects, self.boxes, self.unplanked = [], [], []
         self.names = {o["name"] for o in self.entry["opening"]}
         self.counters = {}
         self.checkpoint_given = False
         self.webs_in_gaps = []
+        self.rows = []
         self.middle_waterfall_y = 1e9
         self.side = 1
         self.lay_opening()
@@ -804,7 +869,12 @@ class Level:
         rows = 0
         hazards = list(self.palette["hazards"].items())
         while y > top:
-            self.row(y)
+            # Breaking through a closed row costs a boost: a potion waits by each one, above it
+            # (for the climb on) or, in a beginner's stage, below it (for the boost through).
+            closed = self.row(y, y - cp_y < KNOBS["calm_top"]) == "closed"
+            below = self.palette.get("potion_below_closed", False)
+            if closed and below:
+                self.pickup(potion, "potion", y + gap * 0.4, SIZES["potion"])
             rows += 1
             nxt = y - gap * rng.uniform(0.85, 1.15)
             kind = None
@@ -823,14 +893,61 @@ class Level:
                     if placed_one and rng.random() < self.k("second_hazard"):
                         kind = rng.choices([h for h, _ in hazards], [w for _, w in hazards])[0]
                         self.hazard(kind, mid + rng.uniform(-room / 4, room / 4), room / 2)
-                if rows % max(1, int(round(self.k("potion_every")))) == 0:
+                if (closed and not below) or \
+                        rows % max(1, int(round(self.k("potion_every")))) == 0:
                     self.pickup(potion, "potion", mid + rng.uniform(-40, 40), SIZES["potion"])
             y = nxt
         self.drop_gusts_into_hard()
+        self.drop_waterfalls_over_ways()
+        self.turn_gusts_toward_ways()
         self.turn_gusts_from_waterfalls()
         if not self.checkpoint_given:
             self.objects.append(checkpoint(cp_y))
         return len(self.objects)
+
+    def drop_waterfalls_over_ways(self):
+        """No waterfall stands over every way through the row above it or below it: he would
+        have to rise through the water to get on, and it throws him down whatever he does.
+        Rows of wood from wall to wall are broken through anywhere and count as open."""
+        def clear(way, lo, hi):
+            a, b = way
+            return max(min(b, lo) - a, b - max(a, hi)) >= MIN_WAY_THROUGH
+
+        keep = []
+        for o in self.objects:
+            if kind_of(o) == "waterfall":
+                x, y, w = o["start_x"], o["start_y"], o["shape"]["width"]
+                lo, hi = x - w / 2 - 20, x + w / 2 + 20
+                above = [r for r in self.rows if r[0] <= y]
+                below = [r for r in self.rows if r[0] > y]
+                near = ([max(above)] if above else []) + ([min(below)] if below else [])
+                if any(ways and not any(clear(way, lo, hi) for way in ways)
+                       for _, ways in near):
+                    continue
+            keep.append(o)
+        self.objects = keep
+
+    def turn_gusts_toward_ways(self):
+        """A sideways or slanted gust never blows him away from the ways through the row above
+        it, where it would hold him under the planks whatever he does. Under a way it blows up
+        through it (or is left out where stone or iron lies above it); where every way lies
+        the other side of it (a row that winds to one wall) it blows the other way across."""
+        keep = []
+        for o in self.objects:
+            if kind_of(o) == "gust" and o["rotation"] != 0:
+                x, y, half = o["start_x"], o["start_y"], o["shape"]["width"] / 2
+                above = [r for r in self.rows if r[0] <= y]
+                ways = [w for w in (max(above)[1] if above else [])
+                        if w[1] - w[0] >= MIN_WAY_THROUGH]
+                side = 1 if o["rotation"] > 0 else -1
+                if any(min(b, x + half) - max(a, x - half) >= MIN_WAY_THROUGH for a, b in ways):
+                    if self.hard_above(dict(o, rotation=0)):
+                        continue
+                    o["rotation"] = 0
+                elif ways and all(((a + b) / 2 - x) * side < 0 for a, b in ways):
+                    o["rotation"] = -o["rotation"]
+            keep.append(o)
+        self.objects = keep
 
     def drop_gusts_into_hard(self):
         """No gust blows up into stone or iron: it would pin him under it whatever he does."""
@@ -879,10 +996,17 @@ class Level:
             target = lo + (hi - lo) * within
         else:
             target = n + self.entry["restBytes"] / KNOBS["bytes_per_record"]
+        if self.fastest:  # a shorter climb holds as many records to the point
+            target *= (860.0 - self.checkpoint_y()) / (860.0 - KNOBS["checkpoint_y"])
         target = max(KNOBS["records_min"] + 8, min(KNOBS["records_max"] - 8, target))
         # The gap between rows that brings the record count to the target.
-        gap, best = self.k("row_gap"), None
+        gap, best, tried = self.k("row_gap"), None, set()
         for _ in range(40):
+            # The count is not smooth in the gap: where the search comes back to a gap it has
+            # tried, it tries the next one instead.
+            while int(gap) in tried:
+                gap += 3
+            tried.add(int(gap))
             self.row_gap = gap
             self.rng.seed("%s:%d:%d" % (self.id, self.seed, int(gap)))
             count = self.lay(target)
