@@ -63,9 +63,17 @@ KNOBS = {
     # closed rows and traps), per stage, so that the stage ends on its hardest climb. Stage 1's
     # fastest dragon is hard enough on its own.
     "fastest_extra": {1: 0.22, 2: 0.25, 3: 1.2, 4: 0.9, 5: 0.8},
-    # The checkpoint of a stage's fastest dragon, per stage: a shorter sprint, as closely laid,
-    # in which he cannot pull far ahead.
-    "fastest_top": {2: -9800, 3: -7000, 4: -8600, 5: -12000},
+    # The checkpoint of a stage's fastest dragon, per stage, as closely laid as any climb. In
+    # stages 2 and 3 a shorter sprint, in which he cannot pull far ahead. In stages 4 and 5 a
+    # longer one: every cage and every strike stops the dragon, and it takes the same seconds to
+    # get back up to speed whatever its top speed, so on a short climb the fastest dragon never
+    # gets going; on a long one it has the time to close in again.
+    "fastest_top": {2: -9800, 3: -7000, 4: -16000, 5: -17000},
+    # The share of a stage's fastest dragon's climb that holds its cages, from the bottom, per
+    # stage (elsewhere they stand at even shares of the whole climb): a cage stops the dragon,
+    # and one freed high up hands the squire a lead the dragon has no time to win back; freed
+    # early, the dragon has the rest of the climb to close in.
+    "fastest_cages_within": {4: 0.4, 5: 0.4},
     "checkpoint_clearance": 300,
     # Room between the highest laid-out object and the checkpoint.
     "top_margin": 360,
@@ -846,8 +854,9 @@ class Level:
         rng = self.rng
         # Cages at even shares of the climb, laid first so that rows leave them room.
         cages = self.entry["cages"]
+        within = KNOBS["fastest_cages_within"].get(self.stage, 1.0) if self.fastest else 1.0
         for c in range(cages):
-            share = (c + 1) / (cages + 1) + rng.uniform(-0.06, 0.06)
+            share = within * (c + 1) / (cages + 1) + rng.uniform(-0.06, 0.06)
             cy = bottom + (top - bottom) * share
             for step in range(30):
                 yy = even(cy - step * 60)
