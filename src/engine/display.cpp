@@ -645,7 +645,7 @@ std::vector<TextureUse> holdPictures(const std::vector<std::string>& paths) {
 }
 
 ImageObject::ImageObject(std::string path, std::optional<double> w, std::optional<double> h,
-                         files::Base folder)
+                         files::Base folder, PictureHold hold)
     : DisplayObject(Kind::Image), path_(std::move(path)) {
     ImageChoice choice = chooseImage(path_, folder);
     ImageInfo info = choice.info;
@@ -657,11 +657,19 @@ ImageObject::ImageObject(std::string path, std::optional<double> w, std::optiona
     std::error_code ec;
     if (!loaded_ && !files::fs::exists(file_, ec) && reported.insert(path_).second)
         console("display: missing image " + path_);
-    if (loaded_)
-        memory_ =
-            TextureUse(file_, size_t(info.width) * size_t(info.height) * 4, TextureKind::Image);
+    bytes_ = loaded_ ? size_t(info.width) * size_t(info.height) * 4 : 0;
+    if (hold == PictureHold::Now) holdPicture(true);
     width_ = w.value_or(info.width / divide);
     height_ = h.value_or(info.height / divide);
+}
+
+void ImageObject::holdPicture(bool on) {
+    if (!on) {
+        memory_.reset();
+        return;
+    }
+    if (loaded_ && !removed() && !memory_.held())
+        memory_ = TextureUse(file_, bytes_, TextureKind::Image);
 }
 
 void ImageObject::onRemoved() {
@@ -780,9 +788,10 @@ std::shared_ptr<Group> newGroup(Group* parent) {
     return attach(parent, std::make_shared<Group>());
 }
 
-std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& path, files::Base base) {
+std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& path, files::Base base,
+                                      PictureHold hold) {
     return made(Factory::Image, parent, path, [&] {
-        return std::make_shared<ImageObject>(path, std::nullopt, std::nullopt, base);
+        return std::make_shared<ImageObject>(path, std::nullopt, std::nullopt, base, hold);
     });
 }
 

@@ -314,16 +314,26 @@ class Group : public DisplayObject {
     friend class DisplayObject;
 };
 
+// When an image holds its picture (see texture_memory.h): from when it is made, or only once it
+// is asked to (holdPicture), for an image that is shown later and only for a while.
+enum class PictureHold { Now, Later };
+
 class ImageObject : public DisplayObject {
   public:
     // path is relative to the folder (the resource folder unless said otherwise). Natural size
     // unless w and h are given.
     ImageObject(std::string path, std::optional<double> w, std::optional<double> h,
-                files::Base base = files::Base::Resource);
+                files::Base base = files::Base::Resource, PictureHold hold = PictureHold::Now);
     const std::string& path() const { return path_; }
     // The file drawn (the "@2x" variant when the content scale asks for it).
     const std::string& filePath() const { return file_; }
     bool loaded() const { return loaded_; }
+    // Takes hold of the picture (decoding it ahead of its first draw) or lets it go (it goes
+    // after the next drawn frame unless something else holds it). An image that lets go of its
+    // picture is not to be shown until it holds it again: drawn, it would decode in that frame.
+    // A removed image holds nothing.
+    void holdPicture(bool on);
+    bool holdsPicture() const { return memory_.held(); }
 
   protected:
     void onRemoved() override;
@@ -331,6 +341,7 @@ class ImageObject : public DisplayObject {
   private:
     std::string path_, file_;
     bool loaded_ = false;
+    size_t bytes_ = 0;
     TextureUse memory_;
 };
 
@@ -419,7 +430,8 @@ class TextObject : public DisplayObject {
 // Factories: make the object and insert it into parent when one is given.
 std::shared_ptr<Group> newGroup(Group* parent = nullptr);
 std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& path,
-                                      files::Base base = files::Base::Resource);
+                                      files::Base base = files::Base::Resource,
+                                      PictureHold hold = PictureHold::Now);
 std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& path, double w,
                                           double h, files::Base base = files::Base::Resource);
 std::shared_ptr<RectObject> newRect(Group* parent, double left, double top, double w, double h);

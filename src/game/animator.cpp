@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/log.h"
@@ -19,8 +20,9 @@ std::vector<std::weak_ptr<Animation>>& animations() {
 }
 
 // An image at full resolution, or an empty group when it does not load.
-engine::DisplayPtr imageOrEmpty(engine::Group* parent, const std::string& path) {
-    auto img = engine::newImage(nullptr, path);
+engine::DisplayPtr imageOrEmpty(engine::Group* parent, const std::string& path,
+                                engine::PictureHold hold) {
+    auto img = engine::newImage(nullptr, path, engine::files::Base::Resource, hold);
     engine::DisplayPtr out = img;
     if (!img->loaded()) {
         engine::console("IMAGE NOT FOUND FOR: " + path);
@@ -30,7 +32,8 @@ engine::DisplayPtr imageOrEmpty(engine::Group* parent, const std::string& path) 
     return out;
 }
 
-engine::DisplayPtr makePart(const std::string& name, const PartSource& src) {
+engine::DisplayPtr makePart(const std::string& name, const PartSource& src,
+                            engine::PictureHold hold) {
     switch (src.kind) {
         case PartSource::Kind::Object:
             if (src.object) return src.object;
@@ -41,9 +44,9 @@ engine::DisplayPtr makePart(const std::string& name, const PartSource& src) {
         case PartSource::Kind::Image:
             break;
     }
-    if (!src.sprite) return imageOrEmpty(nullptr, src.img);
+    if (!src.sprite) return imageOrEmpty(nullptr, src.img, hold);
     auto part = engine::newGroup();
-    imageOrEmpty(part.get(), src.img);
+    imageOrEmpty(part.get(), src.img, hold);
     const SpritePartSpec& s = *src.sprite;
     auto sprite = animator::spriteFactory(s.src).newSprite(part.get());
     sprite->rotation = s.rotation;
@@ -153,6 +156,45 @@ void Animation::updateImgs() {
         part.isVisible = true;
         part.toFront();
     }
+    if (holdAhead_ >= 0) holdPictures();
+}
+
+namespace {
+constexpr int kNever = std::numeric_limits<int>::max() / 2;  // a part not shown again
+}  // namespace
+
+void Animation::holdPicturesAhead(int frames) {
+    holdAhead_ = std::max(0, frames);
+    nextShown_.clear();
+    const int n = static_cast<int>(data.size());
+    // Whether each part is shown after each frame's poses, walking the frames in order.
+    std::map<std::string, std::vector<bool>> shown;
+    for (const auto& [name, part] : imgs) shown[name].assign(size_t(n) + 1, false);
+    std::map<std::string, bool> now;
+    for (int f = 1; f <= n; ++f) {
+        for (const TimelinePart& pose : data[size_t(f) - 1]) now[pose.name] = pose.alpha > 0;
+        for (auto& [name, frames] : shown) frames[size_t(f)] = now[name];
+    }
+    for (const auto& [name, frames] : shown) {
+        std::vector<int>& next = nextShown_[name];
+        next.assign(size_t(n) + 2, kNever);
+        for (int f = n; f >= 1; --f) next[size_t(f)] = frames[size_t(f)] ? f : next[size_t(f) + 1];
+    }
+    holdPictures();
+}
+
+void Animation::holdPictures() {
+    const int n = static_cast<int>(data.size());
+    if (frame < 1 || frame > n) return;
+    for (auto& [name, part] : imgs) {
+        auto it = nextShown_.find(name);
+        if (it == nextShown_.end()) continue;
+        const bool wanted = it->second[size_t(frame)] - frame <= holdAhead_;
+        eachPicture(*part, [&](engine::DisplayObject& o) {
+            if (o.kind() == engine::Kind::Image)
+                static_cast<engine::ImageObject&>(o).holdPicture(wanted);
+        });
+    }
 }
 
 void Animation::blendMode(engine::BlendMode mode) {
@@ -184,13 +226,16 @@ engine::SpriteFactory& spriteFactory(const std::string& module) {
     return *f;
 }
 
-AnimationPtr createAnimation(const Timeline& timeline, const PartSourceMap& sources, bool loop,
-                             std::optional<PartOffsetMap> offsets) {
+namespace {
+
+AnimationPtr build(const Timeline& timeline, const PartSourceMap& sources, bool loop,
+                   std::optional<PartOffsetMap> offsets, std::optional<int> framesAhead) {
+    const auto hold = framesAhead ? engine::PictureHold::Later : engine::PictureHold::Now;
     auto anim = std::make_shared<Animation>();
     anim->group = engine::newGroup();
     anim->children = engine::newGroup(anim->group.get());
     for (const auto& [name, src] : sources) {
-        engine::DisplayPtr part = makePart(name, src);
+        engine::DisplayPtr part = makePart(name, src, hold);
         part->isVisible = true;
         part->setReferencePoint(engine::ReferencePoint::TopLeft);
         anim->imgs[name] = part;
@@ -204,9 +249,22 @@ AnimationPtr createAnimation(const Timeline& timeline, const PartSourceMap& sour
     anim->data = timeline;
     anim->offsets = std::move(offsets);
     anim->loop = loop;
+    if (framesAhead) anim->holdPicturesAhead(*framesAhead);
     anim->updateImgs();
     animations().push_back(anim);
     return anim;
+}
+
+}  // namespace
+
+AnimationPtr createAnimation(const Timeline& timeline, const PartSourceMap& sources, bool loop,
+                             std::optional<PartOffsetMap> offsets) {
+    return build(timeline, sources, loop, std::move(offsets), std::nullopt);
+}
+
+AnimationPtr createHeldAhead(const Timeline& timeline, const PartSourceMap& sources,
+                             int framesAhead) {
+    return build(timeline, sources, false, std::nullopt, framesAhead);
 }
 
 void update(double dt) {

@@ -89,8 +89,19 @@ class Animation {
     // Whether the module update advances it: shown and still on the display.
     bool active() const;
 
+    // From now on each part's pictures are held only while the part is shown or is to be shown
+    // within the next `frames` frames, and let go otherwise (see createHeldAhead). A part is
+    // shown from a pose with some opacity until a pose without.
+    void holdPicturesAhead(int frames);
+
   private:
+    void holdPictures();
+
     std::set<std::string> unknownParts_;  // names reported once as content errors
+    int holdAhead_ = -1;                  // frames; none held ahead while negative
+    // Per part with pictures, from each frame on (frame 1 first), the first frame it is shown
+    // in; far past the last frame when it is not shown again.
+    std::map<std::string, std::vector<int>> nextShown_;
 };
 
 using AnimationPtr = std::shared_ptr<Animation>;
@@ -100,6 +111,13 @@ namespace animator {
 // A new Animation posed at frame 1, not playing, kept in the animator's list.
 AnimationPtr createAnimation(const Timeline& timeline, const PartSourceMap& sources, bool loop,
                              std::optional<PartOffsetMap> offsets = std::nullopt);
+// A new Animation that does not loop, posed at frame 1, whose parts decode their pictures as they
+// come: a part's pictures are held from framesAhead frames before it is first shown until it is
+// no longer shown. A long cut-scene, whose pages follow one another, so keeps the pages on screen
+// and the next ones decoded, never all of its pictures at once; framesAhead gives decoding off
+// the main thread the time to have a page ready before its first frame.
+AnimationPtr createHeldAhead(const Timeline& timeline, const PartSourceMap& sources,
+                             int framesAhead);
 // The one sprite factory of a sheet module, shared by the animator's part sprites and the
 // game's other sprites of that sheet; kept for the program's life.
 engine::SpriteFactory& spriteFactory(const std::string& module);

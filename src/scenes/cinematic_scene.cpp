@@ -19,6 +19,10 @@ namespace {
 
 constexpr double kSkipDelayMs = 1000, kSkipFadeMs = 300, kSceneFadeMs = 200;
 constexpr bool kMusicFade = true;  // over 500 ms
+// A page's pictures are decoded (off the main thread in a window) from a second before it shows,
+// at the animation's 33 ms a frame: the next page is ready in time and the pages already turned
+// are let go, so a cut-scene never holds all its pages at once.
+constexpr int kPicturesAheadFrames = 30;
 
 // The intro's parts and their images; the pop-ups and the backgrounds of its second and third
 // scenes carry words and have a Chinese picture.
@@ -156,7 +160,7 @@ void CinematicScene::build(const std::string& id) {
     const game::Timeline* timeline = scene ? game::loadTimeline(scene->timeline) : nullptr;
     if (!scene) engine::console("cut-scene \"" + id + "\" is not one the game has; going on");
     if (timeline) {
-        tAni = game::animator::createAnimation(*timeline, scene->parts, false);
+        tAni = game::animator::createHeldAhead(*timeline, scene->parts, kPicturesAheadFrames);
         stage.insert(tAni->group);
         tAni->group->x = cx + scene->offset.x;
         tAni->group->y = cy + scene->offset.y;

@@ -42,6 +42,14 @@ class CinematicTest : public ScenesTest {
         EXPECT_EQ(current(), scenes::kCutScene);
         return rt->now();
     }
+    // The outro, opened from a scene of its own as the world's last level opens it.
+    void openOutro() {
+        shared_state::get()["cinematicID"] = "outro";
+        rt->scenes().registerScene("stub", [] { return std::make_unique<engine::Scene>(); });
+        scenes::registerScenes(*services);
+        rt->scenes().gotoScene("stub");
+        rt->scenes().gotoScene(scenes::kCutScene);
+    }
     scenes::CinematicScene* scene() {
         return dynamic_cast<scenes::CinematicScene*>(rt->scenes().scene(scenes::kCutScene));
     }
@@ -140,11 +148,7 @@ TEST_F(CinematicTest, EndAndSkipInTheSameFrameChangeSceneOnce) {
 }
 
 TEST_F(CinematicTest, TheOutroEndsOnTheTitleAskingForTheCredits) {
-    shared_state::get()["cinematicID"] = "outro";
-    rt->scenes().registerScene("stub", [] { return std::make_unique<engine::Scene>(); });
-    scenes::registerScenes(*services);
-    rt->scenes().gotoScene("stub");
-    rt->scenes().gotoScene(scenes::kCutScene);
+    openOutro();
     auto* s = scene();
     ASSERT_TRUE(s && s->tAni);
     EXPECT_EQ(s->musicID, "bg_outro");
@@ -160,6 +164,56 @@ TEST_F(CinematicTest, TheOutroEndsOnTheTitleAskingForTheCredits) {
     auto settings = title->titleScreen->options.lock();
     EXPECT_TRUE(settings && settings->showCredits && settings->closeToMainMenu);
     EXPECT_EQ(open_screens::front(), "credits");
+}
+
+TEST_F(CinematicTest, TheOutroHoldsThePagesOnShowAndTheNextOnesOnly) {
+    openOutro();
+    auto* s = scene();
+    ASSERT_TRUE(s && s->tAni);
+    game::AnimationPtr outro = s->tAni;  // kept past the hand-over, to see what it lets go of
+    struct Part {
+        engine::ImageObject* image;
+        size_t bytes;
+        int heldFrom = -1, shownFrom = -1;  // the first steps it held its picture and showed
+    };
+    std::map<std::string, Part> parts;
+    size_t all = 0;
+    for (const auto& [name, obj] : outro->imgs) {
+        auto* img = dynamic_cast<engine::ImageObject*>(obj.get());
+        ASSERT_NE(img, nullptr) << name;
+        parts[name] = {img, engine::imageBytes(img->filePath())};
+        all += parts[name].bytes;
+    }
+    size_t mostHeld = 0, heldAtStart = 0;
+    for (int step = 0; step < 4000 && current() == scenes::kCutScene; ++step) {
+        size_t held = 0;
+        for (auto& [name, p] : parts) {
+            if (p.image->holdsPicture()) {
+                held += p.bytes;
+                if (p.heldFrom < 0) p.heldFrom = step;
+            }
+            if (p.image->isVisible && p.image->alpha > 0) {
+                EXPECT_TRUE(p.image->holdsPicture()) << name << " on show at step " << step;
+                if (p.shownFrom < 0) p.shownFrom = step;
+            }
+        }
+        if (step == 0) heldAtStart = held;
+        mostHeld = std::max(mostHeld, held);
+        rt->step();
+    }
+    ASSERT_EQ(current(), scenes::kTitleScene);
+    // Every page is decoded ahead of the frame that first shows it: the first ones as the
+    // cut-scene is made, the later ones a second ahead (60 frames), never in their own frame.
+    for (const auto& [name, p] : parts) {
+        ASSERT_GE(p.shownFrom, 0) << name << " is shown";
+        EXPECT_TRUE(p.heldFrom == 0 || p.shownFrom - p.heldFrom >= 50)
+            << name << " held from step " << p.heldFrom << ", shown from " << p.shownFrom;
+        EXPECT_FALSE(p.image->holdsPicture()) << name << " let go with the cut-scene";
+    }
+    // The world it fades in over still holds its own pictures: the outro starts on its first
+    // page, and never holds all of its pages at once.
+    EXPECT_LT(heldAtStart, all / 4);
+    EXPECT_LT(mostHeld, all * 2 / 3);
 }
 
 TEST_F(CinematicTest, AnUnknownCutSceneGoesOnAtOnceAndLeavesNothingBehind) {
