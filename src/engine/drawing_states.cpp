@@ -18,18 +18,17 @@ DrawingStates::DrawingStates(SDL_Renderer* r) : r_(r) {
         if (SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
             SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 160, 120, 160));
-            if (SDL_Texture* t = driver::texture(r, s)) pictures_.push_back(t);
+            if (SDL_Texture* t = driver::texture(r, s)) textures_.push_back(t);
             SDL_FreeSurface(s);
         }
     }
     // Masked drawing draws its target back unturned, by the rectangle path, whatever its shape.
-    if (SDL_Texture* t = driver::target(r, kSide, kSide)) drawn_.push_back(t);
+    if (SDL_Texture* t = driver::target(r, kSide, kSide)) textures_.push_back(t);
     into_ = driver::target(r, kSide, kSide);
 }
 
 DrawingStates::~DrawingStates() {
-    for (const auto* list : {&pictures_, &drawn_})
-        for (SDL_Texture* t : *list) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
     if (into_) SDL_DestroyTexture(into_);
 }
 
@@ -43,10 +42,9 @@ bool DrawingStates::buildNext() {
     for (SDL_Texture* target : {static_cast<SDL_Texture*>(nullptr), into_}) {
         if (target && !into_) continue;
         SDL_SetRenderTarget(r_, target);
-        std::vector<SDL_Texture*> textures = pictures_;
-        textures.insert(textures.end(), drawn_.begin(), drawn_.end());
-        textures.push_back(nullptr);
-        for (SDL_Texture* tex : textures) {
+        // Each texture, then no texture at all (filled shapes).
+        for (size_t i = 0; i <= textures_.size(); ++i) {
+            SDL_Texture* tex = i < textures_.size() ? textures_[i] : nullptr;
             if (tex) {
                 SDL_SetTextureBlendMode(tex, mode);
             } else {
@@ -73,8 +71,7 @@ bool DrawingStates::buildNext() {
             }
         }
     }
-    for (const auto* list : {&pictures_, &drawn_})
-        for (SDL_Texture* tex : *list) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    for (SDL_Texture* tex : textures_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(r_, previous);
     return next_ < total;
 }

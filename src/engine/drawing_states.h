@@ -25,9 +25,10 @@ class DrawingStates {
 
   private:
     SDL_Renderer* r_;
-    std::vector<SDL_Texture*> pictures_;  // static textures as pictures are, of each shape
-    std::vector<SDL_Texture*> drawn_;     // a target texture as masked drawing makes
-    SDL_Texture* into_ = nullptr;         // the target drawn into
+    // Static textures as pictures are, one of each shape, then a target texture as masked
+    // drawing makes.
+    std::vector<SDL_Texture*> textures_;
+    SDL_Texture* into_ = nullptr;  // the target drawn into
     int next_ = 0;
 };
 
