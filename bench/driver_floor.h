@@ -36,16 +36,24 @@ class Floor {
 
     // One floor frame; its time in milliseconds.
     double frame() {
-        using Clock = std::chrono::steady_clock;
-        auto t0 = Clock::now();
+        auto t0 = std::chrono::steady_clock::now();
+        backdrop();
+        return finish(t0);
+    }
+    // The floor frame in two halves, for frames that draw more over its backdrop: the clear and
+    // the backdrop, then the present and the read-back, which returns the milliseconds since t0.
+    void backdrop() {
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         SDL_RenderClear(r_);
         SDL_RenderCopy(r_, t_, nullptr, nullptr);
+    }
+    double finish(std::chrono::steady_clock::time_point t0) {
         SDL_RenderPresent(r_);
         Uint32 pixel;
         SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(r_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
     }
 
   private:

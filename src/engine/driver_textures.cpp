@@ -64,6 +64,21 @@ SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+SDL_Texture* premultipliedTexture(SDL_Renderer* r, SDL_Surface* s) {
+    if (!r || !s) return nullptr;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return nullptr;
+    SDL_LockSurface(copy);
+    for (int y = 0; y < copy->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(copy->pixels) + y * copy->pitch;
+        for (int x = 0; x < copy->w; ++x) premultiply(row + 4 * x);
+    }
+    SDL_UnlockSurface(copy);
+    SDL_Texture* t = texture(r, copy);
+    SDL_FreeSurface(copy);
+    return t;
+}
+
 SDL_Texture* blankTexture(SDL_Renderer* r, int w, int h) {
     if (!r) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);

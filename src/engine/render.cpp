@@ -16,10 +16,6 @@ namespace engine {
 
 namespace {
 
-SDL_BlendMode sdlBlend(BlendMode b) {
-    return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
-
 Uint8 clamp255(double v) {
     return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L));
 }
@@ -29,6 +25,11 @@ SDL_Vertex vertex(const Affine& t, double x, double y, SDL_Color c, float u = 0,
     return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
 }
 
+// Every picture's texture holds its colours multiplied by their opacity (see textures::image),
+// and so does every colour drawn (see submit): what is seen through a picture is then the
+// destination times one minus the opacity, whatever the colour, which is the blending the
+// software GL driver does in the fewest steps.
+
 // dst *= src alpha, colour and alpha alike: multiplies what is drawn by a mask.
 SDL_BlendMode multiplyByAlpha() {
     static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
@@ -36,28 +37,47 @@ SDL_BlendMode multiplyByAlpha() {
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     return m;
 }
-// Drawing a target whose colours are already multiplied by their opacity; plain blending would
-// darken half-masked pixels a second time.
+// Normal drawing: dst = src + dst x (1 - src alpha).
 SDL_BlendMode premultiplied() {
     static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     return m;
 }
-// dst -= src colour x src alpha, alpha untouched: negative colour offsets.
+// Added light: dst colour += src colour (already times its opacity), alpha untouched.
+SDL_BlendMode additive() {
+    static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    return m;
+}
+// dst colour -= src colour (already times its opacity), alpha untouched: negative colour
+// offsets.
 SDL_BlendMode subtractive() {
     static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT,
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT);
     return m;
+}
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+    return b == BlendMode::Add ? additive() : premultiplied();
+}
+
+// The modes whose colours are drawn multiplied by their opacity.
+bool takesPremultiplied(SDL_BlendMode m) {
+    return m == premultiplied() || m == additive() || m == subtractive();
+}
+
+Uint8 timesAlpha(Uint8 channel, Uint8 alpha) {
+    return static_cast<Uint8>((channel * alpha + 127) / 255);
 }
 
 }  // namespace
 
 const std::vector<SDL_BlendMode>& Renderer::blendModes() {
-    static const std::vector<SDL_BlendMode> modes = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND,
-                                                     SDL_BLENDMODE_ADD,  multiplyByAlpha(),
-                                                     premultiplied(),    subtractive()};
+    static const std::vector<SDL_BlendMode> modes = {SDL_BLENDMODE_NONE, premultiplied(),
+                                                     additive(), multiplyByAlpha(), subtractive()};
     return modes;
 }
 
@@ -468,7 +488,7 @@ void Renderer::drawPicture(SDL_Texture* tex, const std::string& file, const TexA
                          clamp255(sign * offset.b), color.a};
     };
     SDL_Color up = part(1), down = part(-1);
-    if (up.r || up.g || up.b) geometry(white, src, x0, y0, x1, y1, t, up, SDL_BLENDMODE_ADD);
+    if (up.r || up.g || up.b) geometry(white, src, x0, y0, x1, y1, t, up, additive());
     if (down.r || down.g || down.b) geometry(white, src, x0, y0, x1, y1, t, down, subtractive());
 }
 
@@ -580,7 +600,7 @@ bool Renderer::invisible(SDL_Texture* tex, const SDL_Vertex* v, int n) const {
     } else {
         SDL_GetRenderDrawBlendMode(r_, &mode);
     }
-    return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
+    return takesPremultiplied(mode);
 }
 
 void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const int* idx, int ni) {
@@ -624,6 +644,29 @@ void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const in
         for (int y = ty0; y <= ty1; ++y) mine[size_t(y)] |= cols;
     }
     ++drawCalls_;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (tex) {
+        SDL_GetTextureBlendMode(tex, &mode);
+    } else {
+        SDL_GetRenderDrawBlendMode(r_, &mode);
+    }
+    if (takesPremultiplied(mode)) {
+        // Quads (nearly all that is drawn) on the stack, longer shapes on the heap.
+        SDL_Vertex quad[4];
+        std::vector<SDL_Vertex> many;
+        SDL_Vertex* pm = quad;
+        if (n > 4) {
+            many.resize(size_t(n));
+            pm = many.data();
+        }
+        for (int i = 0; i < n; ++i) {
+            pm[i] = v[i];
+            SDL_Color& c = pm[i].color;
+            c = {timesAlpha(c.r, c.a), timesAlpha(c.g, c.a), timesAlpha(c.b, c.a), c.a};
+        }
+        SDL_RenderGeometry(r_, tex, pm, n, idx, ni);
+        return;
+    }
     SDL_RenderGeometry(r_, tex, v, n, idx, ni);
 }
 
@@ -712,7 +755,7 @@ void Renderer::drawText(TextObject& o, const Affine& t, double alpha) {
         auto surf = rasteriseText(o.fontFile(), o.fontSize(), o.text(), o.wrapWidth(),
                                   static_cast<int>(align));
         if (surf) {
-            entry.tex = driver::texture(r_, surf.get());
+            entry.tex = driver::premultipliedTexture(r_, surf.get());
             entry.w = surf->w;
             entry.h = surf->h;
         }

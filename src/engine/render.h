@@ -70,7 +70,8 @@ class Renderer {
     void drawObject(DisplayObject& obj, const Affine& parent, double parentAlpha);
     void drawContent(DisplayObject& obj, const Affine& t, double alpha);
     void drawMasked(DisplayObject& obj, const Affine& t, double alpha);
-    // Every piece of geometry goes to SDL through here (see the flushes in render.cpp).
+    // Every piece of geometry goes to SDL through here (see the flushes in render.cpp), its
+    // colours multiplied by their opacity where its blend mode takes them so.
     void submit(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
     // Whether geometry of these vertices changes no pixel in the blend mode set for it.
     bool invisible(SDL_Texture* tex, const SDL_Vertex* v, int n) const;

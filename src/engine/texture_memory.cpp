@@ -111,7 +111,9 @@ SDL_Surface* decodePixels(const std::string& file, TextureKind kind, bool& opaqu
             px[0] = px[1] = px[2] = 255;
         });
     int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = -1, y1 = -1;
+    // Colours multiplied by their opacity, as the renderer draws them.
     SDL_Surface* s = loadPixels(file, [&](Uint8* px, int x, int y) {
+        driver::premultiply(px);
         opaque = opaque && px[3] == 255;
         if (px[3] == 0) return;
         x0 = std::min(x0, x);
@@ -429,7 +431,7 @@ void decodeSilhouette(const std::string& file, Picture& p) {
     if (p.silhouetteTried || !g_renderer) return;
     p.silhouetteTried = true;
     p.silhouette =
-        upload(loadPixels(file, [](Uint8* px, int, int) { px[0] = px[1] = px[2] = 255; }), p);
+        upload(loadPixels(file, [](Uint8* px, int, int) { px[0] = px[1] = px[2] = px[3]; }), p);
 }
 
 void release(const std::string& file, Picture& p) {

@@ -62,8 +62,9 @@ namespace textures {
 void attach(SDL_Renderer* r);
 void detach(SDL_Renderer* r);
 // The textures of a file for drawing: its picture, its grey as opacity over white (masks), its
-// shape in white (colour offsets). Decoded now when not held or not yet decoded; null when the
-// file cannot be read.
+// shape in white (colour offsets). Pictures and shapes hold their colours multiplied by their
+// opacity, as the renderer draws them. Decoded now when not held or not yet decoded; null when
+// the file cannot be read.
 SDL_Texture* image(const std::string& file);
 SDL_Texture* mask(const std::string& file);
 SDL_Texture* silhouette(const std::string& file);

@@ -183,6 +183,43 @@ TEST_F(DrawingTest, ColourOffsetsAddAfterTheTintOnImagesAndSprites) {
     expectNear(px(410, 100), {0, 0, 0});
 }
 
+TEST_F(DrawingTest, SeeThroughPicturesAndShapesShowWhatIsUnderThemByTheirOpacity) {
+    // A half-clear orange picture over white (grey where it is added), and a see-through blue
+    // rectangle: what shows is the colour times its opacity plus what is under it times the
+    // rest, however the picture is faded or tinted.
+    writePng("half.png", 40, 40, [](int, int) { return SDL_Color{200, 100, 50, 128}; });
+    newRect(&rt->stage(), 0, 0, 640, 200)->setFillColor(Color::rgb(255, 255, 255));
+    newRect(&rt->stage(), 480, 0, 160, 200)->setFillColor(Color::rgb(100, 100, 100));
+    struct Case {
+        const char* what;
+        double x;
+        std::function<void(ImageObject&)> set;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"plain", 100, [](ImageObject&) {}, {227, 177, 152}},
+        {"faded to half", 200, [](ImageObject& i) { i.alpha = 0.5; }, {241, 216, 203}},
+        {"tinted",
+         300,
+         [](ImageObject& i) { i.setFillColor(Color::rgb(128, 255, 255)); },
+         {177, 177, 152}},
+        {"added", 560, [](ImageObject& i) { i.blendMode = BlendMode::Add; }, {200, 150, 125}},
+    };
+    for (const Case& c : cases) {
+        auto img = newImage(&rt->stage(), "half.png", files::Base::Documents);
+        img->x = c.x;
+        img->y = 100;
+        c.set(*img);
+    }
+    newRect(&rt->stage(), 380, 80, 40, 40)->setFillColor(Color::rgb(0, 0, 255, 64));
+    shoot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectNear(px(static_cast<int>(c.x), 100), c.want, 3);
+    }
+    expectNear(px(400, 100), {191, 191, 255}, 3);
+}
+
 TEST_F(DrawingTest, TrimmedFramesSitAtTheirOffsetAndSpritesAtTheArtsReference) {
     // A 40 x 40 frame whose 20 x 20 picture was trimmed to its top-right quarter.
     writePng("quarter.png", 20, 20, [](int, int) { return SDL_Color{200, 200, 200, 255}; });
