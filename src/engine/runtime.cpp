@@ -182,6 +182,18 @@ void dropVideoPrograms(SDL_Renderer* r) {
     }
 }
 
+// The renderer compiles all its shaders when it is made, and the game compiles none of its own.
+// The driver keeps its shader compiler's library of built-in functions (about 6.5 MB in the
+// software driver) for the next compile; telling it that none is coming lets that go. The
+// programs already built, and what they draw, are untouched; a later compile (a renderer made
+// again) builds the library anew.
+void releaseShaderCompiler(SDL_Renderer* r) {
+    if (!driver::isOpenGl(r)) return;
+    using Release = void (*)();
+    if (auto release = reinterpret_cast<Release>(SDL_GL_GetProcAddress("glReleaseShaderCompiler")))
+        release();
+}
+
 }  // namespace
 
 bool Runtime::ensureVideo() {
@@ -232,6 +244,7 @@ bool Runtime::ensureVideo() {
         return false;
     }
     dropVideoPrograms(sdlRenderer_);
+    releaseShaderCompiler(sdlRenderer_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
     if (!opts_.headless) drawingStates_ = std::make_unique<DrawingStates>(sdlRenderer_);
     // In real time the frames go on while pictures are decoded; with a fixed frame clock every
