@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/compiler_pages.h"
 #include "engine/drawing_states.h"
 #include "engine/driver_textures.h"
 #include "engine/files.h"
@@ -573,7 +574,11 @@ void Runtime::render(bool present) {
     if (!renderer_) return;
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     // Drawn into the pixels that the clear then wipes.
-    if (drawingStates_ && !drawingStates_->buildNext()) drawingStates_.reset();
+    if (drawingStates_ && !drawingStates_->buildNext()) {
+        drawingStates_.reset();
+        // Every way of drawing is built: the driver's compiler has nothing left to do.
+        driver::dropLibraryCode("libLLVM");
+    }
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     renderer_->draw(*stage_, contentToWindow());
