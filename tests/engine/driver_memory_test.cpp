@@ -108,6 +108,8 @@ TEST_F(DriverMemoryTest, RendererKeepsNoShaderCompilerLibrary) {
     if (!softwareDriver(rt->renderer()->sdl())) GTEST_SKIP() << "not the software GL driver";
     EXPECT_TRUE(redAt(shot_, 250, 400));
     const size_t before = heapInUse();
+    // A checking allocator (the sanitizers') tells the heap nothing.
+    if (before == 0) GTEST_SKIP() << "the allocator gives no figures";
     ASSERT_TRUE(compileShader());
     EXPECT_GT(heapInUse(), before + (size_t(3) << 20)) << "the library was still there";
     ASSERT_NE(shot(), nullptr);
