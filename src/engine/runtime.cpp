@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/compiler_pages.h"
 #include "engine/drawing_states.h"
 #include "engine/driver_textures.h"
 #include "engine/files.h"
@@ -182,6 +183,18 @@ void dropVideoPrograms(SDL_Renderer* r) {
     }
 }
 
+// The renderer compiles all its shaders when it is made, and the game compiles none of its own.
+// The driver keeps its shader compiler's library of built-in functions (about 6.5 MB in the
+// software driver) for the next compile; telling it that none is coming lets that go. The
+// programs already built, and what they draw, are untouched; a later compile (a renderer made
+// again) builds the library anew.
+void releaseShaderCompiler(SDL_Renderer* r) {
+    if (!driver::isOpenGl(r)) return;
+    using Release = void (*)();
+    if (auto release = reinterpret_cast<Release>(SDL_GL_GetProcAddress("glReleaseShaderCompiler")))
+        release();
+}
+
 }  // namespace
 
 bool Runtime::ensureVideo() {
@@ -232,6 +245,7 @@ bool Runtime::ensureVideo() {
         return false;
     }
     dropVideoPrograms(sdlRenderer_);
+    releaseShaderCompiler(sdlRenderer_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
     if (!opts_.headless) drawingStates_ = std::make_unique<DrawingStates>(sdlRenderer_);
     // In real time the frames go on while pictures are decoded; with a fixed frame clock every
@@ -560,7 +574,11 @@ void Runtime::render(bool present) {
     if (!renderer_) return;
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     // Drawn into the pixels that the clear then wipes.
-    if (drawingStates_ && !drawingStates_->buildNext()) drawingStates_.reset();
+    if (drawingStates_ && !drawingStates_->buildNext()) {
+        drawingStates_.reset();
+        // Every way of drawing is built: the driver's compiler has nothing left to do.
+        driver::dropLibraryCode("libLLVM");
+    }
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     renderer_->draw(*stage_, contentToWindow());
