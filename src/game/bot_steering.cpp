@@ -251,10 +251,19 @@ constexpr std::array<Step, 8> steps() {
     return out;
 }
 constexpr std::array<Step, 8> kSteps = steps();
+// The steps that climb a row, and those along a row.
+constexpr std::array<Step, 3> kUp{kSteps[0], kSteps[1], kSteps[2]};
+constexpr Step kLeft = kSteps[3], kRight = kSteps[4];
 
 // The open cells of a search come out cheapest first, ties by cell number.
 bool before(const std::pair<double, int>& a, const std::pair<double, int>& b) {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
+
+// A bound on a search's best score with a margin against rounding, far more than the sums of a
+// way can drift.
+double sure(double bound) {
+    return bound + 1e-3 + 1e-9 * std::abs(bound);
 }
 
 // Every step of a way costs at least a tenth of its plain cost, more than a point: a cell opened
@@ -306,7 +315,171 @@ bool Steering::nextOpen(std::pair<double, int>& item) {
     return true;
 }
 
-int Steering::search(int start, double slack, int wanted, double dearest) {
+inline double Steering::stepCost(const Cell& here, const Cell& there, double base,
+                                 double floor) const {
+    // Into a cell that adds nothing a step costs its plain cost: the sums below come to it.
+    if (there.plain) return base;
+    double step = base;
+    step += std::max(there.cost, floor);
+    step += std::max(there.entry - here.entry, 0.0);
+    // Adding nothing leaves a cost as it is: the same sums as asking first.
+    step += there.hard ? kBlocked : 0.0;
+    step += there.wood && !here.wood ? woodCost_ : 0.0;
+    return step;
+}
+
+inline double Steering::scoreOf(double d, int i) const {
+    const int r = i / cols_, c = i % cols_;
+    double score = d + r * kCell * kShortfall;
+    if (r == 0) score += 0.2 * std::abs(left_ + c * kCell - lastTarget_);
+    return score;
+}
+
+double Steering::wayUp(int start) {
+    // Row by row toward the top: the cheapest of the ways that only climb or keep their row
+    // (and keep no row but the top), each cost summed step by step as the search sums it.
+    const int sr = start / cols_;
+    const Cell* cell = cells_.data();
+    upWay_.assign(cols_ * rows_, 1e30);
+    double* way = upWay_.data();
+    way[start] = 0;
+    for (int r = sr; r > 0; --r) {
+        double* row = way + r * cols_;
+        const Cell* here = cell + r * cols_;
+        // Along the row, rightward then leftward.
+        for (int c = 1; c < cols_; ++c)
+            row[c] = std::min(
+                row[c], row[c - 1] + stepCost(here[c - 1], here[c], kRight.base, kRight.floor));
+        for (int c = cols_ - 2; c >= 0; --c)
+            row[c] = std::min(row[c],
+                              row[c + 1] + stepCost(here[c + 1], here[c], kLeft.base, kLeft.floor));
+        // Then up into the row above.
+        double* above = row - cols_;
+        for (const Step& st : kUp) {
+            const Cell* there = here - cols_ + st.dc;
+            double* to = above + st.dc;
+            const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
+            for (int c = c0; c < c1; ++c)
+                to[c] = std::min(to[c], row[c] + stepCost(here[c], there[c], st.base, st.floor));
+        }
+    }
+    double least = 1e30;
+    for (int c = 0; c < cols_; ++c)
+        if (way[c] < 1e30) least = std::min(least, scoreOf(way[c], c));
+    return least;
+}
+
+void Steering::boundToTop() {
+    // The least a way pays to climb into each row, summed from the top. A step's cost only
+    // grows with its cell's own, so the cheapest cell of a row (and of its iron) bounds it.
+    const Cell* cell = cells_.data();
+    auto leastInto = [](const Step& st, double cost) { return st.base + std::max(cost, st.floor); };
+    climb_.assign(rows_ + 1, 0);
+    double cheapest = 1e30;
+    for (int r = 0; r < rows_; ++r) {
+        double open = 1e30, hard = 1e30;
+        for (int c = 0; c < cols_; ++c) {
+            const Cell& there = cell[r * cols_ + c];
+            double& least = there.hard ? hard : open;
+            least = std::min(least, there.cost);
+        }
+        cheapest = std::min({cheapest, open, hard});
+        double least = 1e30;
+        for (const Step& st : kUp) {
+            if (open < 1e30) least = std::min(least, leastInto(st, open));
+            if (hard < 1e30) least = std::min(least, leastInto(st, hard) + kBlocked);
+        }
+        climb_[r + 1] = climb_[r] + least;
+    }
+    // From row r a way pays at least climb_[r] to reach the top, and any cell it passes scores
+    // at least rowBound_[r] beyond what the way cost to its start.
+    rowBound_.assign(rows_, 0);
+    double lowest = 1e30;
+    for (int r = 0; r < rows_; ++r) {
+        lowest = std::min(lowest, r * kCell * kShortfall - climb_[r]);
+        rowBound_[r] = climb_[r] + lowest;
+    }
+    // Row by row from the top, the least of what a step from a cell costs plus what is known
+    // still to come beyond it (below, only the row's bound), then along the row both ways;
+    // never less than the row's bound.
+    toTop_.assign(cols_ * rows_, 0);
+    double* to = toTop_.data();
+    for (int r = 1; r < rows_; ++r) {
+        double* row = to + r * cols_;
+        const Cell* here = cell + r * cols_;
+        std::fill(row, row + cols_, r * kCell * kShortfall);
+        for (const Step& st : kSteps) {
+            if (st.dr == 0 || r + st.dr >= rows_) continue;
+            const Cell* there = here + st.dr * cols_ + st.dc;
+            const double* above = to + (r - 1) * cols_ + st.dc;
+            const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
+            if (st.dr < 0) {
+                for (int c = c0; c < c1; ++c)
+                    row[c] =
+                        std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
+            } else {
+                const double below = rowBound_[r + 1];
+                for (int c = c0; c < c1; ++c)
+                    row[c] =
+                        std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + below);
+            }
+        }
+        for (int c = 1; c < cols_; ++c)
+            row[c] = std::min(row[c],
+                              stepCost(here[c], here[c - 1], kLeft.base, kLeft.floor) + row[c - 1]);
+        for (int c = cols_ - 2; c >= 0; --c)
+            row[c] = std::min(
+                row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
+        for (int c = 0; c < cols_; ++c) row[c] = std::max(row[c], rowBound_[r]);
+    }
+    // The least each kind of step costs anywhere: climbing, climbing aslant, along a row,
+    // down, down aslant.
+    for (int k = 0; k < 8; ++k) {
+        const Step& st = kSteps[k];
+        const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
+        leastStep_[kind] = leastInto(st, cheapest);
+    }
+    // The pairs of what a step pays for each row it climbs and each column it crosses that no
+    // step undercuts, for ways that climb and for those that do not.
+    const double up = leastStep_[0], slant = leastStep_[1], along = leastStep_[2],
+                 down = leastStep_[3], downSlant = leastStep_[4];
+    auto fits = [&](double alpha, double beta) {
+        return beta >= 0 && alpha <= up && alpha + beta <= slant && beta <= along &&
+               -alpha <= down && beta - alpha <= downSlant;
+    };
+    const double b = std::min(along, slant);
+    const std::array<std::pair<double, double>, 2> climbing{
+        std::pair{up, std::min({slant - up, along, downSlant + up})},
+        std::pair{std::min(up, slant - b), b}},
+        level{std::pair{0.0, std::min({along, slant, downSlant})},
+              std::pair{-down, std::min({along, slant + down, downSlant - down})}};
+    for (int k = 0; k < 2; ++k) {
+        climbing_[k] =
+            fits(climbing[k].first, climbing[k].second) ? climbing[k] : std::pair{0.0, 0.0};
+        level_[k] = fits(level[k].first, level[k].second) ? level[k] : std::pair{0.0, 0.0};
+    }
+}
+
+void Steering::boundVia(int to, double cap) {
+    // Every step pays at least alpha for each row it climbs (less for each it falls) plus beta
+    // for each column it crosses.
+    const int tr = to / cols_, tc = to % cols_;
+    for (int r = 0; r < rows_; ++r) {
+        const int rows = r - tr;
+        const auto& pairs = rows > 0 ? climbing_ : level_;
+        const double a0 = pairs[0].first * rows, a1 = pairs[1].first * rows;
+        const double b0 = pairs[0].second, b1 = pairs[1].second;
+        double* via = viaBound_.data() + r * cols_;
+        for (int c = 0; c < cols_; ++c) {
+            const int cols = std::abs(c - tc);
+            const double least = std::max({0.0, a0 + b0 * cols, a1 + b1 * cols});
+            via[c] = std::min(via[c], least - cap);
+        }
+    }
+}
+
+int Steering::search(int start, double slack, int wanted, double dearest, double most,
+                     const double* via) {
     const int cells = cols_ * rows_;
     dist_.assign(cells, 1e30);
     from_.assign(cells, -1);
@@ -325,7 +498,8 @@ int Steering::search(int start, double slack, int wanted, double dearest) {
     dist[start] = 0;
     open(0, start);
     int best = start;
-    double bestScore = 1e30;
+    double bestScore = 1e30, limit = sure(most);
+    const double* bound = toTop_.data();
     std::pair<double, int> item;
     while (nextOpen(item)) {
         auto [d, i] = item;
@@ -343,26 +517,23 @@ int Steering::search(int start, double slack, int wanted, double dearest) {
         int r = i / cols_, c = i % cols_;
         // A way is as good as what it costs plus how far it still is to the top, which weighs
         // more than any detour across the shaft: he stops short only where nothing leads on.
-        double score = d + r * kCell * kShortfall;
-        if (r == 0) score += 0.2 * std::abs(left_ + c * kCell - lastTarget_);
-        if (score < bestScore) bestScore = score, best = i;
+        const double score = scoreOf(d, i);
+        if (score < bestScore) {
+            bestScore = score, best = i;
+            limit = std::min(limit, sure(bestScore));
+        }
         if (r == 0) continue;
         const Cell& here = cell[i];
         for (const Step& st : kSteps) {
             int nr = r + st.dr, nc = c + st.dc;
             if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
             int j = nr * cols_ + nc;
-            const Cell& there = cell[j];
-            double step = st.base;
-            step += std::max(there.cost, st.floor);
-            step += std::max(there.entry - here.entry, 0.0);
-            if (there.hard) step += kBlocked;
-            if (there.wood && !here.wood) step += woodCost_;
-            double nd = d + step;
+            double nd = d + stepCost(here, cell[j], st.base, st.floor);
             if (nd < dist[j]) {
                 dist[j] = nd;
                 from[j] = i;
-                open(nd, j);
+                // A cell from which no way can still matter is never opened.
+                if (nd + bound[j] <= limit || (via && nd + via[j] <= 0)) open(nd, j);
             }
         }
     }
@@ -450,14 +621,30 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     double most = 0;
     for (const auto& p : pickups) most = std::max(most, p.worth);
     cells_.resize(cells);
-    for (int i = 0; i < cells; ++i)
-        cells_[i] = {near_[i] + inside_[i], entry_[i], hard_[i] != 0, wood_[i] != 0};
+    for (int i = 0; i < cells; ++i) {
+        Cell& cell = cells_[i];
+        cell = {near_[i] + inside_[i], entry_[i], hard_[i] != 0, wood_[i] != 0};
+        cell.plain = cell.cost == 0 && cell.entry == 0 && !cell.hard && !cell.wood;
+    }
+    // What each cell still has to come (for the main search, with the pickups that may pay for
+    // their detour): a search opens no cell from which no way can still matter.
+    boundToTop();
+    // The ways to the pickups that may pay for their detour: none costs more than the way to it
+    // that only climbs, nor more than the best way up plus what the pickup is worth beyond
+    // what is still to come from it.
+    const double plainBound = wayUp(start);
+    viaBound_.assign(cells, 1e30);
+    for (const auto& p : pickups) {
+        const double cap = sure(std::min(upWay_[p.cell], plainBound + p.worth - toTop_[p.cell]));
+        boundVia(p.cell, cap);
+    }
     // The main search runs on into its slack only until the pickups' costs are known.
     want_.assign(cells, 0);
     int wanted = 0;
     for (const auto& p : pickups)
         if (!want_[p.cell]) want_[p.cell] = 1, ++wanted;
-    int best = search(start, most, wanted);
+    int best =
+        search(start, most, wanted, 1e30, plainBound, pickups.empty() ? nullptr : viaBound_.data());
     std::vector<int> way;
     for (int i = best; i >= 0; i = from_[i]) way.push_back(i);
     if (!pickups.empty() && best / cols_ == 0) {
@@ -481,7 +668,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             double pad = 1e-9 * (1 + dearest);
             for (int n = 0; gainWith(dearest) > bestGain; ++n, pad *= 2)
                 dearest = n < 64 ? dearest + pad : 1e30;
-            int end = search(pickups[k].cell, 0, 0, dearest);
+            int end = search(pickups[k].cell, 0, 0, dearest, wayUp(pickups[k].cell));
             if (end < 0 || end / cols_ != 0) continue;
             double gain = gainWith(dist_[end]);
             if (gain <= bestGain) continue;

@@ -4,6 +4,7 @@
 // slow him, the pickups worth a detour) and chooses the way up: a column of the shaft to steer
 // for, whether wood on that way needs a swipe boost, and whether the way is clear enough for a
 // boost that only gains height. It reads the world and never changes it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -66,7 +67,11 @@ class Steering {
     // cost less than the best one's plus the slack are settled, and of the slack only what the
     // `wanted` cells marked in want_ need. With `dearest`, -1 as soon as it is certain that the
     // best way costs at least that much.
-    int search(int start, double slack, int wanted = 0, double dearest = 1e30);
+    // Its best score is known to be at most `most`; it opens only the cells from which a way
+    // may still score better (by toTop_), or, with `via`, where the cost so far plus via[cell]
+    // is at most 0.
+    int search(int start, double slack, int wanted, double dearest, double most,
+               const double* via = nullptr);
     // The search's open cells, taken cheapest first (ties by cell number): buckets of whole
     // points of cost, each sorted when its turn comes.
     void open(double d, int i);
@@ -80,12 +85,34 @@ class Steering {
     std::vector<double> near_, entry_, inside_, dist_;
     std::vector<char> hard_, wood_, want_;
     std::vector<int> from_, startFrom_;
+    // Per row of the grid: the least cost of climbing from it to the top, and the least that any
+    // cell a way reaches from a cell of the row scores beyond what the way cost to that cell.
+    // Per cell the same, closer (toTop_), and for the search from him also what a way by a
+    // pickup may gain (mainBound_); the bounds the search in hand uses.
+    std::vector<double> climb_, rowBound_, toTop_, viaBound_;
+    std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
+    double leastStep_[5] = {};   // the least each kind of step costs anywhere on the grid
+    // What a way pays at least per row climbed and per column crossed, two ways of counting,
+    // for ways that climb and for those that do not.
+    std::array<std::pair<double, double>, 2> climbing_{}, level_{};
     // What a way pays for entering each cell, gathered once a look for its searches.
     struct Cell {
         double cost = 0, entry = 0;  // near bodies and inside hazards; entering a hazard
         bool hard = false, wood = false;
+        bool plain = false;  // none of them
     };
     std::vector<Cell> cells_;
+    // What a step of a way costs from one cell into the next (the step's plain cost and the
+    // least the cell's own costs may bring it down to); how good a way that costs d to cell i
+    // is (the less the better).
+    double stepCost(const Cell& here, const Cell& there, double base, double floor) const;
+    double scoreOf(double d, int i) const;
+    // The score of a way from a cell that follows the bounds, a bound on the search's best.
+    double wayUp(int start);
+    // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
+    void boundVia(int to, double cap);
+    // The bounds from below on what is still to come from each cell.
+    void boundToTop();
     struct Opened {
         double d;
         int i, next;  // the next cell of its bucket, -1 at the end
