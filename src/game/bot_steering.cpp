@@ -399,30 +399,44 @@ void Steering::boundToTop() {
         lowest = std::min(lowest, r * kCell * kShortfall - climb_[r]);
         rowBound_[r] = climb_[r] + lowest;
     }
-    // Row by row from the top, the least of what a step from a cell costs plus what is known
-    // still to come beyond it (below, only the row's bound), then along the row both ways;
-    // never less than the row's bound.
+    // The least each kind of step costs anywhere: climbing, climbing aslant, along a row,
+    // down, down aslant.
+    for (int k = 0; k < 8; ++k) {
+        const Step& st = kSteps[k];
+        const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
+        leastStep_[kind] = leastInto(st, cheapest);
+    }
+    const double leastDown = std::min(leastStep_[3], leastStep_[4]);
+    // A way that leaves a row and comes back to it pays at least this for each column it moves.
+    const double perColumn = std::min({leastStep_[2], leastStep_[1], leastStep_[4]});
+    // Row by row from the top. A way from a cell climbs out of its row at some cell of it (or
+    // stops): it pays at least the step up from there plus what is still to come above; to get
+    // there it moves along the row, or it steps down and climbs back, which pays at least a
+    // step down and one up and so much a column. Never less than the row's bound.
     toTop_.assign(cols_ * rows_, 0);
     double* to = toTop_.data();
+    aside_.resize(cols_);
+    double* aside = aside_.data();
     for (int r = 1; r < rows_; ++r) {
         double* row = to + r * cols_;
         const Cell* here = cell + r * cols_;
         std::fill(row, row + cols_, r * kCell * kShortfall);
-        for (const Step& st : kSteps) {
-            if (st.dr == 0 || r + st.dr >= rows_) continue;
-            const Cell* there = here + st.dr * cols_ + st.dc;
+        for (const Step& st : kUp) {
+            const Cell* there = here - cols_ + st.dc;
             const double* above = to + (r - 1) * cols_ + st.dc;
             const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
-            if (st.dr < 0) {
-                for (int c = c0; c < c1; ++c)
-                    row[c] =
-                        std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
-            } else {
-                const double below = rowBound_[r + 1];
-                for (int c = c0; c < c1; ++c)
-                    row[c] =
-                        std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + below);
-            }
+            for (int c = c0; c < c1; ++c)
+                row[c] =
+                    std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
+        }
+        const bool below = r + 1 < rows_;
+        double out = 1e30;
+        if (below) {
+            out = *std::min_element(row, row + cols_) + leastDown + (climb_[r + 1] - climb_[r]);
+            std::copy(row, row + cols_, aside);
+            for (int c = 1; c < cols_; ++c) aside[c] = std::min(aside[c], aside[c - 1] + perColumn);
+            for (int c = cols_ - 2; c >= 0; --c)
+                aside[c] = std::min(aside[c], aside[c + 1] + perColumn);
         }
         for (int c = 1; c < cols_; ++c)
             row[c] = std::min(row[c],
@@ -430,14 +444,9 @@ void Steering::boundToTop() {
         for (int c = cols_ - 2; c >= 0; --c)
             row[c] = std::min(
                 row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
+        if (below)
+            for (int c = 0; c < cols_; ++c) row[c] = std::min(row[c], std::max(out, aside[c]));
         for (int c = 0; c < cols_; ++c) row[c] = std::max(row[c], rowBound_[r]);
-    }
-    // The least each kind of step costs anywhere: climbing, climbing aslant, along a row,
-    // down, down aslant.
-    for (int k = 0; k < 8; ++k) {
-        const Step& st = kSteps[k];
-        const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
-        leastStep_[kind] = leastInto(st, cheapest);
     }
     // The pairs of what a step pays for each row it climbs and each column it crosses that no
     // step undercuts, for ways that climb and for those that do not.

@@ -90,6 +90,7 @@ class Steering {
     // Per cell the same, closer (toTop_), and for the search from him also what a way by a
     // pickup may gain (mainBound_); the bounds the search in hand uses.
     std::vector<double> climb_, rowBound_, toTop_, viaBound_;
+    std::vector<double> aside_;  // boundToTop's ways round to the row's cells
     std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
     double leastStep_[5] = {};   // the least each kind of step costs anywhere on the grid
     // What a way pays at least per row climbed and per column crossed, two ways of counting,
