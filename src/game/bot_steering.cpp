@@ -335,6 +335,31 @@ inline double Steering::scoreOf(double d, int i) const {
     return score;
 }
 
+double Steering::wayOn(int start) const {
+    // Each step to the neighbour that looks cheapest by the bounds, its cost summed as the
+    // search sums it, until the top row; a way that wanders too long bounds nothing.
+    const Cell* cell = cells_.data();
+    const double* to = toTop_.data();
+    double d = 0;
+    int i = start;
+    for (int n = 0; n < 2 * rows_; ++n) {
+        const int r = i / cols_, c = i % cols_;
+        if (r == 0) return scoreOf(d, i);
+        int next = -1;
+        double nextStep = 0, nextLook = 1e300;
+        for (const Step& st : kSteps) {
+            const int nr = r + st.dr, nc = c + st.dc;
+            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+            const int j = nr * cols_ + nc;
+            const double step = stepCost(cell[i], cell[j], st.base, st.floor);
+            if (step + to[j] < nextLook) next = j, nextStep = step, nextLook = step + to[j];
+        }
+        d += nextStep;
+        i = next;
+    }
+    return 1e30;
+}
+
 double Steering::wayUp(int start) {
     // Row by row toward the top: the cheapest of the ways that only climb or keep their row
     // (and keep no row but the top), each cost summed step by step as the search sums it.
@@ -677,7 +702,9 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             double pad = 1e-9 * (1 + dearest);
             for (int n = 0; gainWith(dearest) > bestGain; ++n, pad *= 2)
                 dearest = n < 64 ? dearest + pad : 1e30;
-            int end = search(pickups[k].cell, 0, 0, dearest, wayUp(pickups[k].cell));
+            double onward = wayOn(pickups[k].cell);
+            if (onward >= 1e30) onward = wayUp(pickups[k].cell);
+            int end = search(pickups[k].cell, 0, 0, dearest, onward);
             if (end < 0 || end / cols_ != 0) continue;
             double gain = gainWith(dist_[end]);
             if (gain <= bestGain) continue;

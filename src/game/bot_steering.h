@@ -110,6 +110,8 @@ class Steering {
     double scoreOf(double d, int i) const;
     // The score of a way from a cell that follows the bounds, a bound on the search's best.
     double wayUp(int start);
+    // The same for a way that steps each time where the bounds point, when it gets there.
+    double wayOn(int start) const;
     // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
     void boundVia(int to, double cap);
     // The bounds from below on what is still to come from each cell.
