@@ -78,6 +78,17 @@ void Steering::Shape::close() {
 }
 
 double Steering::Shape::distance(double x, double y) const {
+    if (n >= 3) {
+        // Inside the outline: on the inner side of every edge.
+        bool inside = true;
+        for (int i = 0; i < n && inside; ++i) {
+            int j = (i + 1) % n;
+            double ex = vx[j] - vx[i], ey = vy[j] - vy[i];
+            double wx = x - vx[i], wy = y - vy[i];
+            if (ex * wy - ey * wx < 0) inside = false;
+        }
+        if (inside) return 0;
+    }
     double best = 1e18;
     bool inside = n >= 3;
     for (int i = 0; i < n; ++i) {
@@ -92,6 +103,25 @@ double Steering::Shape::distance(double x, double y) const {
     }
     if (inside) return 0;
     return std::max(std::sqrt(best) - r, 0.0);
+}
+
+void Steering::Shape::across(double y0, double y1, double& x0, double& x1) const {
+    x0 = 1e30, x1 = -1e30;
+    auto take = [&](double x) { x0 = std::min(x0, x), x1 = std::max(x1, x); };
+    for (int i = 0; i < n; ++i) {
+        const int j = n > 2 ? (i + 1) % n : std::min(i + 1, n - 1);
+        double ax = vx[i], ay = vy[i], bx = vx[j], by = vy[j];
+        if (ay > by) std::swap(ax, bx), std::swap(ay, by);
+        if (by < y0 || ay > y1) continue;
+        if (by - ay < 1e-9) {
+            take(ax), take(bx);
+            continue;
+        }
+        // The part of the edge between the two heights.
+        const double t0 = std::max((y0 - ay) / (by - ay), 0.0),
+                     t1 = std::min((y1 - ay) / (by - ay), 1.0);
+        take(ax + (bx - ax) * t0), take(ax + (bx - ax) * t1);
+    }
 }
 
 void Steering::keep(Shape s, double top, double bottom) {
@@ -623,8 +653,17 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         int r0 = std::max(0, static_cast<int>(std::floor((s.minY - grow - gridTop_) / kCell)));
         int r1 =
             std::min(rows_ - 1, static_cast<int>(std::ceil((s.maxY + grow - gridTop_) / kCell)));
+        // Only the cells of each row that may lie that near the outline (with a point to spare
+        // against rounding): the others are untouched.
+        const double within = grow + s.r + 1;
         for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
+            double x0, x1;
+            s.across(cy(r) - within, cy(r) + within, x0, x1);
+            const int from =
+                std::max(c0, static_cast<int>(std::ceil((x0 - within - left_) / kCell)));
+            const int to =
+                std::min(c1, static_cast<int>(std::floor((x1 + within - left_) / kCell)));
+            for (int c = from; c <= to; ++c) {
                 double d = s.distance(cx(c), cy(r));
                 int i = r * cols_ + c;
                 if (s.kind == Shape::Solid) {

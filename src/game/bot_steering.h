@@ -59,6 +59,9 @@ class Steering {
         void close();
         // Distance from a point to the outline, 0 inside.
         double distance(double x, double y) const;
+        // The least and most x of the outline (without r) between two heights; x0 > x1 when
+        // none of it lies there.
+        void across(double y0, double y1, double& x0, double& x1) const;
     };
     // The bodies, hazards and pickups within the look's reach.
     void gather(World& w, GameObject& squire, double reach);
