@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "common/utils.h"
 #include "game/behavior/obstacles.h"
@@ -51,10 +52,47 @@ constexpr double kAimAhead = 110;
 // about 25 degrees of the upright (against the tower's pull).
 constexpr double kCruise = 800, kUpright = 0.9, kLift = 150;
 
-bool has(const GameObject& obj, const char* key) {
+// The behaviours the look tells apart, one bit each.
+enum Kinds : unsigned {
+    kIsCannon = 1u << 0,
+    kIsXbow = 1u << 1,
+    kIsBreaker = 1u << 2,
+    kIsWeb = 1u << 3,
+    kIsFire = 1u << 4,
+    kIsAxeHead = 1u << 5,
+    kIsCannonBall = 1u << 6,
+    kIsXbowArrow = 1u << 7,
+    kIsDirectional = 1u << 8,
+    kIsWaterfall = 1u << 9,
+    kIsMagnetField = 1u << 10,
+    kIsBonus = 1u << 11,
+    kIsRefill = 1u << 12,
+    kIsRunePickup = 1u << 13,
+};
+
+// Which of them an object has, read once for all its questions.
+unsigned kindsOf(const GameObject& obj) {
+    static constexpr std::array kNames{
+        std::pair<std::string_view, unsigned>{"cannon", kIsCannon},
+        std::pair<std::string_view, unsigned>{"xbow", kIsXbow},
+        std::pair<std::string_view, unsigned>{"conditional_breaker", kIsBreaker},
+        std::pair<std::string_view, unsigned>{"web", kIsWeb},
+        std::pair<std::string_view, unsigned>{"fire", kIsFire},
+        std::pair<std::string_view, unsigned>{"axe_head", kIsAxeHead},
+        std::pair<std::string_view, unsigned>{"cannon_ball", kIsCannonBall},
+        std::pair<std::string_view, unsigned>{"xbow_arrow", kIsXbowArrow},
+        std::pair<std::string_view, unsigned>{"directional", kIsDirectional},
+        std::pair<std::string_view, unsigned>{"waterfall", kIsWaterfall},
+        std::pair<std::string_view, unsigned>{"magnet_field", kIsMagnetField},
+        std::pair<std::string_view, unsigned>{"bonusObject", kIsBonus},
+        std::pair<std::string_view, unsigned>{"magicRefill", kIsRefill},
+        std::pair<std::string_view, unsigned>{"runePickup", kIsRunePickup},
+    };
+    unsigned out = 0;
     for (const auto& b : obj.bhvrs)
-        if (b.key == key) return true;
-    return false;
+        for (const auto& [name, bit] : kNames)
+            if (b.key == name) out |= bit;
+    return out;
 }
 
 bool collides(const b2Filter& a, const b2Filter& b) {
@@ -146,13 +184,14 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
     for (const auto& obj : w.objects) {
         if (!obj || obj->dead() || obj->destroyed || obj.get() == &squire) continue;
         if (obj == w.dragon) continue;
+        const unsigned kinds = kindsOf(*obj);
 
         // Cannons and crossbows: the line they shoot along, whether or not they have a body.
         double lineX = 0, lineY = 0;
-        if (has(*obj, "cannon")) {
+        if (kinds & kIsCannon) {
             auto& cs = obj->state<obstacles::CannonState>();
             lineX = cs.cannon_ball_xvel, lineY = cs.cannon_ball_yvel;
-        } else if (has(*obj, "xbow")) {
+        } else if (kinds & kIsXbow) {
             auto& xs = obj->state<obstacles::XbowState>();
             lineX = xs.xbow_arrow_xvel, lineY = xs.xbow_arrow_yvel;
         }
@@ -175,10 +214,10 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
         HazardCost cost{0, 0, 0};
         double worth = 0, material = kNever;
         double sweepX = 0, sweepY = 0;  // a shot's way over the next moments
-        if (has(*obj, "conditional_breaker")) material = utils::num(obj->data, "con_break_mat", 0);
-        if (has(*obj, "web")) {
+        if (kinds & kIsBreaker) material = utils::num(obj->data, "con_break_mat", 0);
+        if (kinds & kIsWeb) {
             kind = Shape::Hazard, cost = kWeb;
-        } else if (has(*obj, "fire")) {
+        } else if (kinds & kIsFire) {
             auto& fs = obj->state<obstacles::FireState>();
             kind = Shape::Hazard, cost = kFireIdle;
             if (fs.fire_enabled) {
@@ -187,27 +226,27 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
                 auto& ds = disp->state<obstacles::FireState>();
                 if (!ds.firing && ds.fire_charge_time - ds.firedisp_cume < 1200) cost = kFireSoon;
             }
-        } else if (has(*obj, "axe_head")) {
+        } else if (kinds & kIsAxeHead) {
             kind = Shape::Hazard, cost = kAxe;
-        } else if (has(*obj, "cannon_ball") || has(*obj, "xbow_arrow")) {
+        } else if (kinds & (kIsCannonBall | kIsXbowArrow)) {
             kind = Shape::Hazard, cost = kShot;
             auto v = body->linearVelocity();
             sweepX = v.x * kShotAhead, sweepY = v.y * kShotAhead;
-        } else if (has(*obj, "directional") || has(*obj, "waterfall")) {
+        } else if (kinds & (kIsDirectional | kIsWaterfall)) {
             auto& ds = obj->state<obstacles::DirectionalState>();
             double len = std::hypot(ds.dir_x, ds.dir_y);
             kind = Shape::Hazard;
             cost = len > 0 && ds.dir_y / len < -0.7 ? kUpwind : kThrow;
-        } else if (has(*obj, "magnet_field")) {
+        } else if (kinds & kIsMagnetField) {
             kind = Shape::Hazard, cost = kMagnet;
-        } else if (has(*obj, "bonusObject")) {
+        } else if (kinds & kIsBonus) {
             if (obj->state<obstacles::CageState>().collected) continue;
             kind = Shape::Pickup, worth = kCage;
-        } else if (has(*obj, "magicRefill")) {
+        } else if (kinds & kIsRefill) {
             if (obj->state<obstacles::PotionState>().collected) continue;
             kind = Shape::Pickup;
             worth = kPotion + kPotionPerMana * std::max(sq.wind_mana_start - sq.wind_mana, 0.0);
-        } else if (has(*obj, "runePickup")) {
+        } else if (kinds & kIsRunePickup) {
             // A squire who holds a rune takes no other.
             if (sq.held_rune) continue;
             kind = Shape::Pickup, worth = kRuneWorth;
@@ -359,7 +398,10 @@ inline double Steering::stepCost(const Cell& here, const Cell& there, double bas
 }
 
 inline double Steering::scoreOf(double d, int i) const {
-    const int r = i / cols_, c = i % cols_;
+    return scoreOf(d, i / cols_, i % cols_);
+}
+
+inline double Steering::scoreOf(double d, int r, int c) const {
     double score = d + r * kCell * kShortfall;
     if (r == 0) score += 0.2 * std::abs(left_ + c * kCell - lastTarget_);
     return score;
@@ -578,26 +620,33 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
         // Every way still to be found costs at least d: none that ends the search can cost less
         // than the dearest asked for.
         if (d >= dearest && (best >= cols_ || dist[best] >= dearest)) return -1;
-        int r = i / cols_, c = i % cols_;
+        const int r = i / cols_, c = i - r * cols_;
         // A way is as good as what it costs plus how far it still is to the top, which weighs
         // more than any detour across the shaft: he stops short only where nothing leads on.
-        const double score = scoreOf(d, i);
+        const double score = scoreOf(d, r, c);
         if (score < bestScore) {
             bestScore = score, best = i;
             limit = std::min(limit, sure(bestScore));
         }
         if (r == 0) continue;
         const Cell& here = cell[i];
-        for (const Step& st : kSteps) {
-            int nr = r + st.dr, nc = c + st.dc;
-            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
-            int j = nr * cols_ + nc;
+        auto relax = [&](const Step& st, int j) {
             double nd = d + stepCost(here, cell[j], st.base, st.floor);
             if (nd < dist[j]) {
                 dist[j] = nd;
                 from[j] = i;
                 // A cell from which no way can still matter is never opened.
                 if (nd + bound[j] <= limit || (via && nd + via[j] <= 0)) open(nd, j);
+            }
+        };
+        if (c > 0 && c + 1 < cols_ && r + 1 < rows_) {
+            // Away from the grid's edges every step stays on it.
+            for (const Step& st : kSteps) relax(st, i + st.dr * cols_ + st.dc);
+        } else {
+            for (const Step& st : kSteps) {
+                int nr = r + st.dr, nc = c + st.dc;
+                if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+                relax(st, nr * cols_ + nc);
             }
         }
     }

@@ -111,6 +111,7 @@ class Steering {
     // is (the less the better).
     double stepCost(const Cell& here, const Cell& there, double base, double floor) const;
     double scoreOf(double d, int i) const;
+    double scoreOf(double d, int r, int c) const;
     // The score of a way from a cell that follows the bounds, a bound on the search's best.
     double wayUp(int start);
     // The same for a way that steps each time where the bounds point, when it gets there.
