@@ -113,33 +113,31 @@ void Steering::Shape::close() {
         minY = std::min(minY, vy[i]), maxY = std::max(maxY, vy[i]);
     }
     minX -= r, minY -= r, maxX += r, maxY += r;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        ex[i] = vx[j] - vx[i], ey[i] = vy[j] - vy[i];
+        len2[i] = ex[i] * ex[i] + ey[i] * ey[i];
+    }
 }
 
 double Steering::Shape::distance(double x, double y) const {
     if (n >= 3) {
         // Inside the outline: on the inner side of every edge.
         bool inside = true;
-        for (int i = 0; i < n && inside; ++i) {
-            int j = (i + 1) % n;
-            double ex = vx[j] - vx[i], ey = vy[j] - vy[i];
-            double wx = x - vx[i], wy = y - vy[i];
-            if (ex * wy - ey * wx < 0) inside = false;
-        }
+        for (int i = 0; i < n && inside; ++i)
+            if (ex[i] * (y - vy[i]) - ey[i] * (x - vx[i]) < 0) inside = false;
         if (inside) return 0;
     }
     double best = 1e18;
-    bool inside = n >= 3;
     for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        double ex = vx[j] - vx[i], ey = vy[j] - vy[i];
-        double wx = x - vx[i], wy = y - vy[i];
-        double len2 = ex * ex + ey * ey;
-        double t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0, 1.0) : 0;
-        double dx = wx - t * ex, dy = wy - t * ey;
+        const double wx = x - vx[i], wy = y - vy[i];
+        // Where along the edge the nearest point lies: its ends need no division.
+        const double along = wx * ex[i] + wy * ey[i];
+        double t = 0;
+        if (len2[i] > 0 && along > 0) t = along >= len2[i] ? 1 : along / len2[i];
+        const double dx = wx - t * ex[i], dy = wy - t * ey[i];
         best = std::min(best, dx * dx + dy * dy);
-        if (n >= 3 && ex * wy - ey * wx < 0) inside = false;
     }
-    if (inside) return 0;
     return std::max(std::sqrt(best) - r, 0.0);
 }
 
@@ -828,7 +826,12 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         if (s.kind != Shape::Solid || s.material <= 1 || s.maxY > py || s.minX > px + reachR ||
             s.maxX < px - reachR)
             continue;
-        for (double up = 0; up < plan.clearUp; up += kCell / 2) {
+        // Only the heights from which the shape may lie that near (a point to spare), in the
+        // same steps from his own.
+        const double step = kCell / 2, nearest = py - s.maxY - reachR - 1,
+                     furthest = py - s.minY + reachR + 1;
+        for (double up = std::max(std::floor(nearest / step) * step, 0.0);
+             up < plan.clearUp && up <= furthest; up += step) {
             if (s.distance(px, py - up) < reachR) {
                 plan.clearUp = up;
                 break;

@@ -52,6 +52,8 @@ class Steering {
         double r = 0;
         int n = 0;
         double vx[kMaxVertices] = {}, vy[kMaxVertices] = {};
+        // Each edge from a vertex to the next, and its length squared, once it is closed.
+        double ex[kMaxVertices] = {}, ey[kMaxVertices] = {}, len2[kMaxVertices] = {};
         double minX = 0, minY = 0, maxX = 0, maxY = 0;  // the bounds, r included
 
         void add(double x, double y);
