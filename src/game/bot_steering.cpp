@@ -752,8 +752,9 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     // The ways to the pickups that may pay for their detour: none costs more than the way to it
     // that only climbs, nor more than the best way up plus what the pickup is worth beyond
     // what is still to come from it.
-    const double plainBound = wayUp(start);
-    viaBound_.assign(cells, 1e30);
+    double plainBound = pickups.empty() ? wayOn(start) : 1e30;
+    if (plainBound >= 1e30) plainBound = wayUp(start);
+    if (!pickups.empty()) viaBound_.assign(cells, 1e30);
     for (const auto& p : pickups) {
         const double cap = sure(std::min(upWay_[p.cell], plainBound + p.worth - toTop_[p.cell]));
         boundVia(p.cell, cap);
