@@ -585,8 +585,16 @@ void Steering::boundVia(int to, double cap) {
 int Steering::search(int start, double slack, int wanted, double dearest, double most,
                      const double* via) {
     const int cells = cols_ * rows_;
-    dist_.assign(cells, 1e30);
-    from_.assign(cells, -1);
+    // Only the cells the last search reached need their costs put back; a way is read back
+    // only through cells this search reached, down to the start.
+    if (dist_.size() != static_cast<size_t>(cells)) {
+        dist_.assign(cells, 1e30);
+    } else {
+        for (int j : reached_) dist_[j] = 1e30;
+    }
+    reached_.clear();
+    from_.resize(cells);
+    from_[start] = -1;
     double* dist = dist_.data();
     int* from = from_.data();
     const Cell* cell = cells_.data();
@@ -600,6 +608,7 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
     nextBucket_ = 0;
     lastBucket_ = -1;
     dist[start] = 0;
+    reached_.push_back(start);
     open(0, start);
     int best = start;
     double bestScore = 1e30, limit = sure(most);
@@ -631,6 +640,7 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
         auto relax = [&](const Step& st, int j) {
             double nd = d + stepCost(here, cell[j], st.base, st.floor);
             if (nd < dist[j]) {
+                if (dist[j] >= 1e30) reached_.push_back(j);
                 dist[j] = nd;
                 from[j] = i;
                 // A cell from which no way can still matter is never opened.

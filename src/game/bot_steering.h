@@ -90,6 +90,7 @@ class Steering {
     std::vector<double> near_, entry_, inside_, dist_;
     std::vector<char> hard_, wood_, want_;
     std::vector<int> from_, startFrom_;
+    std::vector<int> reached_;  // the cells whose costs the last search set
     // Per row of the grid: the least cost of climbing from it to the top, and the least that any
     // cell a way reaches from a cell of the row scores beyond what the way cost to that cell.
     // Per cell the same, closer (toTop_), and for the search from him also what a way by a
