@@ -46,6 +46,9 @@ constexpr double kCage = 500, kPotion = 300, kRuneWorth = 150;
 constexpr double kPotionPerMana = 8;
 // How long ahead a shot's flight and a cannon's or crossbow's line are kept clear of.
 constexpr double kShotAhead = 0.6, kLineLength = 900;
+// Columns either side of him and the pickups within which the ways that only climb to them are
+// taken, for a bound on their costs.
+constexpr int kAside = 6;
 // Where the finger aims: this far along the chosen way.
 constexpr double kAimAhead = 110;
 // The speed he is steered to; the least upward part of a push where the way climbs within
@@ -430,22 +433,23 @@ double Steering::wayOn(int start) const {
     return 1e30;
 }
 
-double Steering::wayUp(int start) {
+double Steering::wayUp(int start, int lo, int hi, int top) {
     // Row by row toward the top: the cheapest of the ways that only climb or keep their row
-    // (and keep no row but the top), each cost summed step by step as the search sums it.
+    // (and keep no row but the top) within the columns given, each cost summed step by step as
+    // the search sums it.
     const int sr = start / cols_;
     const Cell* cell = cells_.data();
     upWay_.assign(cols_ * rows_, 1e30);
     double* way = upWay_.data();
     way[start] = 0;
-    for (int r = sr; r > 0; --r) {
+    for (int r = sr; r > top; --r) {
         double* row = way + r * cols_;
         const Cell* here = cell + r * cols_;
         // Along the row, rightward then leftward.
-        for (int c = 1; c < cols_; ++c)
+        for (int c = lo + 1; c <= hi; ++c)
             row[c] = std::min(
                 row[c], row[c - 1] + stepCost(here[c - 1], here[c], kRight.base, kRight.floor));
-        for (int c = cols_ - 2; c >= 0; --c)
+        for (int c = hi - 1; c >= lo; --c)
             row[c] = std::min(row[c],
                               row[c + 1] + stepCost(here[c + 1], here[c], kLeft.base, kLeft.floor));
         // Then up into the row above.
@@ -453,15 +457,20 @@ double Steering::wayUp(int start) {
         for (const Step& st : kUp) {
             const Cell* there = here - cols_ + st.dc;
             double* to = above + st.dc;
-            const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
+            const int c0 = std::max(lo, lo - st.dc), c1 = std::min(hi + 1, hi + 1 - st.dc);
             for (int c = c0; c < c1; ++c)
                 to[c] = std::min(to[c], row[c] + stepCost(here[c], there[c], st.base, st.floor));
         }
     }
     double least = 1e30;
-    for (int c = 0; c < cols_; ++c)
-        if (way[c] < 1e30) least = std::min(least, scoreOf(way[c], c));
+    if (top == 0)
+        for (int c = lo; c <= hi; ++c)
+            if (way[c] < 1e30) least = std::min(least, scoreOf(way[c], c));
     return least;
+}
+
+double Steering::wayUp(int start) {
+    return wayUp(start, 0, cols_ - 1, 0);
 }
 
 void Steering::boundToTop() {
@@ -762,8 +771,18 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     // The ways to the pickups that may pay for their detour: none costs more than the way to it
     // that only climbs, nor more than the best way up plus what the pickup is worth beyond
     // what is still to come from it.
-    double plainBound = pickups.empty() ? wayOn(start) : 1e30;
-    if (plainBound >= 1e30) plainBound = wayUp(start);
+    double plainBound = wayOn(start);
+    if (plainBound >= 1e30) {
+        plainBound = wayUp(start);
+    } else if (!pickups.empty()) {
+        // The ways that only climb to the pickups, between them and him and a little aside.
+        int lo = sc, hi = sc, top = sr;
+        for (const auto& p : pickups) {
+            lo = std::min(lo, p.cell % cols_), hi = std::max(hi, p.cell % cols_);
+            top = std::min(top, p.cell / cols_);
+        }
+        wayUp(start, std::max(lo - kAside, 0), std::min(hi + kAside, cols_ - 1), top);
+    }
     if (!pickups.empty()) viaBound_.assign(cells, 1e30);
     for (const auto& p : pickups) {
         const double cap = sure(std::min(upWay_[p.cell], plainBound + p.worth - toTop_[p.cell]));

@@ -117,6 +117,9 @@ class Steering {
     double scoreOf(double d, int r, int c) const;
     // The score of a way from a cell that follows the bounds, a bound on the search's best.
     double wayUp(int start);
+    // The same within columns lo to hi, and only up to row `top` (upWay_; a bound when `top` is
+    // the top row).
+    double wayUp(int start, int lo, int hi, int top);
     // The same for a way that steps each time where the bounds point, when it gets there.
     double wayOn(int start) const;
     // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
