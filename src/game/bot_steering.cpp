@@ -163,7 +163,7 @@ void Steering::Shape::across(double y0, double y1, double& x0, double& x1) const
     }
 }
 
-void Steering::keep(Shape s, double top, double bottom) {
+void Steering::keep(Shape& s, double top, double bottom) {
     s.close();
     if (s.maxY < top || s.minY > bottom) return;
     shapes_.push_back(s);
@@ -214,8 +214,8 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
         Shape::Kind kind = Shape::Solid;
         HazardCost cost{0, 0, 0};
         double worth = 0, material = kNever;
-        double sweepX = 0, sweepY = 0;  // a shot's way over the next moments
-        if (kinds & kIsBreaker) material = utils::num(obj->data, "con_break_mat", 0);
+        double sweepX = 0, sweepY = 0;              // a shot's way over the next moments
+        bool materialRead = !(kinds & kIsBreaker);  // read from its data when first needed
         if (kinds & kIsWeb) {
             kind = Shape::Hazard, cost = kWeb;
         } else if (kinds & kIsFire) {
@@ -287,6 +287,14 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
                 s.add(x0, y0);
                 s.add(x0 + sweepX, y0 + sweepY);
             }
+            // Beyond the look's reach it is dropped, whatever it is made of.
+            s.close();
+            if (s.maxY < top || s.minY > bottom) continue;
+            if (!materialRead) {
+                material = utils::num(obj->data, "con_break_mat", 0);
+                materialRead = true;
+            }
+            s.material = material;
             keep(s, top, bottom);
             if (kind != Shape::Solid && !f->IsSensor() && collides(f->GetFilterData(), mine)) {
                 // A hazard's solid part stops him too.

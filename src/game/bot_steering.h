@@ -82,7 +82,7 @@ class Steering {
     void open(double d, int i);
     bool nextOpen(std::pair<double, int>& item);
     // Adds a shape made from a fixture or a line.
-    void keep(Shape s, double top, double bottom);
+    void keep(Shape& s, double top, double bottom);
 
     // The grid of the last look.
     int cols_ = 0, rows_ = 0;
