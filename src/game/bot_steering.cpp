@@ -628,7 +628,7 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
     reached_.push_back(start);
     open(0, start);
     int best = start;
-    double bestScore = 1e30, limit = sure(most);
+    double bestScore = 1e30, limit = bounded_ ? sure(most) : HUGE_VAL;
     const double* bound = toTop_.data();
     std::pair<double, int> item;
     while (nextOpen(item)) {
@@ -650,7 +650,7 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
         const double score = scoreOf(d, r, c);
         if (score < bestScore) {
             bestScore = score, best = i;
-            limit = std::min(limit, sure(bestScore));
+            if (bounded_) limit = std::min(limit, sure(bestScore));
         }
         if (r == 0) continue;
         const Cell& here = cell[i];

@@ -35,6 +35,10 @@ class Steering {
     // The shaft's walls in world points.
     static constexpr double kShaftLeft = -170, kShaftRight = 800;
 
+    // `bounded` false: its searches open every cell a way reaches, as a check that the bounds
+    // they keep to change no choice.
+    explicit Steering(bool bounded = true) : bounded_(bounded) {}
+
     // Looks at the tower around the squire. canBreakWood tells whether a swipe boost can be
     // paid for now, so that wood counts as a way through.
     Plan look(World& w, GameObject& squire, bool canBreakWood);
@@ -140,6 +144,7 @@ class Steering {
     std::vector<Shape> shapes_;
     double radius_ = 32;
     double lastTarget_ = 320;  // the column the last look chose
+    bool bounded_ = true;
 };
 
 }  // namespace game
