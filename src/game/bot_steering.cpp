@@ -826,6 +826,10 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             double pad = 1e-9 * (1 + dearest);
             for (int n = 0; gainWith(dearest) > bestGain; ++n, pad *= 2)
                 dearest = n < 64 ? dearest + pad : 1e30;
+            // No way on costs less than what is still to come from the pickup: one that cannot
+            // come in under the dearest needs no search either.
+            const double least = toTop_[pickups[k].cell];
+            if (bounded_ && least - 1e-3 - 1e-9 * std::abs(least) >= dearest) continue;
             double onward = wayOn(pickups[k].cell);
             if (onward >= 1e30) onward = wayUp(pickups[k].cell);
             int end = search(pickups[k].cell, 0, 0, dearest, onward);
