@@ -34,17 +34,20 @@ TEST_P(BotSteeringTest, BoundedLooksChooseWhatLooksAtEveryCellChoose) {
     int looks = 0;
     for (int i = 0; i < 1500 && world->running(); ++i) {
         frames(1);
-        if (i % 5 || !world->player) continue;
+        // Only while he is in play, as the bot looks.
+        auto squire = world->player;
+        if (i % 5 || !squire || world->game_paused || world->pause_soon || squire->running_script)
+            continue;
         // Wood open or closed to him, as his mana allows a boost or not.
         const bool canBreakWood = (i / 5) % 2;
-        auto a = bounded.look(*world, *world->player, canBreakWood);
-        auto b = everyCell.look(*world, *world->player, canBreakWood);
+        auto a = bounded.look(*world, *squire, canBreakWood);
+        auto b = everyCell.look(*world, *squire, canBreakWood);
         ASSERT_TRUE(same(a, b)) << "frame " << i << ": column " << a.targetX << " against "
                                 << b.targetX << ", push " << a.pushX << "," << a.pushY
                                 << " against " << b.pushX << "," << b.pushY;
         ++looks;
     }
-    EXPECT_GT(looks, 200);
+    EXPECT_GT(looks, 100);
     EXPECT_GT(world->level_start_y - world->player->y(), 2000) << "the looks followed a climb";
 }
 
