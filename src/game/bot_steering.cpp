@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "common/utils.h"
 #include "game/behavior/obstacles.h"
@@ -45,16 +46,56 @@ constexpr double kCage = 500, kPotion = 300, kRuneWorth = 150;
 constexpr double kPotionPerMana = 8;
 // How long ahead a shot's flight and a cannon's or crossbow's line are kept clear of.
 constexpr double kShotAhead = 0.6, kLineLength = 900;
+// Columns either side of him and the pickups within which the ways that only climb to them are
+// taken, for a bound on their costs.
+constexpr int kAside = 6;
 // Where the finger aims: this far along the chosen way.
 constexpr double kAimAhead = 110;
 // The speed he is steered to; the least upward part of a push where the way climbs within
 // about 25 degrees of the upright (against the tower's pull).
 constexpr double kCruise = 800, kUpright = 0.9, kLift = 150;
 
-bool has(const GameObject& obj, const char* key) {
+// The behaviours the look tells apart, one bit each.
+enum Kinds : unsigned {
+    kIsCannon = 1u << 0,
+    kIsXbow = 1u << 1,
+    kIsBreaker = 1u << 2,
+    kIsWeb = 1u << 3,
+    kIsFire = 1u << 4,
+    kIsAxeHead = 1u << 5,
+    kIsCannonBall = 1u << 6,
+    kIsXbowArrow = 1u << 7,
+    kIsDirectional = 1u << 8,
+    kIsWaterfall = 1u << 9,
+    kIsMagnetField = 1u << 10,
+    kIsBonus = 1u << 11,
+    kIsRefill = 1u << 12,
+    kIsRunePickup = 1u << 13,
+};
+
+// Which of them an object has, read once for all its questions.
+unsigned kindsOf(const GameObject& obj) {
+    static constexpr std::array kNames{
+        std::pair<std::string_view, unsigned>{"cannon", kIsCannon},
+        std::pair<std::string_view, unsigned>{"xbow", kIsXbow},
+        std::pair<std::string_view, unsigned>{"conditional_breaker", kIsBreaker},
+        std::pair<std::string_view, unsigned>{"web", kIsWeb},
+        std::pair<std::string_view, unsigned>{"fire", kIsFire},
+        std::pair<std::string_view, unsigned>{"axe_head", kIsAxeHead},
+        std::pair<std::string_view, unsigned>{"cannon_ball", kIsCannonBall},
+        std::pair<std::string_view, unsigned>{"xbow_arrow", kIsXbowArrow},
+        std::pair<std::string_view, unsigned>{"directional", kIsDirectional},
+        std::pair<std::string_view, unsigned>{"waterfall", kIsWaterfall},
+        std::pair<std::string_view, unsigned>{"magnet_field", kIsMagnetField},
+        std::pair<std::string_view, unsigned>{"bonusObject", kIsBonus},
+        std::pair<std::string_view, unsigned>{"magicRefill", kIsRefill},
+        std::pair<std::string_view, unsigned>{"runePickup", kIsRunePickup},
+    };
+    unsigned out = 0;
     for (const auto& b : obj.bhvrs)
-        if (b.key == key) return true;
-    return false;
+        for (const auto& [name, bit] : kNames)
+            if (b.key == name) out |= bit;
+    return out;
 }
 
 bool collides(const b2Filter& a, const b2Filter& b) {
@@ -75,26 +116,54 @@ void Steering::Shape::close() {
         minY = std::min(minY, vy[i]), maxY = std::max(maxY, vy[i]);
     }
     minX -= r, minY -= r, maxX += r, maxY += r;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        ex[i] = vx[j] - vx[i], ey[i] = vy[j] - vy[i];
+        len2[i] = ex[i] * ex[i] + ey[i] * ey[i];
+    }
 }
 
 double Steering::Shape::distance(double x, double y) const {
-    double best = 1e18;
-    bool inside = n >= 3;
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        double ex = vx[j] - vx[i], ey = vy[j] - vy[i];
-        double wx = x - vx[i], wy = y - vy[i];
-        double len2 = ex * ex + ey * ey;
-        double t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0, 1.0) : 0;
-        double dx = wx - t * ex, dy = wy - t * ey;
-        best = std::min(best, dx * dx + dy * dy);
-        if (n >= 3 && ex * wy - ey * wx < 0) inside = false;
+    if (n >= 3) {
+        // Inside the outline: on the inner side of every edge.
+        bool inside = true;
+        for (int i = 0; i < n && inside; ++i)
+            if (ex[i] * (y - vy[i]) - ey[i] * (x - vx[i]) < 0) inside = false;
+        if (inside) return 0;
     }
-    if (inside) return 0;
+    double best = 1e18;
+    for (int i = 0; i < n; ++i) {
+        const double wx = x - vx[i], wy = y - vy[i];
+        // Where along the edge the nearest point lies: its ends need no division.
+        const double along = wx * ex[i] + wy * ey[i];
+        double t = 0;
+        if (len2[i] > 0 && along > 0) t = along >= len2[i] ? 1 : along / len2[i];
+        const double dx = wx - t * ex[i], dy = wy - t * ey[i];
+        best = std::min(best, dx * dx + dy * dy);
+    }
     return std::max(std::sqrt(best) - r, 0.0);
 }
 
-void Steering::keep(Shape s, double top, double bottom) {
+void Steering::Shape::across(double y0, double y1, double& x0, double& x1) const {
+    x0 = 1e30, x1 = -1e30;
+    auto take = [&](double x) { x0 = std::min(x0, x), x1 = std::max(x1, x); };
+    for (int i = 0; i < n; ++i) {
+        const int j = n > 2 ? (i + 1) % n : std::min(i + 1, n - 1);
+        double ax = vx[i], ay = vy[i], bx = vx[j], by = vy[j];
+        if (ay > by) std::swap(ax, bx), std::swap(ay, by);
+        if (by < y0 || ay > y1) continue;
+        if (by - ay < 1e-9) {
+            take(ax), take(bx);
+            continue;
+        }
+        // The part of the edge between the two heights.
+        const double t0 = std::max((y0 - ay) / (by - ay), 0.0),
+                     t1 = std::min((y1 - ay) / (by - ay), 1.0);
+        take(ax + (bx - ax) * t0), take(ax + (bx - ax) * t1);
+    }
+}
+
+void Steering::keep(Shape& s, double top, double bottom) {
     s.close();
     if (s.maxY < top || s.minY > bottom) return;
     shapes_.push_back(s);
@@ -116,13 +185,14 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
     for (const auto& obj : w.objects) {
         if (!obj || obj->dead() || obj->destroyed || obj.get() == &squire) continue;
         if (obj == w.dragon) continue;
+        const unsigned kinds = kindsOf(*obj);
 
         // Cannons and crossbows: the line they shoot along, whether or not they have a body.
         double lineX = 0, lineY = 0;
-        if (has(*obj, "cannon")) {
+        if (kinds & kIsCannon) {
             auto& cs = obj->state<obstacles::CannonState>();
             lineX = cs.cannon_ball_xvel, lineY = cs.cannon_ball_yvel;
-        } else if (has(*obj, "xbow")) {
+        } else if (kinds & kIsXbow) {
             auto& xs = obj->state<obstacles::XbowState>();
             lineX = xs.xbow_arrow_xvel, lineY = xs.xbow_arrow_yvel;
         }
@@ -144,11 +214,11 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
         Shape::Kind kind = Shape::Solid;
         HazardCost cost{0, 0, 0};
         double worth = 0, material = kNever;
-        double sweepX = 0, sweepY = 0;  // a shot's way over the next moments
-        if (has(*obj, "conditional_breaker")) material = utils::num(obj->data, "con_break_mat", 0);
-        if (has(*obj, "web")) {
+        double sweepX = 0, sweepY = 0;              // a shot's way over the next moments
+        bool materialRead = !(kinds & kIsBreaker);  // read from its data when first needed
+        if (kinds & kIsWeb) {
             kind = Shape::Hazard, cost = kWeb;
-        } else if (has(*obj, "fire")) {
+        } else if (kinds & kIsFire) {
             auto& fs = obj->state<obstacles::FireState>();
             kind = Shape::Hazard, cost = kFireIdle;
             if (fs.fire_enabled) {
@@ -157,27 +227,27 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
                 auto& ds = disp->state<obstacles::FireState>();
                 if (!ds.firing && ds.fire_charge_time - ds.firedisp_cume < 1200) cost = kFireSoon;
             }
-        } else if (has(*obj, "axe_head")) {
+        } else if (kinds & kIsAxeHead) {
             kind = Shape::Hazard, cost = kAxe;
-        } else if (has(*obj, "cannon_ball") || has(*obj, "xbow_arrow")) {
+        } else if (kinds & (kIsCannonBall | kIsXbowArrow)) {
             kind = Shape::Hazard, cost = kShot;
             auto v = body->linearVelocity();
             sweepX = v.x * kShotAhead, sweepY = v.y * kShotAhead;
-        } else if (has(*obj, "directional") || has(*obj, "waterfall")) {
+        } else if (kinds & (kIsDirectional | kIsWaterfall)) {
             auto& ds = obj->state<obstacles::DirectionalState>();
             double len = std::hypot(ds.dir_x, ds.dir_y);
             kind = Shape::Hazard;
             cost = len > 0 && ds.dir_y / len < -0.7 ? kUpwind : kThrow;
-        } else if (has(*obj, "magnet_field")) {
+        } else if (kinds & kIsMagnetField) {
             kind = Shape::Hazard, cost = kMagnet;
-        } else if (has(*obj, "bonusObject")) {
+        } else if (kinds & kIsBonus) {
             if (obj->state<obstacles::CageState>().collected) continue;
             kind = Shape::Pickup, worth = kCage;
-        } else if (has(*obj, "magicRefill")) {
+        } else if (kinds & kIsRefill) {
             if (obj->state<obstacles::PotionState>().collected) continue;
             kind = Shape::Pickup;
             worth = kPotion + kPotionPerMana * std::max(sq.wind_mana_start - sq.wind_mana, 0.0);
-        } else if (has(*obj, "runePickup")) {
+        } else if (kinds & kIsRunePickup) {
             // A squire who holds a rune takes no other.
             if (sq.held_rune) continue;
             kind = Shape::Pickup, worth = kRuneWorth;
@@ -217,6 +287,14 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
                 s.add(x0, y0);
                 s.add(x0 + sweepX, y0 + sweepY);
             }
+            // Beyond the look's reach it is dropped, whatever it is made of.
+            s.close();
+            if (s.maxY < top || s.minY > bottom) continue;
+            if (!materialRead) {
+                material = utils::num(obj->data, "con_break_mat", 0);
+                materialRead = true;
+            }
+            s.material = material;
             keep(s, top, bottom);
             if (kind != Shape::Solid && !f->IsSensor() && collides(f->GetFilterData(), mine)) {
                 // A hazard's solid part stops him too.
@@ -251,10 +329,19 @@ constexpr std::array<Step, 8> steps() {
     return out;
 }
 constexpr std::array<Step, 8> kSteps = steps();
+// The steps that climb a row, and those along a row.
+constexpr std::array<Step, 3> kUp{kSteps[0], kSteps[1], kSteps[2]};
+constexpr Step kLeft = kSteps[3], kRight = kSteps[4];
 
 // The open cells of a search come out cheapest first, ties by cell number.
 bool before(const std::pair<double, int>& a, const std::pair<double, int>& b) {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
+
+// A bound on a search's best score with a margin against rounding, far more than the sums of a
+// way can drift.
+double sure(double bound) {
+    return bound + 1e-3 + 1e-9 * std::abs(bound);
 }
 
 // Every step of a way costs at least a tenth of its plain cost, more than a point: a cell opened
@@ -306,10 +393,225 @@ bool Steering::nextOpen(std::pair<double, int>& item) {
     return true;
 }
 
-int Steering::search(int start, double slack, int wanted, double dearest) {
+inline double Steering::stepCost(const Cell& here, const Cell& there, double base,
+                                 double floor) const {
+    // Into a cell that adds nothing a step costs its plain cost: the sums below come to it.
+    if (there.plain) return base;
+    double step = base;
+    step += std::max(there.cost, floor);
+    step += std::max(there.entry - here.entry, 0.0);
+    // Adding nothing leaves a cost as it is: the same sums as asking first.
+    step += there.hard ? kBlocked : 0.0;
+    step += there.wood && !here.wood ? woodCost_ : 0.0;
+    return step;
+}
+
+inline double Steering::scoreOf(double d, int i) const {
+    return scoreOf(d, i / cols_, i % cols_);
+}
+
+inline double Steering::scoreOf(double d, int r, int c) const {
+    double score = d + r * kCell * kShortfall;
+    if (r == 0) score += 0.2 * std::abs(left_ + c * kCell - lastTarget_);
+    return score;
+}
+
+double Steering::wayOn(int start) const {
+    // Each step to the neighbour that looks cheapest by the bounds, its cost summed as the
+    // search sums it, until the top row; a way that wanders too long bounds nothing.
+    const Cell* cell = cells_.data();
+    const double* to = toTop_.data();
+    double d = 0;
+    int i = start;
+    for (int n = 0; n < 2 * rows_; ++n) {
+        const int r = i / cols_, c = i % cols_;
+        if (r == 0) return scoreOf(d, i);
+        int next = -1;
+        double nextStep = 0, nextLook = 1e300;
+        for (const Step& st : kSteps) {
+            const int nr = r + st.dr, nc = c + st.dc;
+            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+            const int j = nr * cols_ + nc;
+            const double step = stepCost(cell[i], cell[j], st.base, st.floor);
+            if (step + to[j] < nextLook) next = j, nextStep = step, nextLook = step + to[j];
+        }
+        d += nextStep;
+        i = next;
+    }
+    return 1e30;
+}
+
+double Steering::wayUp(int start, int lo, int hi, int top) {
+    // Row by row toward the top: the cheapest of the ways that only climb or keep their row
+    // (and keep no row but the top) within the columns given, each cost summed step by step as
+    // the search sums it.
+    const int sr = start / cols_;
+    const Cell* cell = cells_.data();
+    upWay_.assign(cols_ * rows_, 1e30);
+    double* way = upWay_.data();
+    way[start] = 0;
+    for (int r = sr; r > top; --r) {
+        double* row = way + r * cols_;
+        const Cell* here = cell + r * cols_;
+        // Along the row, rightward then leftward.
+        for (int c = lo + 1; c <= hi; ++c)
+            row[c] = std::min(
+                row[c], row[c - 1] + stepCost(here[c - 1], here[c], kRight.base, kRight.floor));
+        for (int c = hi - 1; c >= lo; --c)
+            row[c] = std::min(row[c],
+                              row[c + 1] + stepCost(here[c + 1], here[c], kLeft.base, kLeft.floor));
+        // Then up into the row above.
+        double* above = row - cols_;
+        for (const Step& st : kUp) {
+            const Cell* there = here - cols_ + st.dc;
+            double* to = above + st.dc;
+            const int c0 = std::max(lo, lo - st.dc), c1 = std::min(hi + 1, hi + 1 - st.dc);
+            for (int c = c0; c < c1; ++c)
+                to[c] = std::min(to[c], row[c] + stepCost(here[c], there[c], st.base, st.floor));
+        }
+    }
+    double least = 1e30;
+    if (top == 0)
+        for (int c = lo; c <= hi; ++c)
+            if (way[c] < 1e30) least = std::min(least, scoreOf(way[c], c));
+    return least;
+}
+
+double Steering::wayUp(int start) {
+    return wayUp(start, 0, cols_ - 1, 0);
+}
+
+void Steering::boundToTop() {
+    // The least a way pays to climb into each row, summed from the top. A step's cost only
+    // grows with its cell's own, so the cheapest cell of a row (and of its iron) bounds it.
+    const Cell* cell = cells_.data();
+    auto leastInto = [](const Step& st, double cost) { return st.base + std::max(cost, st.floor); };
+    climb_.assign(rows_ + 1, 0);
+    double cheapest = 1e30;
+    for (int r = 0; r < rows_; ++r) {
+        double open = 1e30, hard = 1e30;
+        for (int c = 0; c < cols_; ++c) {
+            const Cell& there = cell[r * cols_ + c];
+            double& least = there.hard ? hard : open;
+            least = std::min(least, there.cost);
+        }
+        cheapest = std::min({cheapest, open, hard});
+        double least = 1e30;
+        for (const Step& st : kUp) {
+            if (open < 1e30) least = std::min(least, leastInto(st, open));
+            if (hard < 1e30) least = std::min(least, leastInto(st, hard) + kBlocked);
+        }
+        climb_[r + 1] = climb_[r] + least;
+    }
+    // From row r a way pays at least climb_[r] to reach the top, and any cell it passes scores
+    // at least rowBound_[r] beyond what the way cost to its start.
+    rowBound_.assign(rows_, 0);
+    double lowest = 1e30;
+    for (int r = 0; r < rows_; ++r) {
+        lowest = std::min(lowest, r * kCell * kShortfall - climb_[r]);
+        rowBound_[r] = climb_[r] + lowest;
+    }
+    // The least each kind of step costs anywhere: climbing, climbing aslant, along a row,
+    // down, down aslant.
+    for (int k = 0; k < 8; ++k) {
+        const Step& st = kSteps[k];
+        const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
+        leastStep_[kind] = leastInto(st, cheapest);
+    }
+    const double leastDown = std::min(leastStep_[3], leastStep_[4]);
+    // A way that leaves a row and comes back to it pays at least this for each column it moves.
+    const double perColumn = std::min({leastStep_[2], leastStep_[1], leastStep_[4]});
+    // Row by row from the top. A way from a cell climbs out of its row at some cell of it (or
+    // stops): it pays at least the step up from there plus what is still to come above; to get
+    // there it moves along the row, or it steps down and climbs back, which pays at least a
+    // step down and one up and so much a column. Never less than the row's bound.
+    toTop_.assign(cols_ * rows_, 0);
+    double* to = toTop_.data();
+    aside_.resize(cols_);
+    double* aside = aside_.data();
+    for (int r = 1; r < rows_; ++r) {
+        double* row = to + r * cols_;
+        const Cell* here = cell + r * cols_;
+        std::fill(row, row + cols_, r * kCell * kShortfall);
+        for (const Step& st : kUp) {
+            const Cell* there = here - cols_ + st.dc;
+            const double* above = to + (r - 1) * cols_ + st.dc;
+            const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
+            for (int c = c0; c < c1; ++c)
+                row[c] =
+                    std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
+        }
+        const bool below = r + 1 < rows_;
+        double out = 1e30;
+        if (below) {
+            out = *std::min_element(row, row + cols_) + leastDown + (climb_[r + 1] - climb_[r]);
+            std::copy(row, row + cols_, aside);
+            for (int c = 1; c < cols_; ++c) aside[c] = std::min(aside[c], aside[c - 1] + perColumn);
+            for (int c = cols_ - 2; c >= 0; --c)
+                aside[c] = std::min(aside[c], aside[c + 1] + perColumn);
+        }
+        for (int c = 1; c < cols_; ++c)
+            row[c] = std::min(row[c],
+                              stepCost(here[c], here[c - 1], kLeft.base, kLeft.floor) + row[c - 1]);
+        for (int c = cols_ - 2; c >= 0; --c)
+            row[c] = std::min(
+                row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
+        if (below)
+            for (int c = 0; c < cols_; ++c) row[c] = std::min(row[c], std::max(out, aside[c]));
+        for (int c = 0; c < cols_; ++c) row[c] = std::max(row[c], rowBound_[r]);
+    }
+    // The pairs of what a step pays for each row it climbs and each column it crosses that no
+    // step undercuts, for ways that climb and for those that do not.
+    const double up = leastStep_[0], slant = leastStep_[1], along = leastStep_[2],
+                 down = leastStep_[3], downSlant = leastStep_[4];
+    auto fits = [&](double alpha, double beta) {
+        return beta >= 0 && alpha <= up && alpha + beta <= slant && beta <= along &&
+               -alpha <= down && beta - alpha <= downSlant;
+    };
+    const double b = std::min(along, slant);
+    const std::array<std::pair<double, double>, 2> climbing{
+        std::pair{up, std::min({slant - up, along, downSlant + up})},
+        std::pair{std::min(up, slant - b), b}},
+        level{std::pair{0.0, std::min({along, slant, downSlant})},
+              std::pair{-down, std::min({along, slant + down, downSlant - down})}};
+    for (int k = 0; k < 2; ++k) {
+        climbing_[k] =
+            fits(climbing[k].first, climbing[k].second) ? climbing[k] : std::pair{0.0, 0.0};
+        level_[k] = fits(level[k].first, level[k].second) ? level[k] : std::pair{0.0, 0.0};
+    }
+}
+
+void Steering::boundVia(int to, double cap) {
+    // Every step pays at least alpha for each row it climbs (less for each it falls) plus beta
+    // for each column it crosses.
+    const int tr = to / cols_, tc = to % cols_;
+    for (int r = 0; r < rows_; ++r) {
+        const int rows = r - tr;
+        const auto& pairs = rows > 0 ? climbing_ : level_;
+        const double a0 = pairs[0].first * rows, a1 = pairs[1].first * rows;
+        const double b0 = pairs[0].second, b1 = pairs[1].second;
+        double* via = viaBound_.data() + r * cols_;
+        for (int c = 0; c < cols_; ++c) {
+            const int cols = std::abs(c - tc);
+            const double least = std::max({0.0, a0 + b0 * cols, a1 + b1 * cols});
+            via[c] = std::min(via[c], least - cap);
+        }
+    }
+}
+
+int Steering::search(int start, double slack, int wanted, double dearest, double most,
+                     const double* via) {
     const int cells = cols_ * rows_;
-    dist_.assign(cells, 1e30);
-    from_.assign(cells, -1);
+    // Only the cells the last search reached need their costs put back; a way is read back
+    // only through cells this search reached, down to the start.
+    if (dist_.size() != static_cast<size_t>(cells)) {
+        dist_.assign(cells, 1e30);
+    } else {
+        for (int j : reached_) dist_[j] = 1e30;
+    }
+    reached_.clear();
+    from_.resize(cells);
+    from_[start] = -1;
     double* dist = dist_.data();
     int* from = from_.data();
     const Cell* cell = cells_.data();
@@ -323,9 +625,11 @@ int Steering::search(int start, double slack, int wanted, double dearest) {
     nextBucket_ = 0;
     lastBucket_ = -1;
     dist[start] = 0;
+    reached_.push_back(start);
     open(0, start);
     int best = start;
-    double bestScore = 1e30;
+    double bestScore = 1e30, limit = bounded_ ? sure(most) : HUGE_VAL;
+    const double* bound = toTop_.data();
     std::pair<double, int> item;
     while (nextOpen(item)) {
         auto [d, i] = item;
@@ -340,29 +644,34 @@ int Steering::search(int start, double slack, int wanted, double dearest) {
         // Every way still to be found costs at least d: none that ends the search can cost less
         // than the dearest asked for.
         if (d >= dearest && (best >= cols_ || dist[best] >= dearest)) return -1;
-        int r = i / cols_, c = i % cols_;
+        const int r = i / cols_, c = i - r * cols_;
         // A way is as good as what it costs plus how far it still is to the top, which weighs
         // more than any detour across the shaft: he stops short only where nothing leads on.
-        double score = d + r * kCell * kShortfall;
-        if (r == 0) score += 0.2 * std::abs(left_ + c * kCell - lastTarget_);
-        if (score < bestScore) bestScore = score, best = i;
+        const double score = scoreOf(d, r, c);
+        if (score < bestScore) {
+            bestScore = score, best = i;
+            if (bounded_) limit = std::min(limit, sure(bestScore));
+        }
         if (r == 0) continue;
         const Cell& here = cell[i];
-        for (const Step& st : kSteps) {
-            int nr = r + st.dr, nc = c + st.dc;
-            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
-            int j = nr * cols_ + nc;
-            const Cell& there = cell[j];
-            double step = st.base;
-            step += std::max(there.cost, st.floor);
-            step += std::max(there.entry - here.entry, 0.0);
-            if (there.hard) step += kBlocked;
-            if (there.wood && !here.wood) step += woodCost_;
-            double nd = d + step;
+        auto relax = [&](const Step& st, int j) {
+            double nd = d + stepCost(here, cell[j], st.base, st.floor);
             if (nd < dist[j]) {
+                if (dist[j] >= 1e30) reached_.push_back(j);
                 dist[j] = nd;
                 from[j] = i;
-                open(nd, j);
+                // A cell from which no way can still matter is never opened.
+                if (nd + bound[j] <= limit || (via && nd + via[j] <= 0)) open(nd, j);
+            }
+        };
+        if (c > 0 && c + 1 < cols_ && r + 1 < rows_) {
+            // Away from the grid's edges every step stays on it.
+            for (const Step& st : kSteps) relax(st, i + st.dr * cols_ + st.dc);
+        } else {
+            for (const Step& st : kSteps) {
+                int nr = r + st.dr, nc = c + st.dc;
+                if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+                relax(st, nr * cols_ + nc);
             }
         }
     }
@@ -418,8 +727,17 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         int r0 = std::max(0, static_cast<int>(std::floor((s.minY - grow - gridTop_) / kCell)));
         int r1 =
             std::min(rows_ - 1, static_cast<int>(std::ceil((s.maxY + grow - gridTop_) / kCell)));
+        // Only the cells of each row that may lie that near the outline (with a point to spare
+        // against rounding): the others are untouched.
+        const double within = grow + s.r + 1;
         for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
+            double x0, x1;
+            s.across(cy(r) - within, cy(r) + within, x0, x1);
+            const int from =
+                std::max(c0, static_cast<int>(std::ceil((x0 - within - left_) / kCell)));
+            const int to =
+                std::min(c1, static_cast<int>(std::floor((x1 + within - left_) / kCell)));
+            for (int c = from; c <= to; ++c) {
                 double d = s.distance(cx(c), cy(r));
                 int i = r * cols_ + c;
                 if (s.kind == Shape::Solid) {
@@ -450,14 +768,41 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     double most = 0;
     for (const auto& p : pickups) most = std::max(most, p.worth);
     cells_.resize(cells);
-    for (int i = 0; i < cells; ++i)
-        cells_[i] = {near_[i] + inside_[i], entry_[i], hard_[i] != 0, wood_[i] != 0};
+    for (int i = 0; i < cells; ++i) {
+        Cell& cell = cells_[i];
+        cell = {near_[i] + inside_[i], entry_[i], hard_[i] != 0, wood_[i] != 0};
+        cell.plain = cell.cost == 0 && cell.entry == 0 && !cell.hard && !cell.wood;
+    }
+    // What each cell still has to come (for the main search, with the pickups that may pay for
+    // their detour): a search opens no cell from which no way can still matter.
+    boundToTop();
+    // The ways to the pickups that may pay for their detour: none costs more than the way to it
+    // that only climbs, nor more than the best way up plus what the pickup is worth beyond
+    // what is still to come from it.
+    double plainBound = wayOn(start);
+    if (plainBound >= 1e30) {
+        plainBound = wayUp(start);
+    } else if (!pickups.empty()) {
+        // The ways that only climb to the pickups, between them and him and a little aside.
+        int lo = sc, hi = sc, top = sr;
+        for (const auto& p : pickups) {
+            lo = std::min(lo, p.cell % cols_), hi = std::max(hi, p.cell % cols_);
+            top = std::min(top, p.cell / cols_);
+        }
+        wayUp(start, std::max(lo - kAside, 0), std::min(hi + kAside, cols_ - 1), top);
+    }
+    if (!pickups.empty()) viaBound_.assign(cells, 1e30);
+    for (const auto& p : pickups) {
+        const double cap = sure(std::min(upWay_[p.cell], plainBound + p.worth - toTop_[p.cell]));
+        boundVia(p.cell, cap);
+    }
     // The main search runs on into its slack only until the pickups' costs are known.
     want_.assign(cells, 0);
     int wanted = 0;
     for (const auto& p : pickups)
         if (!want_[p.cell]) want_[p.cell] = 1, ++wanted;
-    int best = search(start, most, wanted);
+    int best =
+        search(start, most, wanted, 1e30, plainBound, pickups.empty() ? nullptr : viaBound_.data());
     std::vector<int> way;
     for (int i = best; i >= 0; i = from_[i]) way.push_back(i);
     if (!pickups.empty() && best / cols_ == 0) {
@@ -481,7 +826,13 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             double pad = 1e-9 * (1 + dearest);
             for (int n = 0; gainWith(dearest) > bestGain; ++n, pad *= 2)
                 dearest = n < 64 ? dearest + pad : 1e30;
-            int end = search(pickups[k].cell, 0, 0, dearest);
+            // No way on costs less than what is still to come from the pickup: one that cannot
+            // come in under the dearest needs no search either.
+            const double least = toTop_[pickups[k].cell];
+            if (bounded_ && least - 1e-3 - 1e-9 * std::abs(least) >= dearest) continue;
+            double onward = wayOn(pickups[k].cell);
+            if (onward >= 1e30) onward = wayUp(pickups[k].cell);
+            int end = search(pickups[k].cell, 0, 0, dearest, onward);
             if (end < 0 || end / cols_ != 0) continue;
             double gain = gainWith(dist_[end]);
             if (gain <= bestGain) continue;
@@ -517,7 +868,12 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         if (s.kind != Shape::Solid || s.material <= 1 || s.maxY > py || s.minX > px + reachR ||
             s.maxX < px - reachR)
             continue;
-        for (double up = 0; up < plan.clearUp; up += kCell / 2) {
+        // Only the heights from which the shape may lie that near (a point to spare), in the
+        // same steps from his own.
+        const double step = kCell / 2, nearest = py - s.maxY - reachR - 1,
+                     furthest = py - s.minY + reachR + 1;
+        for (double up = std::max(std::floor(nearest / step) * step, 0.0);
+             up < plan.clearUp && up <= furthest; up += step) {
             if (s.distance(px, py - up) < reachR) {
                 plan.clearUp = up;
                 break;

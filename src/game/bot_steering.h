@@ -4,6 +4,7 @@
 // slow him, the pickups worth a detour) and chooses the way up: a column of the shaft to steer
 // for, whether wood on that way needs a swipe boost, and whether the way is clear enough for a
 // boost that only gains height. It reads the world and never changes it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -34,6 +35,10 @@ class Steering {
     // The shaft's walls in world points.
     static constexpr double kShaftLeft = -170, kShaftRight = 800;
 
+    // `bounded` false: its searches open every cell a way reaches, as a check that the bounds
+    // they keep to change no choice.
+    explicit Steering(bool bounded = true) : bounded_(bounded) {}
+
     // Looks at the tower around the squire. canBreakWood tells whether a swipe boost can be
     // paid for now, so that wood counts as a way through.
     Plan look(World& w, GameObject& squire, bool canBreakWood);
@@ -51,6 +56,8 @@ class Steering {
         double r = 0;
         int n = 0;
         double vx[kMaxVertices] = {}, vy[kMaxVertices] = {};
+        // Each edge from a vertex to the next, and its length squared, once it is closed.
+        double ex[kMaxVertices] = {}, ey[kMaxVertices] = {}, len2[kMaxVertices] = {};
         double minX = 0, minY = 0, maxX = 0, maxY = 0;  // the bounds, r included
 
         void add(double x, double y);
@@ -58,6 +65,9 @@ class Steering {
         void close();
         // Distance from a point to the outline, 0 inside.
         double distance(double x, double y) const;
+        // The least and most x of the outline (without r) between two heights; x0 > x1 when
+        // none of it lies there.
+        void across(double y0, double y1, double& x0, double& x1) const;
     };
     // The bodies, hazards and pickups within the look's reach.
     void gather(World& w, GameObject& squire, double reach);
@@ -66,13 +76,17 @@ class Steering {
     // cost less than the best one's plus the slack are settled, and of the slack only what the
     // `wanted` cells marked in want_ need. With `dearest`, -1 as soon as it is certain that the
     // best way costs at least that much.
-    int search(int start, double slack, int wanted = 0, double dearest = 1e30);
+    // Its best score is known to be at most `most`; it opens only the cells from which a way
+    // may still score better (by toTop_), or, with `via`, where the cost so far plus via[cell]
+    // is at most 0.
+    int search(int start, double slack, int wanted, double dearest, double most,
+               const double* via = nullptr);
     // The search's open cells, taken cheapest first (ties by cell number): buckets of whole
     // points of cost, each sorted when its turn comes.
     void open(double d, int i);
     bool nextOpen(std::pair<double, int>& item);
     // Adds a shape made from a fixture or a line.
-    void keep(Shape s, double top, double bottom);
+    void keep(Shape& s, double top, double bottom);
 
     // The grid of the last look.
     int cols_ = 0, rows_ = 0;
@@ -80,12 +94,42 @@ class Steering {
     std::vector<double> near_, entry_, inside_, dist_;
     std::vector<char> hard_, wood_, want_;
     std::vector<int> from_, startFrom_;
+    std::vector<int> reached_;  // the cells whose costs the last search set
+    // Per row of the grid: the least cost of climbing from it to the top, and the least that any
+    // cell a way reaches from a cell of the row scores beyond what the way cost to that cell.
+    // Per cell the same, closer (toTop_), and for the search from him also what a way by a
+    // pickup may gain (mainBound_); the bounds the search in hand uses.
+    std::vector<double> climb_, rowBound_, toTop_, viaBound_;
+    std::vector<double> aside_;  // boundToTop's ways round to the row's cells
+    std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
+    double leastStep_[5] = {};   // the least each kind of step costs anywhere on the grid
+    // What a way pays at least per row climbed and per column crossed, two ways of counting,
+    // for ways that climb and for those that do not.
+    std::array<std::pair<double, double>, 2> climbing_{}, level_{};
     // What a way pays for entering each cell, gathered once a look for its searches.
     struct Cell {
         double cost = 0, entry = 0;  // near bodies and inside hazards; entering a hazard
         bool hard = false, wood = false;
+        bool plain = false;  // none of them
     };
     std::vector<Cell> cells_;
+    // What a step of a way costs from one cell into the next (the step's plain cost and the
+    // least the cell's own costs may bring it down to); how good a way that costs d to cell i
+    // is (the less the better).
+    double stepCost(const Cell& here, const Cell& there, double base, double floor) const;
+    double scoreOf(double d, int i) const;
+    double scoreOf(double d, int r, int c) const;
+    // The score of a way from a cell that follows the bounds, a bound on the search's best.
+    double wayUp(int start);
+    // The same within columns lo to hi, and only up to row `top` (upWay_; a bound when `top` is
+    // the top row).
+    double wayUp(int start, int lo, int hi, int top);
+    // The same for a way that steps each time where the bounds point, when it gets there.
+    double wayOn(int start) const;
+    // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
+    void boundVia(int to, double cap);
+    // The bounds from below on what is still to come from each cell.
+    void boundToTop();
     struct Opened {
         double d;
         int i, next;  // the next cell of its bucket, -1 at the end
@@ -100,6 +144,7 @@ class Steering {
     std::vector<Shape> shapes_;
     double radius_ = 32;
     double lastTarget_ = 320;  // the column the last look chose
+    bool bounded_ = true;
 };
 
 }  // namespace game
