@@ -127,7 +127,21 @@ std::string FrameStats::playReport() const {
         out += line("render after splash", summarise(after)) + " (frame " +
                std::to_string(worstDrawAt + frames.front() - 1) + ")\n";
     }
+    out += wholeFrameReport(frames.empty() ? 0 : frames.front());
     return out;
+}
+
+std::string FrameStats::wholeFrameReport(size_t firstLoad) const {
+    // Only where every frame was drawn: a frame without its drawing is no whole frame.
+    if (firstLoad == 0 || render_.size() != world_.size() || firstLoad > world_.size()) return "";
+    std::vector<double> whole;
+    size_t worstAt = 0;
+    for (size_t i = firstLoad - 1; i < world_.size(); ++i) {
+        whole.push_back(world_[i] + bot_[i] + render_[i]);
+        if (worstAt == 0 || whole.back() > whole[worstAt - firstLoad]) worstAt = i + 1;
+    }
+    return line("whole frame after splash", summarise(whole)) + " (frame " +
+           std::to_string(worstAt) + ")\n";
 }
 
 }  // namespace engine

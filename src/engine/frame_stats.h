@@ -65,7 +65,9 @@ class FrameStats {
     // frames, "play ms" (the world time of the frames in play, with the frame of the worst) and
     // "loading ms" (with the loading frames' numbers), and "play cpu ms" (with the frame of the
     // worst), and "render after splash" (the drawing from the first loading frame on, with the
-    // frame of the worst); last "heap peak" and the process's peak resident size, in KiB.
+    // frame of the worst), and "whole frame after splash" (world, bot and drawing of each of
+    // those frames together: what the player waits for, with the frame of the worst); last
+    // "heap peak" and the process's peak resident size, in KiB.
     std::string report() const;
 
     // The p99 is the value that 99 % of the frames stay at or under (nearest rank).
@@ -74,6 +76,9 @@ class FrameStats {
   private:
     // The lines of the frames in play and of the loading frames.
     std::string playReport() const;
+    // The line of the whole frames from the first loading frame (1-based) on, when every frame
+    // was drawn.
+    std::string wholeFrameReport(size_t firstLoad) const;
 
     std::vector<double> world_, worldCpu_, render_, bot_;
     std::vector<bool> loading_;
