@@ -68,8 +68,9 @@ void prepareLevel(game::Services& services, level::LevelAddress address) {
         });
     };
     read([] { constants::get(); });
+    // Decoded on the content's worker, which is thereby made before the level's frames need it.
     for (const auto& rec : game::World::recordsOfStart(services, address))
-        read([rec] { content::load(rec); });
+        read([rec] { content::loadAhead(rec); });
     for (auto c : {equipment::Category::Weapon, equipment::Category::Ride,
                    equipment::Category::Rune, equipment::Category::Armor})
         read([c] { content::load(equipment::modulePath(c)); });
