@@ -12,6 +12,7 @@
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/sprite_descriptor.h"
 #include "game/behavior/player_rig.h"
 #include "game/constants.h"
 #include "game/content.h"
@@ -75,6 +76,9 @@ void prepareLevel(game::Services& services, level::LevelAddress address) {
                    equipment::Category::Rune, equipment::Category::Armor})
         read([c] { content::load(equipment::modulePath(c)); });
     read([] { game::player::readRigAhead(); });
+    // The squire's, the dragon's and the level's sprites make their first factories in the
+    // frame that builds the level.
+    read([] { engine::SpriteSheetDescriptor::readAllUnder("art"); });
     read([] { content::load("data/game_data/achievements"); });
     // The sounds last, and only once the sound device is open: the frame would wait for it.
     for (const auto& file :
