@@ -1,6 +1,7 @@
 #include "game/level_check.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,38 @@ const std::vector<Field>& fields() {
     return all;
 }
 
+// The same fields as a tree of keys, for one walk over a record that has no fault: a level's
+// records are mostly such, and a lookup of every field in each costs the frame that loads it.
+struct FieldNode {
+    std::optional<Kind> kind;
+    std::unordered_map<std::string, FieldNode> children;
+};
+
+const FieldNode& fieldTree() {
+    static const FieldNode root = [] {
+        FieldNode r;
+        for (const Field& f : fields()) {
+            FieldNode* node = &r;
+            for (const std::string& key : f.keys) node = &node->children[key];
+            node->kind = f.kind;
+        }
+        return r;
+    }();
+    return root;
+}
+
+// Whether every field the table holds has its type, walking only the keys it holds.
+bool fieldsFit(const json& table, const FieldNode& node) {
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        auto field = node.children.find(it.key());
+        if (field == node.children.end()) continue;
+        if (field->second.kind && !is(*it, *field->second.kind)) return false;
+        if (!field->second.children.empty() && it->is_object() && !fieldsFit(*it, field->second))
+            return false;
+    }
+    return true;
+}
+
 // The value at the keys' path, or null when a part of the way is missing (or not a table).
 const json* at(const json& rec, const std::vector<std::string>& keys) {
     const json* v = &rec;
@@ -186,10 +219,14 @@ std::optional<Fault> numbersFault(const json& v, const std::string& path) {
 
 std::optional<Fault> objectFault(const json& rec) {
     if (!rec.is_object()) return Fault{"", "is not a table"};
-    for (const Field& f : fields()) {
-        const json* v = at(rec, f.keys);
-        if (v && !is(*v, f.kind)) return Fault{f.path, std::string("is not ") + kindName(f.kind)};
-    }
+    // The fields in their listed order, so that a record with several faults is told by the
+    // first, only for a record that has one.
+    if (!fieldsFit(rec, fieldTree()))
+        for (const Field& f : fields()) {
+            const json* v = at(rec, f.keys);
+            if (v && !is(*v, f.kind))
+                return Fault{f.path, std::string("is not ") + kindName(f.kind)};
+        }
     if (const json* list = at(rec, "bhvrs")) {
         for (size_t i = 0; i < list->size(); ++i) {
             const json& b = (*list)[i];
