@@ -424,11 +424,33 @@ TEST(FrameStatsTest, TheWholeFrameAfterTheSplashAddsWorldBotAndDrawing) {
         stats.addRender(drew[i]);
     }
     std::string report = stats.report();
+    EXPECT_EQ(report.find("waiting for pictures"), std::string::npos) << report;
     // 12, 14 and 12: neither the world nor the drawing of frame 3 is the longest of its kind.
     const char* line =
         "frame-stats: whole frame after splash ms over 3 frames: mean 12.667, p99 14.000, "
         "worst 14.000 (frame 3)";
     EXPECT_NE(report.find(line), std::string::npos) << report;
+}
+
+// Frames that only wait for pictures show nothing new: the player sees the frame before them
+// for as long as they last, so they are told apart (those of the splash before the first load
+// are not).
+TEST(FrameStatsTest, TheFramesThatWaitForPicturesAfterTheSplashAreCounted) {
+    FrameStats stats;
+    const bool loads[] = {false, false, true, false, false, false, false, false, false};
+    const bool waits[] = {true, false, false, true, true, true, false, true, false};
+    size_t frame = 0;
+    stats.setLoadingCheck([&] { return loads[frame++]; });
+    for (bool wait : waits) {
+        if (wait) stats.markWaiting();
+        stats.addWorld(1, 1);
+        stats.addRender(1);
+    }
+    const std::string report = stats.report();
+    EXPECT_NE(report.find("frame-stats: waiting for pictures after splash: 4 frames (frames 4-6 "
+                          "8)\n"),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace
