@@ -53,6 +53,8 @@ void FrameStats::addWorld(double ms, double cpuMs) {
     anyBot_ = anyBot_ || botPending_ > 0;
     botPending_ = 0;
     loading_.push_back(loadingCheck_ && loadingCheck_());
+    waiting_.push_back(waitingPending_);
+    waitingPending_ = false;
 }
 
 std::vector<double> FrameStats::playTimes() const {
@@ -127,7 +129,42 @@ std::string FrameStats::playReport() const {
         out += line("render after splash", summarise(after)) + " (frame " +
                std::to_string(worstDrawAt + frames.front() - 1) + ")\n";
     }
+    out += wholeFrameReport(frames.empty() ? 0 : frames.front());
+    out += waitingReport(frames.empty() ? 0 : frames.front());
     return out;
+}
+
+std::string FrameStats::wholeFrameReport(size_t firstLoad) const {
+    // Only where every frame was drawn: a frame without its drawing is no whole frame.
+    if (firstLoad == 0 || render_.size() != world_.size() || firstLoad > world_.size()) return "";
+    std::vector<double> whole;
+    size_t worstAt = 0;
+    for (size_t i = firstLoad - 1; i < world_.size(); ++i) {
+        whole.push_back(world_[i] + bot_[i] + render_[i]);
+        if (worstAt == 0 || whole.back() > whole[worstAt - firstLoad]) worstAt = i + 1;
+    }
+    return line("whole frame after splash", summarise(whole)) + " (frame " +
+           std::to_string(worstAt) + ")\n";
+}
+
+std::string FrameStats::waitingReport(size_t firstLoad) const {
+    if (firstLoad == 0) return "";
+    // Runs of waiting frames as "24-36", single ones as "257".
+    std::string which;
+    size_t count = 0;
+    for (size_t i = firstLoad - 1; i < waiting_.size(); ++i) {
+        if (!waiting_[i]) continue;
+        ++count;
+        size_t last = i;
+        while (last + 1 < waiting_.size() && waiting_[last + 1]) ++last;
+        which += " " + std::to_string(i + 1);
+        if (last > i) which += "-" + std::to_string(last + 1);
+        count += last - i;
+        i = last;
+    }
+    if (count == 0) return "";
+    return "frame-stats: waiting for pictures after splash: " + std::to_string(count) +
+           " frames (frame" + (count > 1 ? "s" : "") + which + ")\n";
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ class FrameStats {
         botPending_ += ms;
         botCpuPending_ += cpuMs;
     }
+    // Tells that the frame now being timed only waits for pictures still on their way: its world
+    // does not move on and nothing new is shown, so the player sees the frame before it longer.
+    void markWaiting() { waitingPending_ = true; }
     // Asked once at the end of each frame's world part: whether that frame loaded a level.
     void setLoadingCheck(std::function<bool()> check) { loadingCheck_ = std::move(check); }
 
@@ -65,7 +68,10 @@ class FrameStats {
     // frames, "play ms" (the world time of the frames in play, with the frame of the worst) and
     // "loading ms" (with the loading frames' numbers), and "play cpu ms" (with the frame of the
     // worst), and "render after splash" (the drawing from the first loading frame on, with the
-    // frame of the worst); last "heap peak" and the process's peak resident size, in KiB.
+    // frame of the worst), and "whole frame after splash" (world, bot and drawing of each of
+    // those frames together: what the player waits for, with the frame of the worst), and, when
+    // any of those frames only waited for pictures, "waiting for pictures after splash" (how
+    // many, and which); last "heap peak" and the process's peak resident size, in KiB.
     std::string report() const;
 
     // The p99 is the value that 99 % of the frames stay at or under (nearest rank).
@@ -74,9 +80,15 @@ class FrameStats {
   private:
     // The lines of the frames in play and of the loading frames.
     std::string playReport() const;
+    // The line of the whole frames from the first loading frame (1-based) on, when every frame
+    // was drawn.
+    std::string wholeFrameReport(size_t firstLoad) const;
+    // The line of the frames from the first loading frame on that waited for pictures, if any.
+    std::string waitingReport(size_t firstLoad) const;
 
     std::vector<double> world_, worldCpu_, render_, bot_;
-    std::vector<bool> loading_;
+    std::vector<bool> loading_, waiting_;
+    bool waitingPending_ = false;
     double botPending_ = 0, botCpuPending_ = 0;
     bool anyBot_ = false;
     size_t heapPeak_ = 0;

@@ -501,6 +501,7 @@ void Runtime::waitForPictures() {
     const auto start = Wall::now();
     const double cpuStart = stats_ ? FrameStats::threadCpuMs() : 0;
     pollEvents();
+    if (stats_) stats_->markWaiting();
     if (stats_) stats_->addWorld(msSince(start), FrameStats::threadCpuMs() - cpuStart);
     const auto uploadStart = Wall::now();
     textures::pump(kWaitingUploadMs);

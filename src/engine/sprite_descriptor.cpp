@@ -69,6 +69,28 @@ SpriteSheetDescriptor* SpriteSheetDescriptor::find(const std::string& modulePath
     return found;
 }
 
+void SpriteSheetDescriptor::readAllUnder(const std::string& folder) {
+    auto root = files::pathFor(folder, files::Base::Resource);
+    if (!root) return;
+    // Descriptors are a few kilobytes; the large JSON beside them (cut-scene timelines) is not
+    // even read.
+    constexpr uintmax_t kLargest = 64 * 1024;
+    std::error_code ec;
+    for (files::fs::recursive_directory_iterator it(*root, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const files::fs::path& path = it->path();
+        if (path.extension() != ".json" || !it->is_regular_file(ec) || it->file_size(ec) > kLargest)
+            continue;
+        std::string module =
+            folder + "/" + path.lexically_relative(*root).replace_extension().string();
+        if (registry().contains(module)) continue;
+        auto text = files::readFile(path);
+        if (!text || text->find("\"frameLists\"") == std::string::npos) continue;
+        json j = json::parse(*text, nullptr, false);
+        if (auto d = parse(module, j)) registry().emplace(module, std::move(d));
+    }
+}
+
 std::unique_ptr<SpriteSheetDescriptor> SpriteSheetDescriptor::parse(const std::string& modulePath,
                                                                     const json& j) {
     auto d = std::make_unique<SpriteSheetDescriptor>();

@@ -42,6 +42,9 @@ class SpriteSheetDescriptor {
     // slashes), read from the resource folder on first use and kept. Null, with a console line,
     // when it is missing or malformed.
     static SpriteSheetDescriptor* find(const std::string& modulePath);
+    // Reads every descriptor under a resource folder ("art") that is not read yet: a screen to
+    // come then makes its first factory of each without reading and decoding its file.
+    static void readAllUnder(const std::string& folder);
     // Reads a descriptor from its JSON; null with a console line when malformed.
     static std::unique_ptr<SpriteSheetDescriptor> parse(const std::string& modulePath,
                                                         const nlohmann::json& j);

@@ -1,7 +1,9 @@
 #include "game/level_check.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -95,21 +97,99 @@ const std::pair<const char*, Kind> kFields[] = {
     {"physics.body.filter", Kind::Table},
 };
 
-// The value at a dotted path, or null when a part of the way is missing (or not a table).
-const json* at(const json& rec, const std::string& path) {
+// A field's dotted path cut into its keys once, not once per record checked: a level checks
+// every field of each of its records in the frame that loads it.
+struct Field {
+    const char* path;
+    Kind kind;
+    std::vector<std::string> keys;
+};
+
+const std::vector<Field>& fields() {
+    static const std::vector<Field> all = [] {
+        std::vector<Field> out;
+        for (const auto& [path, kind] : kFields) {
+            Field f{path, kind, {}};
+            std::string rest = path;
+            for (size_t dot; (dot = rest.find('.')) != std::string::npos; rest.erase(0, dot + 1))
+                f.keys.push_back(rest.substr(0, dot));
+            f.keys.push_back(rest);
+            out.push_back(std::move(f));
+        }
+        return out;
+    }();
+    return all;
+}
+
+// The same fields as a tree of keys, for one walk over a record that has no fault: a level's
+// records are mostly such, and a lookup of every field in each costs the frame that loads it.
+struct FieldNode {
+    std::optional<Kind> kind;
+    std::unordered_map<std::string, FieldNode> children;
+};
+
+const FieldNode& fieldTree() {
+    static const FieldNode root = [] {
+        FieldNode r;
+        for (const Field& f : fields()) {
+            FieldNode* node = &r;
+            for (const std::string& key : f.keys) node = &node->children[key];
+            node->kind = f.kind;
+        }
+        return r;
+    }();
+    return root;
+}
+
+// Whether every field the table holds has its type, walking only the keys it holds.
+bool fieldsFit(const json& table, const FieldNode& node) {
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        auto field = node.children.find(it.key());
+        if (field == node.children.end()) continue;
+        if (field->second.kind && !is(*it, *field->second.kind)) return false;
+        if (!field->second.children.empty() && it->is_object() && !fieldsFit(*it, field->second))
+            return false;
+    }
+    return true;
+}
+
+// The value at the keys' path, or null when a part of the way is missing (or not a table).
+const json* at(const json& rec, const std::vector<std::string>& keys) {
     const json* v = &rec;
-    size_t from = 0;
-    while (from <= path.size()) {
-        size_t dot = path.find('.', from);
-        std::string part = path.substr(from, dot == std::string::npos ? dot : dot - from);
+    for (const std::string& key : keys) {
         if (!v->is_object()) return nullptr;
-        auto it = v->find(part);
+        auto it = v->find(key);
         if (it == v->end()) return nullptr;
         v = &*it;
-        if (dot == std::string::npos) break;
-        from = dot + 1;
     }
     return v;
+}
+
+const json* at(const json& rec, const char* key) {
+    auto it = rec.find(key);
+    return it == rec.end() ? nullptr : &*it;
+}
+
+bool numberFits(const json& v) {
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        return std::isfinite(d) && std::abs(d) <= kMaxMagnitude;
+    }
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(kMaxMagnitude);
+    if (v.is_number_integer())
+        return std::abs(static_cast<double>(v.get<int64_t>())) <= kMaxMagnitude;
+    return true;
+}
+
+// Whether every number anywhere in the value fits, without naming the way to each: the paths
+// are spelled only for a record that fails.
+bool numbersFit(const json& v) {
+    if (v.is_object() || v.is_array()) {
+        for (const json& inner : v)
+            if (!numbersFit(inner)) return false;
+        return true;
+    }
+    return numberFits(v);
 }
 
 // The first number anywhere in the value that is not finite or is out of bounds.
@@ -139,10 +219,14 @@ std::optional<Fault> numbersFault(const json& v, const std::string& path) {
 
 std::optional<Fault> objectFault(const json& rec) {
     if (!rec.is_object()) return Fault{"", "is not a table"};
-    for (const auto& [path, kind] : kFields) {
-        const json* v = at(rec, path);
-        if (v && !is(*v, kind)) return Fault{path, std::string("is not ") + kindName(kind)};
-    }
+    // The fields in their listed order, so that a record with several faults is told by the
+    // first, only for a record that has one.
+    if (!fieldsFit(rec, fieldTree()))
+        for (const Field& f : fields()) {
+            const json* v = at(rec, f.keys);
+            if (v && !is(*v, f.kind))
+                return Fault{f.path, std::string("is not ") + kindName(f.kind)};
+        }
     if (const json* list = at(rec, "bhvrs")) {
         for (size_t i = 0; i < list->size(); ++i) {
             const json& b = (*list)[i];
@@ -153,7 +237,8 @@ std::optional<Fault> objectFault(const json& rec) {
                     return Fault{where + "." + key, "is not a text"};
         }
     }
-    if (auto f = numbersFault(rec, "")) return f;
+    if (!numbersFit(rec))
+        if (auto f = numbersFault(rec, "")) return f;
     for (const char* scale : {"xScale", "yScale"})
         if (const json* v = at(rec, scale); v && std::abs(v->get<double>()) > kMaxScale)
             return Fault{scale, "is out of bounds"};

@@ -192,8 +192,9 @@ class World {
     // One step of the next level's preparation: its record first, then one picture. False
     // once there is nothing left to do.
     bool prepareNextStep();
-    // Reads the record of the stage's next level, if any, in the frame that loads this one:
-    // decoding it takes milliseconds, too long for a frame in play. The records of every other
+    // Reads the record of the stage's next level, if any, in the frame that loads this one and
+    // has it decoded on the content's worker: decoding it takes milliseconds, too long for a
+    // frame in play, and this frame has a level to build. The records of every other
     // level are let go: a replay needs this level's and the hand-over the next one's, so memory
     // stays the same however long the climb.
     void readNextRecord();

@@ -132,7 +132,8 @@ void World::readNextRecord() {
                 if (!src.empty() && src != kept[0] && src != kept[1]) content::forget(src);
             }
         }
-    if (next) content::load(kept[1]);
+    // Decoded off the frame: this is the frame that loads a level.
+    if (next) content::loadAhead(kept[1]);
 }
 
 bool World::prepareNextStep() {

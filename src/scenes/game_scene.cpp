@@ -12,6 +12,7 @@
 #include "common/utils.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/sprite_descriptor.h"
 #include "game/behavior/player_rig.h"
 #include "game/constants.h"
 #include "game/content.h"
@@ -68,12 +69,25 @@ void prepareLevel(game::Services& services, level::LevelAddress address) {
         });
     };
     read([] { constants::get(); });
+    // Decoded on the content's worker, which is thereby made before the level's frames need it.
     for (const auto& rec : game::World::recordsOfStart(services, address))
-        read([rec] { content::load(rec); });
+        read([rec] { content::loadAhead(rec); });
     for (auto c : {equipment::Category::Weapon, equipment::Category::Ride,
                    equipment::Category::Rune, equipment::Category::Armor})
         read([c] { content::load(equipment::modulePath(c)); });
     read([] { game::player::readRigAhead(); });
+    // The squire's, the dragon's and the level's sprites make their first factories in the
+    // frame that builds the level.
+    read([] { engine::SpriteSheetDescriptor::readAllUnder("art"); });
+    // Which file each of the start's pictures is, and its size, looked up once its record is in.
+    for (const auto& rec : game::World::recordsOfStart(services, address))
+        read([rec] {
+            const nlohmann::json& r = content::load(rec);
+            if (!r.is_object() || !r.contains("objects") || !r["objects"].is_array()) return;
+            for (const auto& o : r["objects"])
+                if (o.is_object() && o.contains("img") && o["img"].is_string())
+                    engine::chooseImage(o["img"].get<std::string>());
+        });
     read([] { content::load("data/game_data/achievements"); });
     // The sounds last, and only once the sound device is open: the frame would wait for it.
     for (const auto& file :

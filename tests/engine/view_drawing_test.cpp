@@ -403,8 +403,54 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
           "frame-stats: play cpu ms over 3 frames: mean 1.167, p99 2.000, worst 2.000 "
           "(frame 5)",
           "frame-stats: render after splash ms over 5 frames: mean 11.400, p99 30.000, "
-          "worst 30.000 (frame 1)"})
+          "worst 30.000 (frame 1)",
+          // World, bot and drawing together: 80, 7, 9, 49, 11.
+          "frame-stats: whole frame after splash ms over 5 frames: mean 31.200, p99 80.000, "
+          "worst 80.000 (frame 1)"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+// The splash's frames before the first load are left out of the whole frames, and a frame whose
+// parts are each small but together the longest is the worst.
+TEST(FrameStatsTest, TheWholeFrameAfterTheSplashAddsWorldBotAndDrawing) {
+    FrameStats stats;
+    const bool loads[] = {false, true, false, false};
+    size_t frame = 0;
+    stats.setLoadingCheck([&] { return loads[frame++]; });
+    const double took[] = {90, 9, 10, 2}, bot[] = {0, 0, 6, 0}, drew[] = {40, 3, 4, 10};
+    for (int i = 0; i < 4; ++i) {
+        stats.addBot(bot[i], bot[i]);
+        stats.addWorld(took[i], took[i]);
+        stats.addRender(drew[i]);
+    }
+    std::string report = stats.report();
+    EXPECT_EQ(report.find("waiting for pictures"), std::string::npos) << report;
+    // 12, 14 and 12: neither the world nor the drawing of frame 3 is the longest of its kind.
+    const char* line =
+        "frame-stats: whole frame after splash ms over 3 frames: mean 12.667, p99 14.000, "
+        "worst 14.000 (frame 3)";
+    EXPECT_NE(report.find(line), std::string::npos) << report;
+}
+
+// Frames that only wait for pictures show nothing new: the player sees the frame before them
+// for as long as they last, so they are told apart (those of the splash before the first load
+// are not).
+TEST(FrameStatsTest, TheFramesThatWaitForPicturesAfterTheSplashAreCounted) {
+    FrameStats stats;
+    const bool loads[] = {false, false, true, false, false, false, false, false, false};
+    const bool waits[] = {true, false, false, true, true, true, false, true, false};
+    size_t frame = 0;
+    stats.setLoadingCheck([&] { return loads[frame++]; });
+    for (bool wait : waits) {
+        if (wait) stats.markWaiting();
+        stats.addWorld(1, 1);
+        stats.addRender(1);
+    }
+    const std::string report = stats.report();
+    EXPECT_NE(report.find("frame-stats: waiting for pictures after splash: 4 frames (frames 4-6 "
+                          "8)\n"),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace
