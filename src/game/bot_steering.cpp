@@ -811,38 +811,20 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         for (const auto& p : pickups) toPickup.push_back(dist_[p.cell]);
         // The ways from him stay at hand while the searches from the pickups run.
         startFrom_.swap(from_);
-        // The pickup chosen is the first (in the order gathered) of those that gain the most,
-        // if any gains. The likeliest to gain most are searched first, so that the searches
-        // after them stop sooner; a pickup searched later than one after it in the gathered
-        // order takes it over on an equal gain too.
-        std::vector<size_t> order(pickups.size());
-        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-        if (bounded_) {
-            std::vector<double> hope(pickups.size());
-            for (size_t k = 0; k < order.size(); ++k)
-                hope[k] = toPickup[k] >= kBlocked
-                              ? -1e300
-                              : plain - toPickup[k] + pickups[k].worth - toTop_[pickups[k].cell];
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return hope[a] > hope[b]; });
-        }
         double bestGain = 0;
-        size_t chosen = pickups.size();  // none: the plain way, which goes before every pickup
-        for (size_t k : order) {
+        for (size_t k = 0; k < pickups.size(); ++k) {
             if (toPickup[k] >= kBlocked) continue;
-            const bool evenWins = chosen < pickups.size() && k < chosen;
-            auto wins = [&](double gain) { return evenWins ? gain >= bestGain : gain > bestGain; };
             // The way on from the pickup costs something: one that gains nothing even for free
             // needs no search.
-            if (!wins(plain - toPickup[k] + pickups[k].worth)) continue;
+            if (plain - toPickup[k] + pickups[k].worth <= bestGain) continue;
             auto gainWith = [&](double onward) {
                 return plain - (toPickup[k] + onward) + pickups[k].worth;
             };
-            // The cost of the way on from the pickup at which it no longer beats the best so
-            // far (a way on never costs less than its search has reached).
+            // The cost of the way on from the pickup at which it gains no more than the best
+            // so far (a way on never costs less than its search has reached).
             double dearest = std::max(plain - toPickup[k] + pickups[k].worth - bestGain, 0.0);
             double pad = 1e-9 * (1 + dearest);
-            for (int n = 0; wins(gainWith(dearest)); ++n, pad *= 2)
+            for (int n = 0; gainWith(dearest) > bestGain; ++n, pad *= 2)
                 dearest = n < 64 ? dearest + pad : 1e30;
             // No way on costs less than what is still to come from the pickup: one that cannot
             // come in under the dearest needs no search either.
@@ -853,8 +835,8 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             int end = search(pickups[k].cell, 0, 0, dearest, onward);
             if (end < 0 || end / cols_ != 0) continue;
             double gain = gainWith(dist_[end]);
-            if (!wins(gain)) continue;
-            bestGain = gain, chosen = k;
+            if (gain <= bestGain) continue;
+            bestGain = gain;
             // The way to the pickup, then on from it.
             way.clear();
             for (int i = end; i >= 0; i = from_[i]) way.push_back(i);
