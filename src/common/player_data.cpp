@@ -149,6 +149,11 @@ void waitUntilWritten() {
         engine::files::waitForWrite(*path);
 }
 
+bool isWritten() {
+    auto path = engine::files::pathFor(kFileName, engine::files::Base::Documents);
+    return !path || !engine::files::pendingWrite(*path);
+}
+
 json loadOrCreate(const std::string& build) {
     if (auto saved = read()) return std::move(*saved);
     json fresh = newRecord(build);

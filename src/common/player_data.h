@@ -42,6 +42,8 @@ bool write(const nlohmann::json& record);
 // Waits until the last record given to write is on disk: what the game does before it tells the
 // player that something is saved, and before it is suspended or leaves a level.
 void waitUntilWritten();
+// Whether the last record given to write is on disk, without waiting for it.
+bool isWritten();
 
 // The saved record, or a new one (written at once) when there is none: what the title menu
 // does each time it opens.

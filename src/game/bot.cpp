@@ -54,6 +54,7 @@ Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
 
 Bot::~Bot() {
     rt_.removeEnterFrame(listener_);
+    sayFinished(true);
 }
 
 void Bot::touch(engine::TouchPhase phase, double x, double y) {
@@ -174,10 +175,11 @@ void Bot::followLevel() {
         if (st.cp_collide == 1 && !reported_) {
             reported_ = true;
             ++finished_;
-            // "finished" is said once the run's record is on disk, as the score panel does.
-            player_data::waitUntilWritten();
-            engine::console(finishedLine(levelId_, st.cp_dist_val, st.coins,
-                                         static_cast<double>(frames_ - levelStart_) / 60));
+            // "finished" is said once the run's record is on disk, as the score panel does; the
+            // frame goes on meanwhile (the disk may take a tenth of a second).
+            unsaid_ = finishedLine(levelId_, st.cp_dist_val, st.coins,
+                                   static_cast<double>(frames_ - levelStart_) / 60);
+            sayFinished(false);
         }
         if (reported_ && st.scoreDisplay && st.state == "FADEOUT" && st.cume > kReadPanelMs &&
             st.cume <= 4000 && !continued_) {
@@ -186,8 +188,8 @@ void Bot::followLevel() {
         }
         // Done once the level has handed over to what comes next.
         if (reported_ && !st.cp_update && levels_ > 0 && finished_ >= levels_) {
-            engine::console("bot: " + std::to_string(finished_) +
-                            (finished_ == 1 ? " level finished" : " levels finished"));
+            say("bot: " + std::to_string(finished_) +
+                (finished_ == 1 ? " level finished" : " levels finished"));
             rt_.quit(0);
             return;
         }
@@ -197,10 +199,9 @@ void Bot::followLevel() {
         defeatSeen_ = panel.get();
         auto squire = w_.player;
         double metres = squire ? (w_.level_start_y - squire->y()) / player::PIXELS_PER_METER : 0;
-        engine::console(caughtLine(levelId_, metres));
+        say(caughtLine(levelId_, metres));
         if (++tries_ >= kTries && levels_ > 0) {
-            engine::console("bot: level " + levelId_ + " not finished in " +
-                            std::to_string(kTries) + " tries");
+            say("bot: level " + levelId_ + " not finished in " + std::to_string(kTries) + " tries");
             rt_.quit(1);
             return;
         }
@@ -208,9 +209,26 @@ void Bot::followLevel() {
     if (panel) press(panel->replayBtn);
 }
 
+void Bot::sayFinished(bool wait) {
+    if (unsaid_.empty()) return;
+    if (wait)
+        player_data::waitUntilWritten();
+    else if (!player_data::isWritten())
+        return;
+    engine::console(unsaid_);
+    unsaid_.clear();
+}
+
+void Bot::say(const std::string& line) {
+    // The bot's lines keep their order: a "finished" line still waiting for the disk comes first.
+    sayFinished(true);
+    engine::console(line);
+}
+
 void Bot::frame() {
     ++frames_;
-    if (frames_ % 60 == 0 && w_.running()) engine::console(report());
+    sayFinished(false);
+    if (frames_ % 60 == 0 && w_.running()) say(report());
     followLevel();
     if (answerCard()) return;
     auto squire = w_.player;

@@ -92,6 +92,10 @@ class Bot : private Novice::Hand {
     bool holding() const override { return holding_; }
     void swipeUp(double x, double y) override;
     void touch(engine::TouchPhase phase, double x, double y);
+    // The "finished" line waiting for the run's record to reach the disk, said once it is there
+    // (with wait, after waiting for it); and a line of the bot's own, said after it.
+    void sayFinished(bool wait);
+    void say(const std::string& line);
     // Whether a swipe boost pays now.
     bool wantsBoost(const player::Squire& s) const;
 
@@ -115,6 +119,7 @@ class Bot : private Novice::Hand {
     std::weak_ptr<GameObject> sensor_;
     uint64_t levelStart_ = 0;  // the frame he was first in play on this try
     bool reported_ = false, continued_ = false;
+    std::string unsaid_;  // the "finished" line not said yet
     const void* defeatSeen_ = nullptr;
 };
 
