@@ -17,6 +17,7 @@
 #include "game/services.h"
 #include "game/tutorials/card_panel.h"
 #include "objects/checkpoint.h"
+#include "objects/chunk_record.h"
 
 namespace game {
 
@@ -168,9 +169,11 @@ void World::startGame() {
         tut_state.clear();
     }
     init_load = false;
-    // Every level ends at a barrier whose treasures are drawn by chance: all of their pictures
-    // stay decoded for the run.
-    runPictures_ = engine::holdPictures(objects::checkpointPictures());
+    // Every level ends at a barrier whose treasures are drawn by chance, and planks and stones
+    // burst into chunks in the middle of play: all of their pictures stay decoded for the run.
+    std::vector<std::string> runPictures = objects::checkpointPictures();
+    for (auto& chunk : objects::chunkPictures()) runPictures.push_back(std::move(chunk));
+    runPictures_ = engine::holdPictures(runPictures);
     readNextRecord();
     relayer();
     currentRunes.clear();

@@ -40,4 +40,8 @@ nlohmann::json chunkRecord(const ChunkLook& look) {
     };
 }
 
+std::vector<std::string> chunkPictures() {
+    return {kWoodChunkPicture, kStoneChunkPicture};
+}
+
 }  // namespace objects

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace objects {
 
@@ -13,5 +14,12 @@ struct ChunkLook {
 };
 
 nlohmann::json chunkRecord(const ChunkLook& look);
+
+inline constexpr const char* kWoodChunkPicture = "art/platforms/wood_crumble.png";
+inline constexpr const char* kStoneChunkPicture = "art/platforms/rock_crumble.png";
+
+// The chunks come in the middle of play, when a plank or a stone bursts: their pictures are held
+// for the run, so that the frame of the burst has them decoded.
+std::vector<std::string> chunkPictures();
 
 }  // namespace objects

@@ -7,7 +7,7 @@ namespace objects {
 nlohmann::json newStoneChunk() {
     static int count = 0;
     return chunkRecord({"stone_chunk" + std::to_string(count++),
-                        "art/platforms/rock_crumble.png",
+                        kStoneChunkPicture,
                         5,
                         {161, 156, 151},
                         {75, 73, 70}});

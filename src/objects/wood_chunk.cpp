@@ -7,7 +7,7 @@ namespace objects {
 nlohmann::json newWoodChunk() {
     static int count = 0;
     return chunkRecord({"wood_chunk" + std::to_string(count++),
-                        "art/platforms/wood_crumble.png",
+                        kWoodChunkPicture,
                         4,
                         {121, 91, 65},
                         {69, 54, 37}});
