@@ -15,9 +15,13 @@ bool isOpenGl(SDL_Renderer* r);
 SDL_Texture* texture(SDL_Renderer* r, SDL_Surface* s);
 // The same with the colours multiplied by their opacity (the surface is left as it is).
 SDL_Texture* premultipliedTexture(SDL_Renderer* r, SDL_Surface* s);
+// A colour channel multiplied by an opacity, rounded to the nearest.
+inline Uint8 timesOpacity(Uint8 channel, Uint8 opacity) {
+    return static_cast<Uint8>((channel * opacity + 127) / 255);
+}
 // An ARGB8888 pixel (B, G, R, A in memory) with its colour multiplied by its opacity.
 inline void premultiply(Uint8* px) {
-    for (int i = 0; i < 3; ++i) px[i] = static_cast<Uint8>((px[i] * px[3] + 127) / 255);
+    for (int i = 0; i < 3; ++i) px[i] = timesOpacity(px[i], px[3]);
 }
 // A static w x h texture whose pixels are given later, a band of rows at a time (fillRows),
 // once it has its storage in the driver's order (giveStorage). The two are apart because each

@@ -154,12 +154,11 @@ std::string FrameStats::waitingReport(size_t firstLoad) const {
     size_t count = 0;
     for (size_t i = firstLoad - 1; i < waiting_.size(); ++i) {
         if (!waiting_[i]) continue;
-        ++count;
         size_t last = i;
         while (last + 1 < waiting_.size() && waiting_[last + 1]) ++last;
         which += " " + std::to_string(i + 1);
         if (last > i) which += "-" + std::to_string(last + 1);
-        count += last - i;
+        count += last - i + 1;
         i = last;
     }
     if (count == 0) return "";

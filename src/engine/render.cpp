@@ -69,10 +69,6 @@ bool takesPremultiplied(SDL_BlendMode m) {
     return m == premultiplied() || m == additive() || m == subtractive();
 }
 
-Uint8 timesAlpha(Uint8 channel, Uint8 alpha) {
-    return static_cast<Uint8>((channel * alpha + 127) / 255);
-}
-
 }  // namespace
 
 const std::vector<SDL_BlendMode>& Renderer::blendModes() {
@@ -591,16 +587,14 @@ void cutToTarget(SDL_Vertex* v, double w, double h) {
 }
 }  // namespace
 
-bool Renderer::invisible(SDL_Texture* tex, const SDL_Vertex* v, int n) const {
-    for (int i = 0; i < n; ++i)
-        if (v[i].color.a != 0) return false;
+SDL_BlendMode Renderer::blendOf(SDL_Texture* tex) const {
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     if (tex) {
         SDL_GetTextureBlendMode(tex, &mode);
     } else {
         SDL_GetRenderDrawBlendMode(r_, &mode);
     }
-    return takesPremultiplied(mode);
+    return mode;
 }
 
 void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const int* idx, int ni) {
@@ -620,9 +614,14 @@ void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const in
         v = cut;
     }
     Bounds b;
-    for (int i = 0; i < n; ++i) b.include(v[i].position.x, v[i].position.y);
+    bool clear = true;
+    for (int i = 0; i < n; ++i) {
+        b.include(v[i].position.x, v[i].position.y);
+        clear = clear && v[i].color.a == 0;
+    }
+    const bool premultiply = takesPremultiplied(blendOf(tex));
     // What covers no area, or is blended or added at no opacity, leaves every pixel as it was.
-    if (b.empty || b.xMin == b.xMax || b.yMin == b.yMax || invisible(tex, v, n)) return;
+    if (b.empty || b.xMin == b.xMax || b.yMin == b.yMax || (clear && premultiply)) return;
     int rows = static_cast<int>(rectTiles_.size());
     int tx0 = std::clamp(static_cast<int>(std::floor(b.xMin / 64)), 0, 63);
     int tx1 = std::clamp(static_cast<int>(std::floor(b.xMax / 64)), 0, 63);
@@ -644,13 +643,7 @@ void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const in
         for (int y = ty0; y <= ty1; ++y) mine[size_t(y)] |= cols;
     }
     ++drawCalls_;
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    if (tex) {
-        SDL_GetTextureBlendMode(tex, &mode);
-    } else {
-        SDL_GetRenderDrawBlendMode(r_, &mode);
-    }
-    if (takesPremultiplied(mode)) {
+    if (premultiply) {
         // Quads (nearly all that is drawn) on the stack, longer shapes on the heap.
         SDL_Vertex quad[4];
         std::vector<SDL_Vertex> many;
@@ -662,7 +655,8 @@ void Renderer::submit(SDL_Texture* tex, const SDL_Vertex* given, int n, const in
         for (int i = 0; i < n; ++i) {
             pm[i] = v[i];
             SDL_Color& c = pm[i].color;
-            c = {timesAlpha(c.r, c.a), timesAlpha(c.g, c.a), timesAlpha(c.b, c.a), c.a};
+            c = {driver::timesOpacity(c.r, c.a), driver::timesOpacity(c.g, c.a),
+                 driver::timesOpacity(c.b, c.a), c.a};
         }
         SDL_RenderGeometry(r_, tex, pm, n, idx, ni);
         return;

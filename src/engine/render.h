@@ -73,8 +73,8 @@ class Renderer {
     // Every piece of geometry goes to SDL through here (see the flushes in render.cpp), its
     // colours multiplied by their opacity where its blend mode takes them so.
     void submit(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
-    // Whether geometry of these vertices changes no pixel in the blend mode set for it.
-    bool invisible(SDL_Texture* tex, const SDL_Vertex* v, int n) const;
+    // The blend mode the geometry is drawn in: the texture's, or the draw colour's without one.
+    SDL_BlendMode blendOf(SDL_Texture* tex) const;
     void geometry(SDL_Texture* tex, const SDL_Rect* src, double x0, double y0, double x1, double y1,
                   const Affine& t, SDL_Color color, SDL_BlendMode blend);
     // Texture coordinates of a quad's corners (0 to 1 over the texture).
