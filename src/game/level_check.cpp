@@ -170,15 +170,19 @@ const json* at(const json& rec, const char* key) {
     return it == rec.end() ? nullptr : &*it;
 }
 
-bool numberFits(const json& v) {
+// What is wrong with a single value as a number (not finite, out of bounds), or null.
+const char* numberFault(const json& v) {
     if (v.is_number_float()) {
         double d = v.get<double>();
-        return std::isfinite(d) && std::abs(d) <= kMaxMagnitude;
+        if (!std::isfinite(d)) return "is not a finite number";
+        if (std::abs(d) > kMaxMagnitude) return "is out of bounds";
+    } else if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > static_cast<uint64_t>(kMaxMagnitude)) return "is out of bounds";
+    } else if (v.is_number_integer()) {
+        if (std::abs(static_cast<double>(v.get<int64_t>())) > kMaxMagnitude)
+            return "is out of bounds";
     }
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(kMaxMagnitude);
-    if (v.is_number_integer())
-        return std::abs(static_cast<double>(v.get<int64_t>())) <= kMaxMagnitude;
-    return true;
+    return nullptr;
 }
 
 // Whether every number anywhere in the value fits, without naming the way to each: the paths
@@ -189,7 +193,7 @@ bool numbersFit(const json& v) {
             if (!numbersFit(inner)) return false;
         return true;
     }
-    return numberFits(v);
+    return !numberFault(v);
 }
 
 // The first number anywhere in the value that is not finite or is out of bounds.
@@ -201,16 +205,8 @@ std::optional<Fault> numbersFault(const json& v, const std::string& path) {
     } else if (v.is_array()) {
         for (size_t i = 0; i < v.size(); ++i)
             if (auto f = numbersFault(v[i], path + "[" + std::to_string(i) + "]")) return f;
-    } else if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!std::isfinite(d)) return Fault{path, "is not a finite number"};
-        if (std::abs(d) > kMaxMagnitude) return Fault{path, "is out of bounds"};
-    } else if (v.is_number_unsigned()) {
-        if (v.get<uint64_t>() > static_cast<uint64_t>(kMaxMagnitude))
-            return Fault{path, "is out of bounds"};
-    } else if (v.is_number_integer()) {
-        if (std::abs(static_cast<double>(v.get<int64_t>())) > kMaxMagnitude)
-            return Fault{path, "is out of bounds"};
+    } else if (const char* fault = numberFault(v)) {
+        return Fault{path, fault};
     }
     return std::nullopt;
 }
