@@ -54,7 +54,7 @@ Bot::Bot(engine::Runtime& rt, World& w) : rt_(rt), w_(w) {
 
 Bot::~Bot() {
     rt_.removeEnterFrame(listener_);
-    sayFinished(true);
+    sayWaiting(true);
 }
 
 void Bot::touch(engine::TouchPhase phase, double x, double y) {
@@ -177,9 +177,9 @@ void Bot::followLevel() {
             ++finished_;
             // "finished" is said once the run's record is on disk, as the score panel does; the
             // frame goes on meanwhile (the disk may take a tenth of a second).
-            unsaid_ = finishedLine(levelId_, st.cp_dist_val, st.coins,
-                                   static_cast<double>(frames_ - levelStart_) / 60);
-            sayFinished(false);
+            unsaid_.push_back(finishedLine(levelId_, st.cp_dist_val, st.coins,
+                                           static_cast<double>(frames_ - levelStart_) / 60));
+            sayWaiting(false);
         }
         if (reported_ && st.scoreDisplay && st.state == "FADEOUT" && st.cume > kReadPanelMs &&
             st.cume <= 4000 && !continued_) {
@@ -189,7 +189,8 @@ void Bot::followLevel() {
         // Done once the level has handed over to what comes next.
         if (reported_ && !st.cp_update && levels_ > 0 && finished_ >= levels_) {
             say("bot: " + std::to_string(finished_) +
-                (finished_ == 1 ? " level finished" : " levels finished"));
+                    (finished_ == 1 ? " level finished" : " levels finished"),
+                true);
             rt_.quit(0);
             return;
         }
@@ -201,7 +202,8 @@ void Bot::followLevel() {
         double metres = squire ? (w_.level_start_y - squire->y()) / player::PIXELS_PER_METER : 0;
         say(caughtLine(levelId_, metres));
         if (++tries_ >= kTries && levels_ > 0) {
-            say("bot: level " + levelId_ + " not finished in " + std::to_string(kTries) + " tries");
+            say("bot: level " + levelId_ + " not finished in " + std::to_string(kTries) + " tries",
+                true);
             rt_.quit(1);
             return;
         }
@@ -209,25 +211,28 @@ void Bot::followLevel() {
     if (panel) press(panel->replayBtn);
 }
 
-void Bot::sayFinished(bool wait) {
+void Bot::sayWaiting(bool wait) {
     if (unsaid_.empty()) return;
     if (wait)
         player_data::waitUntilWritten();
     else if (!player_data::isWritten())
         return;
-    engine::console(unsaid_);
+    for (const auto& line : unsaid_) engine::console(line);
     unsaid_.clear();
 }
 
-void Bot::say(const std::string& line) {
-    // The bot's lines keep their order: a "finished" line still waiting for the disk comes first.
-    sayFinished(true);
-    engine::console(line);
+void Bot::say(const std::string& line, bool wait) {
+    if (unsaid_.empty()) {
+        engine::console(line);
+        return;
+    }
+    unsaid_.push_back(line);
+    sayWaiting(wait);
 }
 
 void Bot::frame() {
     ++frames_;
-    sayFinished(false);
+    sayWaiting(false);
     if (frames_ % 60 == 0 && w_.running()) say(report());
     followLevel();
     if (answerCard()) return;

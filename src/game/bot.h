@@ -92,10 +92,12 @@ class Bot : private Novice::Hand {
     bool holding() const override { return holding_; }
     void swipeUp(double x, double y) override;
     void touch(engine::TouchPhase phase, double x, double y);
-    // The "finished" line waiting for the run's record to reach the disk, said once it is there
-    // (with wait, after waiting for it); and a line of the bot's own, said after it.
-    void sayFinished(bool wait);
-    void say(const std::string& line);
+    // The "finished" line waits for the run's record to reach the disk, and the bot's lines after
+    // it wait behind it, so they keep their order: said once the record is there, or (with wait)
+    // after waiting for it. Only the lines said just before the bot ends the run wait; a frame in
+    // play never does.
+    void sayWaiting(bool wait);
+    void say(const std::string& line, bool wait = false);
     // Whether a swipe boost pays now.
     bool wantsBoost(const player::Squire& s) const;
 
@@ -119,7 +121,7 @@ class Bot : private Novice::Hand {
     std::weak_ptr<GameObject> sensor_;
     uint64_t levelStart_ = 0;  // the frame he was first in play on this try
     bool reported_ = false, continued_ = false;
-    std::string unsaid_;  // the "finished" line not said yet
+    std::vector<std::string> unsaid_;  // the "finished" line and the lines after it, not said yet
     const void* defeatSeen_ = nullptr;
 };
 
