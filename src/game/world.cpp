@@ -169,8 +169,9 @@ void World::startGame() {
     // Nothing of the level shows, nor plays its sprites, before it is whole: the loading screen's
     // indicator stays.
     holdLevel(true);
+    build_->frame = rt_->frameCount();
     build_->listener =
-        rt_->addEnterFrame([this](const engine::FrameEvent&) { buildSome(buildMsPerFrame); });
+        rt_->addEnterFrame([this](const engine::FrameEvent& e) { buildSome(e, buildMsPerFrame); });
 }
 
 void World::levelBuilt() {

@@ -18,7 +18,8 @@
 
 namespace engine {
 class Runtime;
-}
+struct FrameEvent;
+}  // namespace engine
 
 namespace game {
 
@@ -211,14 +212,16 @@ class World {
         bool stepped = false;             // spread over frames
         bool inPart = false;              // a part is being built (a pause then waits for it)
         uint64_t listener = 0;            // the frame listener that goes on with it
+        uint64_t frame = 0;               // the frame it began in
     };
     std::optional<Build> build_;
     uint64_t buildParts_ = 0;
     // One part of the build: one object made, one started, or last the level's start. False
     // once the level is started.
     bool buildPart();
-    // Parts until about ms have gone by (at least one).
-    void buildSome(double ms);
+    // Parts until about ms have gone by (at least one), from the frame after the build began:
+    // the frame that began it has made the scene and the tower's objects.
+    void buildSome(const engine::FrameEvent& e, double ms);
     // A build given up on (the run torn down in the middle of it).
     void dropBuild();
     // Holds the level while it is built over several frames (its layers and HUD hidden, their

@@ -51,7 +51,8 @@ bool World::buildPart() {
     return false;
 }
 
-void World::buildSome(double ms) {
+void World::buildSome(const engine::FrameEvent& e, double ms) {
+    if (build_ && e.frame == build_->frame) return;
     using Wall = std::chrono::steady_clock;
     const auto start = Wall::now();
     while (buildPart())
