@@ -24,6 +24,8 @@ namespace game {
 // The frame loop advances the cut-out animations with the world's own time step.
 World::World(Services& s) : services(s), animatorUpdate(animator::update) {}
 World::~World() {
+    // A build still under way goes with its world: its frame listener and its holds.
+    dropBuild();
     stopListening();
 }
 
