@@ -60,6 +60,15 @@ std::string checkBot(const std::string& value) {
     return "wants no value, or novice, not \"" + value + "\"";
 }
 
+std::string checkLevelBuildMs(const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    double ms = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != 0 || errno == ERANGE || !(ms >= 0 && ms <= 1000))
+        return "wants milliseconds from 0 to 1000, not \"" + value + "\"";
+    return "";
+}
+
 std::string checkTogether(const engine::RuntimeOptions& opts) {
     if (opts.option("levels") && !opts.option("bot"))
         return "--levels counts the bot's levels: give --bot too";
@@ -82,6 +91,11 @@ const std::vector<engine::OptionSpec>& list() {
         {"dump-state", "FILE", "write a JSON summary of the scene and the world at exit",
          engine::checkWritableFile},
         {"diagnostics", "", "log texture memory to mem_profile.txt, show the debug overlays", {}},
+        {"level-build-ms", "MS",
+         "milliseconds of a frame that building a level may take, the rest in the frames after "
+         "(a window in real time takes 2; 0 builds it in one frame, as runs on a fixed frame "
+         "clock do)",
+         checkLevelBuildMs},
         {"frame-stats",
          "",
          "print the mean, p99 and worst world and render time per frame at exit (headless "

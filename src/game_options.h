@@ -1,8 +1,7 @@
 #pragma once
 // The options the game adds to the runtime's command line (--start, --bot, --seed, --levels,
-// --dump-state,
-// --diagnostics, --frame-stats), each with its check, so that a bad value stops the run before
-// any window opens.
+// --dump-state, --diagnostics, --level-build-ms, --frame-stats), each with its check, so that a
+// bad value stops the run before any window opens.
 #include <string>
 #include <vector>
 
@@ -25,6 +24,9 @@ std::string checkLevels(const std::string& value);
 std::string checkSeed(const std::string& value);
 // What is wrong with a --bot value ("" for none, or "novice").
 std::string checkBot(const std::string& value);
+
+// What is wrong with a --level-build-ms value ("" for milliseconds from 0 to 1000).
+std::string checkLevelBuildMs(const std::string& value);
 
 // What is wrong with the game's options taken together ("" when nothing): --levels without --bot
 // would be ignored.

@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     auto bot = game::startBotIfAsked(rt, world);
     game::tellLoadingFrames(rt, world);
     int code = rt.run();
+    // A run that ends in the middle of a level's build leaves no half-built level behind.
+    if (world.building()) world.cleanUp();
     if (const auto* stats = rt.frameStats()) std::fputs(stats->report().c_str(), stdout);
     scenes::dumpStateIfAsked(services);
     telemetry::unwire();

@@ -78,6 +78,13 @@ std::vector<double> FrameStats::playCpuTimes() const {
     return out;
 }
 
+std::vector<double> FrameStats::loadingCpuTimes() const {
+    std::vector<double> out;
+    for (size_t i = 0; i < worldCpu_.size(); ++i)
+        if (loading_[i]) out.push_back(worldCpu_[i]);
+    return out;
+}
+
 std::vector<size_t> FrameStats::loadingFrames() const {
     std::vector<size_t> out;
     for (size_t i = 0; i < loading_.size(); ++i)
@@ -119,7 +126,8 @@ std::string FrameStats::playReport() const {
             worstCpuAt = i + 1;
     out += "\n" + line("play cpu", playCpu());
     if (worstCpuAt) out += " (frame " + std::to_string(worstCpuAt) + ")";
-    out += "\n";
+    // A loading frame's own work, whatever the machine gave to others meanwhile.
+    out += "\n" + line("loading cpu", summarise(loadingCpuTimes())) + "\n";
     // The drawing from the first level's load on: what the player sees once the splash is gone.
     if (!frames.empty() && frames.front() <= render_.size()) {
         std::vector<double> after(render_.begin() + long(frames.front() - 1), render_.end());

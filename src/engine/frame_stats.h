@@ -49,9 +49,10 @@ class FrameStats {
     Summary loading() const { return summarise(loadingTimes()); }
     std::vector<double> playTimes() const;
     std::vector<double> loadingTimes() const;
-    // The CPU time of the world part of the frames in play.
+    // The CPU time of the world part of the frames in play, and of the loading frames.
     std::vector<double> playCpuTimes() const;
     Summary playCpu() const { return summarise(playCpuTimes()); }
+    std::vector<double> loadingCpuTimes() const;
     // The 1-based numbers of the loading frames, in order.
     std::vector<size_t> loadingFrames() const;
     bool anyBot() const { return anyBot_; }
@@ -67,11 +68,11 @@ class FrameStats {
     // the same for render; then, when a bot played, "bot ms"; then, when the game tells loading
     // frames, "play ms" (the world time of the frames in play, with the frame of the worst) and
     // "loading ms" (with the loading frames' numbers), and "play cpu ms" (with the frame of the
-    // worst), and "render after splash" (the drawing from the first loading frame on, with the
-    // frame of the worst), and "whole frame after splash" (world, bot and drawing of each of
-    // those frames together: what the player waits for, with the frame of the worst), and, when
-    // any of those frames only waited for pictures, "waiting for pictures after splash" (how
-    // many, and which); last "heap peak" and the process's peak resident size, in KiB.
+    // worst) and "loading cpu ms", and "render after splash" (the drawing from the first loading
+    // frame on, with the frame of the worst), and "whole frame after splash" (world, bot and
+    // drawing of each of those frames together: what the player waits for, with the frame of the
+    // worst), and, when any of those frames only waited for pictures, "waiting for pictures after
+    // splash" (how many, and which); last "heap peak" and the process's peak resident size, in KiB.
     std::string report() const;
 
     // The p99 is the value that 99 % of the frames stay at or under (nearest rank).

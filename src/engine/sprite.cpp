@@ -19,6 +19,12 @@ std::vector<std::weak_ptr<Sprite>>& playingSprites() {
     return list;
 }
 
+// The groups whose sprites' time is held.
+std::vector<const Group*>& heldGroups() {
+    static std::vector<const Group*> groups;
+    return groups;
+}
+
 uint64_t clockNow() {
     Runtime* rt = Runtime::current();
     return rt ? rt->now() : 0;
@@ -205,7 +211,11 @@ void Sprite::advanceAll(uint64_t now) {
     auto list = playingSprites();
     for (auto& w : list) {
         auto s = w.lock();
-        if (s && !s->removed() && s->playing_) s->advance(now);
+        if (!s || s->removed() || !s->playing_) continue;
+        if (s->held())
+            s->last_ = now;
+        else
+            s->advance(now);
     }
     std::erase_if(playingSprites(), [](const std::weak_ptr<Sprite>& w) {
         auto s = w.lock();
@@ -213,6 +223,22 @@ void Sprite::advanceAll(uint64_t now) {
         if (s) s->listed_ = false;
         return true;
     });
+}
+
+void Sprite::holdTime(const Group* group, bool on) {
+    auto& groups = heldGroups();
+    if (on)
+        groups.push_back(group);
+    else if (auto it = std::find(groups.begin(), groups.end(), group); it != groups.end())
+        groups.erase(it);
+}
+
+bool Sprite::held() const {
+    const auto& groups = heldGroups();
+    if (groups.empty()) return false;
+    for (const Group* g = parent(); g; g = g->parent())
+        if (std::find(groups.begin(), groups.end(), g) != groups.end()) return true;
+    return false;
 }
 
 void Sprite::advance(uint64_t now) {

@@ -133,6 +133,11 @@ class Sprite : public DisplayObject {
 
     // The frame clock: advances every playing sprite to now (ms). The runtime's sprite step.
     static void advanceAll(uint64_t now);
+    // Holds the sprites inside the group (or lets them go): held, a playing sprite's time stands
+    // still, the frames that go by are skipped rather than played, so that the sprites of a
+    // level built over several frames play from the level's start as the sprites of a level
+    // built in one frame do. Each hold is let go before its group goes.
+    static void holdTime(const Group* group, bool on);
 
     void draw(Renderer& r, const Affine& t, double alpha) override;
 
@@ -152,6 +157,8 @@ class Sprite : public DisplayObject {
     // Sends an event; false when a listener changed what the sprite plays (or removed it).
     bool emit(const char* phase);
     void schedule();
+    // Whether the sprite is inside a group whose time is held.
+    bool held() const;
 
     std::vector<Entry> entries_;
     size_t current_ = 0;

@@ -27,7 +27,7 @@ void EnginePhysics::start() {
         rt_ = rt;
     }
     apply();
-    world_->start();
+    if (!held) world_->start();
 }
 
 void EnginePhysics::stop() {
@@ -44,7 +44,16 @@ void EnginePhysics::pause() {
 
 void EnginePhysics::resume() {
     PhysicsPort::resume();
-    if (world_ && running) world_->start();
+    if (world_ && running && !held) world_->start();
+}
+
+void EnginePhysics::hold(bool on) {
+    PhysicsPort::hold(on);
+    if (!world_) return;
+    if (on)
+        world_->pause();
+    else if (running && !paused)
+        world_->start();
 }
 
 void EnginePhysics::setDrawMode(const std::string& mode) {

@@ -45,6 +45,7 @@ class EnginePhysics : public PhysicsPort {
     void stop() override;
     void pause() override;
     void resume() override;
+    void hold(bool on) override;
     void setDrawMode(const std::string& mode) override;
     void setGravity(double x, double y) override;
     void setTimeStep(double s) override;

@@ -10,11 +10,13 @@ bool LevelLoadWatch::loadedSince() {
     // An expired pointer means the squire of last frame is gone, even where a new one took the
     // same address.
     bool sameSquire = squire ? !squire_.expired() && squire_.lock() == squire : squire_.expired();
-    bool loaded = seen_ && (w_.level_id != level_ || !sameSquire);
+    const uint64_t parts = w_.levelBuildParts();
+    bool loaded = seen_ && (w_.level_id != level_ || !sameSquire || parts != parts_);
     if (!seen_) loaded = !w_.level_id.empty() || squire != nullptr;
     seen_ = true;
     level_ = w_.level_id;
     squire_ = squire;
+    parts_ = parts;
     return loaded;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Tells the runtime's frame statistics which frames loaded a level: the run's first load, each
 // hand-over to the next level and each replay. Such a frame is one whose end finds another level
-// or another squire than the frame before it did.
+// or another squire than the frame before it did, or that built a part of a level.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ class LevelLoadWatch {
     const World& w_;
     std::string level_;
     std::weak_ptr<GameObject> squire_;
+    uint64_t parts_ = 0;
     bool seen_ = false;
 };
 

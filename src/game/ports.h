@@ -63,6 +63,9 @@ class PhysicsPort {
     virtual void stop() { running = false; }
     virtual void pause() { paused = true; }
     virtual void resume() { paused = false; }
+    // Held, the world steps nothing, started or resumed, until it is let go: a level built over
+    // several frames makes its bodies in one frame and has them move from the frame it starts.
+    virtual void hold(bool on) { held = on; }
     virtual void setDrawMode(const std::string& mode) { drawMode = mode; }
     virtual void setGravity(double x, double y) { gravityX = x, gravityY = y; }
     // Seconds per step.
@@ -77,7 +80,7 @@ class PhysicsPort {
     // False when the world refuses (the stand-in always does) and the body stays as it was.
     virtual bool removeBody(GameObject& /*obj*/) { return false; }
 
-    bool running = false, paused = false;
+    bool running = false, paused = false, held = false;
     std::string drawMode;
     double gravityX = 0, gravityY = 0, timeStep = 1.0 / 60;
 };

@@ -24,6 +24,8 @@ namespace game {
 // The frame loop advances the cut-out animations with the world's own time step.
 World::World(Services& s) : services(s), animatorUpdate(animator::update) {}
 World::~World() {
+    // A build still under way goes with its world: its frame listener and its holds.
+    dropBuild();
     stopListening();
 }
 
@@ -122,17 +124,20 @@ void World::initTower(level::LevelAddress address) {
 }
 
 void World::startGame() {
+    dropBuild();
     physics = services.physics;
     // Slow motion from the last run must not carry over into this one.
     time_scale = 1;
     physics->setTimeStep(1.0 / config::content().fps);
-    const auto& tuning = constants::get();
+    // The game's tuning is read before the level's records (its line first, if it is faulty).
+    constants::get();
     const json* stageEntry = level::stageEntry(*tower, cur_stage);
-    const std::string stageFile = content::fileFor(utils::str(*stageEntry, "src"));
-    const std::string levelFile =
-        content::fileFor(utils::str(*levelEntry(cur_stage, cur_level), "src"));
-    const json& stageRec = content::load(utils::str(*stageEntry, "src"));
-    const json& levelRec = content::load(utils::str(*levelEntry(cur_stage, cur_level), "src"));
+    const std::string stageModule = utils::str(*stageEntry, "src");
+    const std::string levelModule = utils::str(*levelEntry(cur_stage, cur_level), "src");
+    const std::string stageFile = content::fileFor(stageModule);
+    const std::string levelFile = content::fileFor(levelModule);
+    const json& stageRec = content::load(stageModule);
+    const json& levelRec = content::load(levelModule);
     for (const auto& [file, rec] : {std::pair{&stageFile, &stageRec}, {&levelFile, &levelRec}}) {
         if (auto why = level_check::levelFault(*rec)) {
             engine::console("level " + *file + " cannot be played: " + *why +
@@ -145,18 +150,37 @@ void World::startGame() {
     levelMultiplier = level_check::tuning(levelRec, levelFile, "levelMultiplier");
 
     init_load = true;
+    build_.emplace();
+    build_->clock = services.runtime.now();
+    build_->stepped = buildMsPerFrame > 0 && rt_;
+    build_->records = {{stageModule, stageFile}, {levelModule, levelFile}};
+    // Bodies are made as the objects start; none moves before the level does.
+    if (build_->stepped) physics->hold(true);
     loadTower(*tower);
+    ++buildParts_;
     if (!player) {
         engine::console("the tower cannot be played without the squire; back to the title");
         goBack();
         return;
     }
-    loadObjects(stageRec, stageFile);
-    loadObjects(levelRec, levelFile);
-    showHints = cur_stage == 1 && cur_level > 1 && cur_level <= tuning.HINT_LEVEL_COUNT;
-    level_id = utils::str(levelRec, "id");
-    startPass();
+    if (!build_->stepped) {
+        while (buildPart()) {
+        }
+        return;
+    }
+    // Nothing of the level shows, nor plays its sprites, before it is whole: the loading screen's
+    // indicator stays.
+    holdLevel(true);
+    build_->frame = rt_->frameCount();
+    build_->listener =
+        rt_->addEnterFrame([this](const engine::FrameEvent& e) { buildSome(e, buildMsPerFrame); });
+}
 
+void World::levelBuilt() {
+    const bool stepped = build_ && build_->stepped;
+    if (build_ && build_->listener && rt_) rt_->removeEnterFrame(build_->listener);
+    build_.reset();
+    ++buildParts_;
     services.audio->playMusic("bg_" + std::to_string(cur_stage));
     services.audio->playAmbience("stage" + std::to_string(cur_stage));
 
@@ -177,6 +201,7 @@ void World::startGame() {
     readNextRecord();
     relayer();
     currentRunes.clear();
+    if (stepped) holdLevel(false);
     prevTime = rt_ ? rt_->now() : 0;
     listen();
     if (!tut_mode) {
@@ -188,14 +213,6 @@ void World::startGame() {
     }
     setMultitouch(true);
     tellLevelStarted();
-}
-
-void World::startPass() {
-    // The list may grow while it is walked: objects added by an init are started too.
-    for (size_t i = 0; i < objects.size(); ++i) {
-        ObjectPtr obj = objects[i];
-        obj->initBhvr();
-    }
 }
 
 void World::loadTower(const json& towerRec) {
@@ -268,36 +285,38 @@ void World::loadObjects(const json& rec, const std::string& file) {
     if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array()) return;
     std::string id = utils::str(rec, "id");
     size_t position = 0;
-    for (const json& objRec : rec["objects"]) {
-        ++position;
-        if (auto fault = level_check::objectFault(objRec)) {
-            engine::console(
-                level_check::skippedLine(file.empty() ? id : file, position, objRec, *fault));
-            continue;
-        }
-        // The loader's name rules, applied to what is built (the shared record stays as it is).
-        std::string recName = utils::str(objRec, "name");
-        bool tallWall = recName == "wall_1" || recName == "wall_2" || recName == "wall_3";
-        json wallRec;
-        if (tallWall) {
-            wallRec = objRec;
-            wallRec["y"] = -10500;
-            if (wallRec.contains("shape") && wallRec["shape"].is_object())
-                wallRec["shape"]["height"] = 30000;
-        }
-        ObjectPtr obj = place(tallWall ? wallRec : objRec, {}, true);
-        if (!obj) continue;
-        if (!tallWall && !obj->bhvrs.empty() && obj->bhvrs.front().key == "checkpoint") {
-            obj->name = "checkpoint";
-            obj->data["name"] = obj->name;
-        }
-        obj->groupID = id;
-        obj->data["groupID"] = id;
-        gamePLayers[layerIndexFor(obj->scroll_factor) - 1]->insert(obj->group);
-        objects.push_back(obj);
-        nameAndIndex(obj);
-        link(obj);
+    for (const json& objRec : rec["objects"]) loadObject(objRec, id, file, ++position);
+}
+
+void World::loadObject(const json& objRec, const std::string& id, const std::string& file,
+                       size_t position) {
+    if (auto fault = level_check::objectFault(objRec)) {
+        engine::console(
+            level_check::skippedLine(file.empty() ? id : file, position, objRec, *fault));
+        return;
     }
+    // The loader's name rules, applied to what is built (the shared record stays as it is).
+    std::string recName = utils::str(objRec, "name");
+    bool tallWall = recName == "wall_1" || recName == "wall_2" || recName == "wall_3";
+    json wallRec;
+    if (tallWall) {
+        wallRec = objRec;
+        wallRec["y"] = -10500;
+        if (wallRec.contains("shape") && wallRec["shape"].is_object())
+            wallRec["shape"]["height"] = 30000;
+    }
+    ObjectPtr obj = place(tallWall ? wallRec : objRec, {}, true);
+    if (!obj) return;
+    if (!tallWall && !obj->bhvrs.empty() && obj->bhvrs.front().key == "checkpoint") {
+        obj->name = "checkpoint";
+        obj->data["name"] = obj->name;
+    }
+    obj->groupID = id;
+    obj->data["groupID"] = id;
+    gamePLayers[layerIndexFor(obj->scroll_factor) - 1]->insert(obj->group);
+    objects.push_back(obj);
+    nameAndIndex(obj);
+    link(obj);
 }
 
 ObjectPtr World::spawn(const json& rec, const ObjectFactory& factory, bool lift) {
@@ -357,6 +376,7 @@ void World::startFirstLevel() {
 }
 
 void World::cleanUp() {
+    dropBuild();
     if (running()) tellLevelEnded();
     if (auto card = tutorialPanel) {
         tutorialPanel.reset();

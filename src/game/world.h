@@ -18,7 +18,8 @@
 
 namespace engine {
 class Runtime;
-}
+struct FrameEvent;
+}  // namespace engine
 
 namespace game {
 
@@ -118,6 +119,7 @@ class World {
 
     // Running a level.
     void setView(const engine::GroupPtr& view);
+    // Starts the level: plays its cut-scene first where it opens with one, else builds it.
     void initTower(level::LevelAddress address);
     // The records a start of that level reads (its stage's, its own, the next level's), for a
     // screen that reads them ahead, a step a frame; the tower's are read by this call.
@@ -128,6 +130,25 @@ class World {
     // Builds the record's objects; one that fails the level checks is skipped with a line naming
     // the file (the record's module path) and the field.
     void loadObjects(const json& rec, const std::string& file = {});
+
+    // The level's build (world_build.cpp). With buildMsPerFrame at 0 the level is built whole in
+    // the call that starts it. Above 0 (a window in real time) the call makes the tower's objects
+    // only, and each frame after it goes on for about that many milliseconds, one object made
+    // or started at a time, the level's layers and HUD hidden and the activity indicator up:
+    // physics steps nothing, the world has no frame and hears no touch, and the level's start
+    // is told, in the frame of the last part, so that what is played is what a whole build
+    // gives.
+    double buildMsPerFrame = 0;
+    bool building() const { return build_.has_value(); }
+    // Builds what is left now: a pause or a suspension in the middle of the build finds the
+    // level whole.
+    void finishBuilding();
+    // The clock of the frame the level's build began while it is being built, else now: what
+    // the backgrounds seed the random numbers from, however many frames the build takes.
+    uint64_t levelClock() const;
+    // How many parts of level builds were done since the world was made (each tower, stage or
+    // level object made or started, and each level's start), for the frame statistics.
+    uint64_t levelBuildParts() const { return buildParts_; }
     ObjectPtr initLoadObject(const json& rec, const ObjectFactory& factory = {});
     ObjectPtr dynamicLoadObject(const json& rec, const ObjectFactory& factory = {});
     void relayer();
@@ -181,12 +202,42 @@ class World {
     void removeLevelListener(LevelListenerId id);
 
   private:
+    // What is left of the level's build.
+    struct Build {
+        // The stage's and the level's records (module, file), whose objects are made in order.
+        std::vector<std::pair<std::string, std::string>> records;
+        size_t record = 0, position = 0;  // the next object record to make
+        size_t started = 0;               // how many objects are started
+        uint64_t clock = 0;               // the clock of the frame the build began
+        bool stepped = false;             // spread over frames
+        bool inPart = false;              // a part is being built (a pause then waits for it)
+        uint64_t listener = 0;            // the frame listener that goes on with it
+        uint64_t frame = 0;               // the frame it began in
+    };
+    std::optional<Build> build_;
+    uint64_t buildParts_ = 0;
+    // One part of the build: one object made, one started, or last the level's start. False
+    // once the level is started.
+    bool buildPart();
+    // Parts until about ms have gone by (at least one), from the frame after the build began:
+    // the frame that began it has made the scene and the tower's objects.
+    void buildSome(const engine::FrameEvent& e, double ms);
+    // A build given up on (the run torn down in the middle of it).
+    void dropBuild();
+    // Holds the level while it is built over several frames (its layers and HUD hidden, their
+    // sprites' time and the physics held, the activity indicator up), or lets it go.
+    void holdLevel(bool on);
+    // What follows the objects' start: music, layering, the world's frame and touches, physics,
+    // the start script, and the level's start told.
+    void levelBuilt();
+    // Makes one object of a record (position counts from 1, for the level check's line).
+    void loadObject(const json& objRec, const std::string& id, const std::string& file,
+                    size_t position);
     ObjectPtr place(const json& rec, const ObjectFactory& factory, bool lift);
     // An object added by a behaviour: into the camera layer, named, indexed and linked.
     ObjectPtr spawn(const json& rec, const ObjectFactory& factory, bool lift);
     void nameAndIndex(const ObjectPtr& obj);
     void link(const ObjectPtr& obj);
-    void startPass();
     void workOffKills();
     void releaseUnloaded();
     // One step of the next level's preparation: its record first, then one picture. False

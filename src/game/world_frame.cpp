@@ -140,6 +140,8 @@ void World::setSpeed(double percent) {
 }
 
 void World::pause() {
+    // What is paused is the whole level.
+    finishBuilding();
     if (!player) return;
     services.audio->stopEffect("windPush");
     services.audio->stopEventSounds();

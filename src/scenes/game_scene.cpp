@@ -102,6 +102,11 @@ void prepareLevel(game::Services& services, level::LevelAddress address) {
     p.listener = rt.addEnterFrame([](const engine::FrameEvent&) { prepareSome(); });
 }
 
+double levelBuildMs(const engine::Runtime& rt) {
+    if (auto given = rt.options().option("level-build-ms")) return std::stod(*given);
+    return !rt.headless() && !rt.options().fixedStep ? kLevelBuildMs : 0;
+}
+
 bool preparing() {
     return preparation().listener != 0;
 }
@@ -130,6 +135,7 @@ void GameScene::create(const nlohmann::json& params) {
         if (auto* scene = currentGameScene(*rt)) scene->onPause();
     };
     w.setView(viewPtr());
+    w.buildMsPerFrame = levelBuildMs(services_.runtime);
     w.initTower(address);
     // What the level's panels draw (pause, score and defeat; the pause screen shows the equipped
     // items' icons) is decoded with the level, never in the frame that opens one: the defeat
@@ -151,8 +157,17 @@ void GameScene::create(const nlohmann::json& params) {
     }
     // The achievements' table is read now: an award in play only looks it up.
     content::load("data/game_data/achievements");
-    // Sounds decoded ahead for another start are not kept.
-    audio::audioManager().dropPrefetched();
+    // Sounds decoded ahead for another start are not kept; a level still being built takes its
+    // music and ambience from them as it starts, and lets the rest go then.
+    if (!w.building()) {
+        audio::audioManager().dropPrefetched();
+        return;
+    }
+    auto once = std::make_shared<game::LevelListenerId>(0);
+    *once = w.addLevelListener({.started = [once](game::World& world) {
+        audio::audioManager().dropPrefetched();
+        world.removeLevelListener(*once);
+    }});
 }
 
 void GameScene::enter(const nlohmann::json&) {
@@ -176,6 +191,8 @@ void GameScene::listenToKeys() {
 }
 
 void GameScene::exit() {
+    // A level left before it is whole is taken down, not finished behind the next scene.
+    if (services_.world->building()) services_.world->cleanUp();
     // No panel opens once the level is left, and a scene that follows makes this one anew for
     // the next level: the panels' pictures go now rather than after the fade, while the scene
     // that comes in decodes its own (what is still on screen keeps its own hold).

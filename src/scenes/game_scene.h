@@ -64,6 +64,11 @@ void startLevel(game::Services& services, level::LevelAddress address);
 // starts (startLevel) or all is done. Nothing that is played changes: only what the start then
 // finds ready.
 void prepareLevel(game::Services& services, level::LevelAddress address);
+// Milliseconds of a frame that building a level may take (World::buildMsPerFrame): what
+// --level-build-ms gives, else kLevelBuildMs in a window in real time and 0 (the level built in
+// the frame that starts it) on a fixed frame clock, whose runs count their frames.
+inline constexpr double kLevelBuildMs = 2;
+double levelBuildMs(const engine::Runtime& rt);
 // Whether a preparation is still going on.
 bool preparing();
 void stopPreparing();

@@ -402,6 +402,7 @@ TEST(FrameStatsTest, TheBotsTimeIsTakenOffTheWorldAndLoadingFramesAreSummedApart
           "worst 50.000 (frames 1 4)",
           "frame-stats: play cpu ms over 3 frames: mean 1.167, p99 2.000, worst 2.000 "
           "(frame 5)",
+          "frame-stats: loading cpu ms over 2 frames: mean 22.500, p99 25.000, worst 25.000\n",
           "frame-stats: render after splash ms over 5 frames: mean 11.400, p99 30.000, "
           "worst 30.000 (frame 1)",
           // World, bot and drawing together: 80, 7, 9, 49, 11.

@@ -298,22 +298,43 @@ TEST_F(BinaryTest, FrameStatsKeepTheBotAndTheLoadingFrameApart) {
     EXPECT_EQ(frames("play"), 199) << out;
 }
 
-// In a window on the real clock, pictures decode on a worker while the frames go on, and the
-// splash reads and decodes ahead what the level's start needs: the level still loads in one
-// frame, its frames wait for no picture for ever, and the bot plays it.
-TEST_F(BinaryTest, InRealTimeAWindowLoadsTheLevelInOneFrameAndTheBotPlaysIt) {
+// In a window on the real clock, pictures decode on a worker while the frames go on, the splash
+// reads and decodes ahead what the level's start needs, and the level is built a part a frame
+// while the loading screen shows: its frames wait for no picture for ever, and the bot plays it.
+TEST_F(BinaryTest, InRealTimeAWindowBuildsTheLevelOverItsLoadingFramesAndTheBotPlaysIt) {
     std::string dump = path("state.json");
     GameRun run({"--start", "1:1:2", "--bot", "--frames", "600", "--frame-stats", "--documents",
                  docs(), "--dump-state", dump},
                 dir_ / "out.txt");
     ASSERT_EQ(run.wait(), 0) << run.output();
     std::string out = run.output();
-    EXPECT_NE(out.find("frame-stats: loading ms over 1 frames"), std::string::npos) << out;
+    auto at = out.find("frame-stats: loading ms over ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GT(std::atoi(out.c_str() + at + 29), 1) << "the level built in one frame\n" << out;
     EXPECT_NE(out.find("bot: 3 s height"), std::string::npos) << "the level plays on\n" << out;
     auto state = nlohmann::json::parse(slurp(dump), nullptr, false);
     ASSERT_TRUE(state.is_object()) << out;
     EXPECT_EQ(state.value("scene", ""), "game_scene");
     EXPECT_EQ(state.value("level_id", ""), "01_01");
+}
+
+// A run that ends while its level is still being built (here its frames run out, as they do when
+// the window is closed or the process told to stop) leaves no half-built level: the state dump
+// finds none. The same run given the frames to finish the build dumps the whole level.
+TEST_F(BinaryTest, ARunEndedInTheMiddleOfTheLevelsBuildLeavesNoHalfBuiltLevel) {
+    auto objectsAfter = [this](const char* frames) {
+        std::string dump = path(std::string("state") + frames + ".json");
+        GameRun run({"--headless", "--fixed-step", "--start", "1:1:2", "--level-build-ms", "0.001",
+                     "--frames", frames, "--documents", docs(), "--dump-state", dump},
+                    dir_ / "out.txt");
+        EXPECT_EQ(run.wait(), 0) << run.output();
+        auto state = nlohmann::json::parse(slurp(dump), nullptr, false);
+        EXPECT_TRUE(state.is_object()) << run.output();
+        return state.is_object() ? state["objects"].size() : size_t(0);
+    };
+    // About one object made or started a frame: after 150 frames the build is half way.
+    EXPECT_EQ(objectsAfter("150"), 0u);
+    EXPECT_GT(objectsAfter("800"), 150u);
 }
 
 TEST_F(BinaryTest, TheBotFinishesThreeLevelsInARowAndTheirProgressIsSaved) {

@@ -119,8 +119,9 @@ void forgetRows(GameObject& obj) {
 void scrollInit(GameObject& obj) {
     // Each background reseeds the game's one generator from the clock, so that its tiles (and
     // whatever draws numbers after them) differ from play to play; the run's seed moves the
-    // clock, so that a run on the virtual clock repeats for one seed.
-    rnd::seedFromClock(runtimeOf(obj).now());
+    // clock, so that a run on the virtual clock repeats for one seed. A level built over several
+    // frames seeds from the frame its build began, as a level built in one frame does.
+    rnd::seedFromClock(obj.game ? obj.game->levelClock() : runtimeOf(obj).now());
     buildRows(obj, [](GameObject& o, TileState&) { return buildScrollRow(o); });
 }
 
