@@ -482,53 +482,22 @@ double Steering::wayUp(int start) {
 }
 
 void Steering::boundToTop() {
-    // The least a way pays to climb into each row, summed from the top. A step's cost only
-    // grows with its cell's own, so the cheapest cell of a row (and of its iron) bounds it.
+    // The least each kind of step costs anywhere (climbing, climbing aslant, along a row, down,
+    // down aslant): a step's cost only grows with its cell's own, so the cheapest cell bounds it.
     const Cell* cell = cells_.data();
-    auto leastInto = [](const Step& st, double cost) { return st.base + std::max(cost, st.floor); };
-    climb_.assign(rows_ + 1, 0);
+    const int cells = cols_ * rows_;
     double cheapest = 1e30;
-    for (int r = 0; r < rows_; ++r) {
-        double open = 1e30, hard = 1e30;
-        for (int c = 0; c < cols_; ++c) {
-            const Cell& there = cell[r * cols_ + c];
-            double& least = there.hard ? hard : open;
-            least = std::min(least, there.cost);
-        }
-        cheapest = std::min({cheapest, open, hard});
-        double least = 1e30;
-        for (const Step& st : kUp) {
-            if (open < 1e30) least = std::min(least, leastInto(st, open));
-            if (hard < 1e30) least = std::min(least, leastInto(st, hard) + kBlocked);
-        }
-        climb_[r + 1] = climb_[r] + least;
-    }
-    // From row r a way pays at least climb_[r] to reach the top, and any cell it passes scores
-    // at least rowBound_[r] beyond what the way cost to its start.
-    rowBound_.assign(rows_, 0);
-    double lowest = 1e30;
-    for (int r = 0; r < rows_; ++r) {
-        lowest = std::min(lowest, r * kCell * kShortfall - climb_[r]);
-        rowBound_[r] = climb_[r] + lowest;
-    }
-    // The least each kind of step costs anywhere: climbing, climbing aslant, along a row,
-    // down, down aslant.
+    for (int i = 0; i < cells; ++i) cheapest = std::min(cheapest, cell[i].cost);
     for (int k = 0; k < 8; ++k) {
         const Step& st = kSteps[k];
         const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
-        leastStep_[kind] = leastInto(st, cheapest);
+        leastStep_[kind] = st.base + std::max(cheapest, st.floor);
     }
-    const double leastDown = std::min(leastStep_[3], leastStep_[4]);
-    // A way that leaves a row and comes back to it pays at least this for each column it moves.
-    const double perColumn = std::min({leastStep_[2], leastStep_[1], leastStep_[4]});
-    // Row by row from the top. A way from a cell climbs out of its row at some cell of it (or
-    // stops): it pays at least the step up from there plus what is still to come above; to get
-    // there it moves along the row, or it steps down and climbs back, which pays at least a
-    // step down and one up and so much a column. Never less than the row's bound.
-    toTop_.assign(cols_ * rows_, 0);
+    // What is still to come from each cell, exactly: the least that a way from it pays to where
+    // it stops plus the shortfall of that row. First the ways that only climb or keep their row,
+    // row by row from the top: each row's costs of climbing out of it, then its ways along it.
+    toTop_.assign(cells, 0);
     double* to = toTop_.data();
-    aside_.resize(cols_);
-    double* aside = aside_.data();
     for (int r = 1; r < rows_; ++r) {
         double* row = to + r * cols_;
         const Cell* here = cell + r * cols_;
@@ -541,24 +510,53 @@ void Steering::boundToTop() {
                 row[c] =
                     std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
         }
-        const bool below = r + 1 < rows_;
-        double out = 1e30;
-        if (below) {
-            out = *std::min_element(row, row + cols_) + leastDown + (climb_[r + 1] - climb_[r]);
-            std::copy(row, row + cols_, aside);
-            for (int c = 1; c < cols_; ++c) aside[c] = std::min(aside[c], aside[c - 1] + perColumn);
-            for (int c = cols_ - 2; c >= 0; --c)
-                aside[c] = std::min(aside[c], aside[c + 1] + perColumn);
-        }
         for (int c = 1; c < cols_; ++c)
             row[c] = std::min(row[c],
                               stepCost(here[c], here[c - 1], kLeft.base, kLeft.floor) + row[c - 1]);
         for (int c = cols_ - 2; c >= 0; --c)
             row[c] = std::min(
                 row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
-        if (below)
-            for (int c = 0; c < cols_; ++c) row[c] = std::min(row[c], std::max(out, aside[c]));
-        for (int c = 0; c < cols_; ++c) row[c] = std::max(row[c], rowBound_[r]);
+    }
+    // Those are real ways, so no cell's cost is below its true one, and a cell can only come
+    // down where a way steps down: from the bottom row up, each cell that a step down makes
+    // cheaper, and from them, cheapest first, every cell that steps into one made cheaper, until
+    // no step anywhere lowers a cost.
+    fixes_.clear();
+    auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        return before(b, a);
+    };
+    auto lower = [&](int i, double v) {
+        to[i] = v;
+        fixes_.push_back({v, i});
+        std::push_heap(fixes_.begin(), fixes_.end(), later);
+    };
+    for (int r = rows_ - 2; r >= 1; --r) {
+        for (int c = 0; c < cols_; ++c) {
+            const int i = r * cols_ + c;
+            for (int k = 5; k < 8; ++k) {
+                const Step& st = kSteps[k];
+                const int nc = c + st.dc;
+                if (nc < 0 || nc >= cols_) continue;
+                const int j = i + cols_ + st.dc;
+                const double v = stepCost(cell[i], cell[j], st.base, st.floor) + to[j];
+                if (v < to[i]) lower(i, v);
+            }
+        }
+    }
+    while (!fixes_.empty()) {
+        std::pop_heap(fixes_.begin(), fixes_.end(), later);
+        const auto [v, j] = fixes_.back();
+        fixes_.pop_back();
+        if (v > to[j]) continue;
+        const int r = j / cols_, c = j % cols_;
+        // The cells a step leads from into this one; none from the top row.
+        for (const Step& st : kSteps) {
+            const int fr = r - st.dr, fc = c - st.dc;
+            if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
+            const int i = fr * cols_ + fc;
+            const double w = stepCost(cell[i], cell[j], st.base, st.floor) + v;
+            if (w < to[i]) lower(i, w);
+        }
     }
     // The pairs of what a step pays for each row it climbs and each column it crosses that no
     // step undercuts, for ways that climb and for those that do not.

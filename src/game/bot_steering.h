@@ -95,14 +95,13 @@ class Steering {
     std::vector<char> hard_, wood_, want_;
     std::vector<int> from_, startFrom_;
     std::vector<int> reached_;  // the cells whose costs the last search set
-    // Per row of the grid: the least cost of climbing from it to the top, and the least that any
-    // cell a way reaches from a cell of the row scores beyond what the way cost to that cell.
-    // Per cell the same, closer (toTop_), and for the search from him also what a way by a
-    // pickup may gain (mainBound_); the bounds the search in hand uses.
-    std::vector<double> climb_, rowBound_, toTop_, viaBound_;
-    std::vector<double> aside_;  // boundToTop's ways round to the row's cells
-    std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
-    double leastStep_[5] = {};   // the least each kind of step costs anywhere on the grid
+    // Per cell: the least that a way from it still pays to where it stops, shortfall included
+    // (toTop_); and how much less than what a way by a pickup may cost to pay for it it costs at
+    // least from the cell to the pickup (viaBound_).
+    std::vector<double> toTop_, viaBound_;
+    std::vector<std::pair<double, int>> fixes_;  // boundToTop's cells made cheaper, cheapest first
+    std::vector<double> upWay_;                  // wayUp's costs of the ways from its cell
+    double leastStep_[5] = {};  // the least each kind of step costs anywhere on the grid
     // What a way pays at least per row climbed and per column crossed, two ways of counting,
     // for ways that climb and for those that do not.
     std::array<std::pair<double, double>, 2> climbing_{}, level_{};
@@ -128,7 +127,7 @@ class Steering {
     double wayOn(int start) const;
     // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
     void boundVia(int to, double cap);
-    // The bounds from below on what is still to come from each cell.
+    // What is still to come from each cell, and the least each kind of step costs.
     void boundToTop();
     struct Opened {
         double d;
