@@ -530,9 +530,14 @@ void Steering::boundToTop() {
         fixes_.push_back({v, i});
         std::push_heap(fixes_.begin(), fixes_.end(), later);
     };
+    const double leastDown = std::min(leastStep_[3], leastStep_[4]);
     for (int r = rows_ - 2; r >= 1; --r) {
+        // No step down comes to less than the cheapest step down into the row's cheapest cell.
+        const double* below = to + (r + 1) * cols_;
+        const double floor = leastDown + *std::min_element(below, below + cols_);
         for (int c = 0; c < cols_; ++c) {
             const int i = r * cols_ + c;
+            if (to[i] <= floor) continue;
             for (int k = 5; k < 8; ++k) {
                 const Step& st = kSteps[k];
                 const int nc = c + st.dc;
