@@ -519,16 +519,13 @@ void Steering::boundToTop() {
     }
     // Those are real ways, so no cell's cost is below its true one, and a cell can only come
     // down where a way steps down: from the bottom row up, each cell that a step down makes
-    // cheaper, and from them, cheapest first, every cell that steps into one made cheaper, until
-    // no step anywhere lowers a cost.
+    // cheaper, and from them every cell that steps into one made cheaper, until no step anywhere
+    // lowers a cost (the order they are taken in changes only how often a cell is lowered).
     fixes_.clear();
-    auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-        return before(b, a);
-    };
+    queued_.assign(cells, 0);
     auto lower = [&](int i, double v) {
         to[i] = v;
-        fixes_.push_back({v, i});
-        std::push_heap(fixes_.begin(), fixes_.end(), later);
+        if (!queued_[i]) queued_[i] = 1, fixes_.push_back(i);
     };
     const double leastDown = std::min(leastStep_[3], leastStep_[4]);
     for (int r = rows_ - 2; r >= 1; --r) {
@@ -548,11 +545,10 @@ void Steering::boundToTop() {
             }
         }
     }
-    while (!fixes_.empty()) {
-        std::pop_heap(fixes_.begin(), fixes_.end(), later);
-        const auto [v, j] = fixes_.back();
-        fixes_.pop_back();
-        if (v > to[j]) continue;
+    for (size_t n = 0; n < fixes_.size(); ++n) {
+        const int j = fixes_[n];
+        queued_[j] = 0;
+        const double v = to[j];
         const int r = j / cols_, c = j % cols_;
         // The cells a step leads from into this one; none from the top row.
         for (const Step& st : kSteps) {

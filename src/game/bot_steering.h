@@ -99,9 +99,10 @@ class Steering {
     // (toTop_); and how much less than what a way by a pickup may cost to pay for it it costs at
     // least from the cell to the pickup (viaBound_).
     std::vector<double> toTop_, viaBound_;
-    std::vector<std::pair<double, int>> fixes_;  // boundToTop's cells made cheaper, cheapest first
-    std::vector<double> upWay_;                  // wayUp's costs of the ways from its cell
-    double leastStep_[5] = {};  // the least each kind of step costs anywhere on the grid
+    std::vector<int> fixes_;     // boundToTop's cells made cheaper, in turn
+    std::vector<char> queued_;   // and whether each is still to be taken
+    std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
+    double leastStep_[5] = {};   // the least each kind of step costs anywhere on the grid
     // What a way pays at least per row climbed and per column crossed, two ways of counting,
     // for ways that climb and for those that do not.
     std::array<std::pair<double, double>, 2> climbing_{}, level_{};
