@@ -498,24 +498,41 @@ void Steering::boundToTop() {
     // row by row from the top: each row's costs of climbing out of it, then its ways along it.
     toTop_.assign(cells, 0);
     double* to = toTop_.data();
+    // The cells' costs side by side, and each step's cost summed as stepCost sums it without
+    // asking whether the cell adds anything (adding nothing gives the same sum).
+    costs_.resize(4 * size_t(cells));
+    double *cost = costs_.data(), *entry = cost + cells, *hard = entry + cells,
+           *wood = hard + cells;
+    for (int i = 0; i < cells; ++i) {
+        cost[i] = cell[i].cost, entry[i] = cell[i].entry;
+        hard[i] = cell[i].hard ? kBlocked : 0.0, wood[i] = cell[i].wood ? 1 : 0;
+    }
+    const double woodCost = woodCost_;
+    auto step = [=](int h, int t, double base, double floor) {
+        double out = base;
+        out += std::max(cost[t], floor);
+        out += std::max(entry[t] - entry[h], 0.0);
+        out += hard[t];
+        out += wood[t] > wood[h] ? woodCost : 0.0;
+        return out;
+    };
     for (int r = 1; r < rows_; ++r) {
         double* row = to + r * cols_;
-        const Cell* here = cell + r * cols_;
+        const int here = r * cols_;
         std::fill(row, row + cols_, r * kCell * kShortfall);
         for (const Step& st : kUp) {
-            const Cell* there = here - cols_ + st.dc;
+            const int there = here - cols_ + st.dc;
             const double* above = to + (r - 1) * cols_ + st.dc;
             const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
             for (int c = c0; c < c1; ++c)
-                row[c] =
-                    std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
+                row[c] = std::min(row[c], step(here + c, there + c, st.base, st.floor) + above[c]);
         }
         for (int c = 1; c < cols_; ++c)
             row[c] = std::min(row[c],
-                              stepCost(here[c], here[c - 1], kLeft.base, kLeft.floor) + row[c - 1]);
+                              step(here + c, here + c - 1, kLeft.base, kLeft.floor) + row[c - 1]);
         for (int c = cols_ - 2; c >= 0; --c)
-            row[c] = std::min(
-                row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
+            row[c] = std::min(row[c],
+                              step(here + c, here + c + 1, kRight.base, kRight.floor) + row[c + 1]);
     }
     // Those are real ways, so no cell's cost is below its true one, and a cell can only come
     // down where a way steps down: from the bottom row up, each cell that a step down makes
@@ -582,17 +599,21 @@ void Steering::boundToTop() {
 
 void Steering::boundVia(int to, double cap) {
     // Every step pays at least alpha for each row it climbs (less for each it falls) plus beta
-    // for each column it crosses.
+    // for each column it crosses. And a way from a cell by the pickup on to where it stops costs
+    // no less than what is still to come from the cell: the way to the pickup costs at least
+    // the difference.
     const int tr = to / cols_, tc = to % cols_;
+    const double beyond = toTop_[to];
     for (int r = 0; r < rows_; ++r) {
         const int rows = r - tr;
         const auto& pairs = rows > 0 ? climbing_ : level_;
         const double a0 = pairs[0].first * rows, a1 = pairs[1].first * rows;
         const double b0 = pairs[0].second, b1 = pairs[1].second;
         double* via = viaBound_.data() + r * cols_;
+        const double* still = toTop_.data() + r * cols_;
         for (int c = 0; c < cols_; ++c) {
             const int cols = std::abs(c - tc);
-            const double least = std::max({0.0, a0 + b0 * cols, a1 + b1 * cols});
+            const double least = std::max({0.0, a0 + b0 * cols, a1 + b1 * cols, still[c] - beyond});
             via[c] = std::min(via[c], least - cap);
         }
     }

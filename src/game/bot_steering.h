@@ -99,6 +99,7 @@ class Steering {
     // (toTop_); and how much less than what a way by a pickup may cost to pay for it it costs at
     // least from the cell to the pickup (viaBound_).
     std::vector<double> toTop_, viaBound_;
+    std::vector<double> costs_;  // boundToTop's copy of the cells' costs, entries, iron and wood
     std::vector<int> fixes_;     // boundToTop's cells made cheaper, in turn
     std::vector<char> queued_;   // and whether each is still to be taken
     std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
