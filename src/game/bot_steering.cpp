@@ -417,8 +417,9 @@ inline double Steering::scoreOf(double d, int r, int c) const {
 }
 
 double Steering::wayOn(int start) const {
-    // Each step to the neighbour that looks cheapest by the bounds, its cost summed as the
-    // search sums it, until the top row; a way that wanders too long bounds nothing.
+    // Each step to the neighbour that looks cheapest by what is still to come from it, its cost
+    // summed as the search sums it, until the top row or a cell where stopping short costs no
+    // more than going on; a way that wanders too long bounds nothing.
     const Cell* cell = cells_.data();
     const double* to = toTop_.data();
     double d = 0;
@@ -435,6 +436,7 @@ double Steering::wayOn(int start) const {
             const double step = stepCost(cell[i], cell[j], st.base, st.floor);
             if (step + to[j] < nextLook) next = j, nextStep = step, nextLook = step + to[j];
         }
+        if (r * kCell * kShortfall <= nextLook) return scoreOf(d, i);
         d += nextStep;
         i = next;
     }
