@@ -488,8 +488,9 @@ void Steering::boundToTop() {
     // down aslant): a step's cost only grows with its cell's own, so the cheapest cell bounds it.
     const Cell* cell = cells_.data();
     const int cells = cols_ * rows_;
-    double cheapest = 1e30;
-    for (int i = 0; i < cells; ++i) cheapest = std::min(cheapest, cell[i].cost);
+    // The cells nothing marked cost nothing.
+    double cheapest = marked_.size() < static_cast<size_t>(cells) ? 0.0 : 1e30;
+    for (int i : marked_) cheapest = std::min(cheapest, cell[i].cost);
     for (int k = 0; k < 8; ++k) {
         const Step& st = kSteps[k];
         const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
@@ -500,41 +501,24 @@ void Steering::boundToTop() {
     // row by row from the top: each row's costs of climbing out of it, then its ways along it.
     toTop_.assign(cells, 0);
     double* to = toTop_.data();
-    // The cells' costs side by side, and each step's cost summed as stepCost sums it without
-    // asking whether the cell adds anything (adding nothing gives the same sum).
-    costs_.resize(4 * size_t(cells));
-    double *cost = costs_.data(), *entry = cost + cells, *hard = entry + cells,
-           *wood = hard + cells;
-    for (int i = 0; i < cells; ++i) {
-        cost[i] = cell[i].cost, entry[i] = cell[i].entry;
-        hard[i] = cell[i].hard ? kBlocked : 0.0, wood[i] = cell[i].wood ? 1 : 0;
-    }
-    const double woodCost = woodCost_;
-    auto step = [=](int h, int t, double base, double floor) {
-        double out = base;
-        out += std::max(cost[t], floor);
-        out += std::max(entry[t] - entry[h], 0.0);
-        out += hard[t];
-        out += wood[t] > wood[h] ? woodCost : 0.0;
-        return out;
-    };
     for (int r = 1; r < rows_; ++r) {
         double* row = to + r * cols_;
-        const int here = r * cols_;
+        const Cell* here = cell + r * cols_;
         std::fill(row, row + cols_, r * kCell * kShortfall);
         for (const Step& st : kUp) {
-            const int there = here - cols_ + st.dc;
+            const Cell* there = here - cols_ + st.dc;
             const double* above = to + (r - 1) * cols_ + st.dc;
             const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
             for (int c = c0; c < c1; ++c)
-                row[c] = std::min(row[c], step(here + c, there + c, st.base, st.floor) + above[c]);
+                row[c] =
+                    std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
         }
         for (int c = 1; c < cols_; ++c)
             row[c] = std::min(row[c],
-                              step(here + c, here + c - 1, kLeft.base, kLeft.floor) + row[c - 1]);
+                              stepCost(here[c], here[c - 1], kLeft.base, kLeft.floor) + row[c - 1]);
         for (int c = cols_ - 2; c >= 0; --c)
-            row[c] = std::min(row[c],
-                              step(here + c, here + c + 1, kRight.base, kRight.floor) + row[c + 1]);
+            row[c] = std::min(
+                row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
     }
     // Those are real ways, so no cell's cost is below its true one, and a cell can only come
     // down where a way steps down: from the bottom row up, each cell that a step down makes
@@ -715,11 +699,21 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     auto cx = [&](int c) { return left_ + c * kCell; };
     auto cy = [&](int r) { return gridTop_ + r * kCell; };
     const int cells = cols_ * rows_;
-    near_.assign(cells, 0);
-    entry_.assign(cells, 0);
-    inside_.assign(cells, 0);
-    hard_.assign(cells, 0);
-    wood_.assign(cells, 0);
+    // The cells start out adding nothing: only those the last look marked need putting back,
+    // while the grid keeps its size. A cell's cost gathers what near bodies add (and what the
+    // hazards it lies inside add, apart, summed with it once all are known).
+    if (cells_.size() != static_cast<size_t>(cells)) {
+        cells_.assign(cells, Cell{});
+        inside_.assign(cells, 0);
+    } else {
+        for (int i : marked_) cells_[i] = Cell{}, inside_[i] = 0;
+    }
+    marked_.clear();
+    Cell* grid = cells_.data();
+    auto mark = [&](int i) -> Cell& {
+        if (grid[i].plain) grid[i].plain = false, marked_.push_back(i);
+        return grid[i];
+    };
     const double reachR = radius_ + kTouch;
     // Breaking wood spends a swipe: the dearer the fewer he has left.
     auto& sq = player::squire(squire);
@@ -767,14 +761,14 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
                         // The boost under way breaks it before he gets there.
                     } else if (d < reachR) {
                         if (s.material <= 1 && canBreakWood)
-                            wood_[i] = 1;
+                            mark(i).wood = true;
                         else
-                            hard_[i] = 1;
+                            mark(i).hard = true;
                     } else if (d < reachR + kNear) {
-                        near_[i] += kNearCost * (1 - (d - reachR) / kNear);
+                        mark(i).cost += kNearCost * (1 - (d - reachR) / kNear);
                     }
                 } else if (d < radius_ + s.margin) {
-                    entry_[i] += s.entry;
+                    mark(i).entry += s.entry;
                     inside_[i] += s.inside;
                 }
             }
@@ -789,10 +783,9 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     // A pickup further than the best way's cost and its worth can never pay for its detour.
     double most = 0;
     for (const auto& p : pickups) most = std::max(most, p.worth);
-    cells_.resize(cells);
-    for (int i = 0; i < cells; ++i) {
-        Cell& cell = cells_[i];
-        cell = {near_[i] + inside_[i], entry_[i], hard_[i] != 0, wood_[i] != 0};
+    for (int i : marked_) {
+        Cell& cell = grid[i];
+        cell.cost += inside_[i];
         cell.plain = cell.cost == 0 && cell.entry == 0 && !cell.hard && !cell.wood;
     }
     // What each cell still has to come (for the main search, with the pickups that may pay for
@@ -878,7 +871,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             aimX = cx(b % cols_), aimY = cy(b / cols_);
             aimed = true;
         }
-        if (wood_[b] && plan.woodAhead < 0) {
+        if (cells_[b].wood && plan.woodAhead < 0) {
             plan.woodAhead = travelled;
             plan.woodX = cx(b % cols_), plan.woodY = cy(b / cols_);
         }

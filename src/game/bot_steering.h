@@ -91,15 +91,14 @@ class Steering {
     // The grid of the last look.
     int cols_ = 0, rows_ = 0;
     double left_ = 0, gridTop_ = 0;
-    std::vector<double> near_, entry_, inside_, dist_;
-    std::vector<char> hard_, wood_, want_;
+    std::vector<double> inside_, dist_;  // what the hazards a cell lies inside add
+    std::vector<char> want_;
     std::vector<int> from_, startFrom_;
     std::vector<int> reached_;  // the cells whose costs the last search set
     // Per cell: the least that a way from it still pays to where it stops, shortfall included
     // (toTop_); and how much less than what a way by a pickup may cost to pay for it it costs at
     // least from the cell to the pickup (viaBound_).
     std::vector<double> toTop_, viaBound_;
-    std::vector<double> costs_;  // boundToTop's copy of the cells' costs, entries, iron and wood
     std::vector<int> fixes_;     // boundToTop's cells made cheaper, in turn
     std::vector<char> queued_;   // and whether each is still to be taken
     std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
@@ -111,9 +110,10 @@ class Steering {
     struct Cell {
         double cost = 0, entry = 0;  // near bodies and inside hazards; entering a hazard
         bool hard = false, wood = false;
-        bool plain = false;  // none of them
+        bool plain = true;  // none of them
     };
     std::vector<Cell> cells_;
+    std::vector<int> marked_;  // the cells of the last look that something adds to
     // What a step of a way costs from one cell into the next (the step's plain cost and the
     // least the cell's own costs may bring it down to); how good a way that costs d to cell i
     // is (the less the better).
