@@ -406,6 +406,11 @@ inline double Steering::stepCost(const Cell& here, const Cell& there, double bas
     return step;
 }
 
+inline double Steering::stepCost(int from, int to, double base, double floor) const {
+    // The cells that add nothing are told apart without reading the cells themselves.
+    return plain_[to] ? base : stepCost(cells_[from], cells_[to], base, floor);
+}
+
 inline double Steering::scoreOf(double d, int i) const {
     return scoreOf(d, i / cols_, i % cols_);
 }
@@ -420,7 +425,6 @@ double Steering::wayOn(int start) const {
     // Each step to the neighbour that looks cheapest by what is still to come from it, its cost
     // summed as the search sums it, until the top row or a cell where stopping short costs no
     // more than going on; a way that wanders too long bounds nothing.
-    const Cell* cell = cells_.data();
     const double* to = toTop_.data();
     double d = 0;
     int i = start;
@@ -433,7 +437,7 @@ double Steering::wayOn(int start) const {
             const int nr = r + st.dr, nc = c + st.dc;
             if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
             const int j = nr * cols_ + nc;
-            const double step = stepCost(cell[i], cell[j], st.base, st.floor);
+            const double step = stepCost(i, j, st.base, st.floor);
             if (step + to[j] < nextLook) next = j, nextStep = step, nextLook = step + to[j];
         }
         if (r * kCell * kShortfall <= nextLook) return scoreOf(d, i);
@@ -448,28 +452,27 @@ double Steering::wayUp(int start, int lo, int hi, int top) {
     // (and keep no row but the top) within the columns given, each cost summed step by step as
     // the search sums it.
     const int sr = start / cols_;
-    const Cell* cell = cells_.data();
     upWay_.assign(cols_ * rows_, 1e30);
     double* way = upWay_.data();
     way[start] = 0;
     for (int r = sr; r > top; --r) {
         double* row = way + r * cols_;
-        const Cell* here = cell + r * cols_;
+        const int here = r * cols_;
         // Along the row, rightward then leftward.
         for (int c = lo + 1; c <= hi; ++c)
             row[c] = std::min(
-                row[c], row[c - 1] + stepCost(here[c - 1], here[c], kRight.base, kRight.floor));
+                row[c], row[c - 1] + stepCost(here + c - 1, here + c, kRight.base, kRight.floor));
         for (int c = hi - 1; c >= lo; --c)
-            row[c] = std::min(row[c],
-                              row[c + 1] + stepCost(here[c + 1], here[c], kLeft.base, kLeft.floor));
+            row[c] = std::min(
+                row[c], row[c + 1] + stepCost(here + c + 1, here + c, kLeft.base, kLeft.floor));
         // Then up into the row above.
         double* above = row - cols_;
         for (const Step& st : kUp) {
-            const Cell* there = here - cols_ + st.dc;
+            const int there = here - cols_ + st.dc;
             double* to = above + st.dc;
             const int c0 = std::max(lo, lo - st.dc), c1 = std::min(hi + 1, hi + 1 - st.dc);
             for (int c = c0; c < c1; ++c)
-                to[c] = std::min(to[c], row[c] + stepCost(here[c], there[c], st.base, st.floor));
+                to[c] = std::min(to[c], row[c] + stepCost(here + c, there + c, st.base, st.floor));
         }
     }
     double least = 1e30;
@@ -503,22 +506,22 @@ void Steering::boundToTop() {
     double* to = toTop_.data();
     for (int r = 1; r < rows_; ++r) {
         double* row = to + r * cols_;
-        const Cell* here = cell + r * cols_;
+        const int here = r * cols_;
         std::fill(row, row + cols_, r * kCell * kShortfall);
         for (const Step& st : kUp) {
-            const Cell* there = here - cols_ + st.dc;
+            const int there = here - cols_ + st.dc;
             const double* above = to + (r - 1) * cols_ + st.dc;
             const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
             for (int c = c0; c < c1; ++c)
                 row[c] =
-                    std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
+                    std::min(row[c], stepCost(here + c, there + c, st.base, st.floor) + above[c]);
         }
         for (int c = 1; c < cols_; ++c)
-            row[c] = std::min(row[c],
-                              stepCost(here[c], here[c - 1], kLeft.base, kLeft.floor) + row[c - 1]);
+            row[c] = std::min(
+                row[c], stepCost(here + c, here + c - 1, kLeft.base, kLeft.floor) + row[c - 1]);
         for (int c = cols_ - 2; c >= 0; --c)
             row[c] = std::min(
-                row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
+                row[c], stepCost(here + c, here + c + 1, kRight.base, kRight.floor) + row[c + 1]);
     }
     // Those are real ways, so no cell's cost is below its true one, and a cell can only come
     // down where a way steps down: from the bottom row up, each cell that a step down makes
@@ -543,7 +546,7 @@ void Steering::boundToTop() {
                 const int nc = c + st.dc;
                 if (nc < 0 || nc >= cols_) continue;
                 const int j = i + cols_ + st.dc;
-                const double v = stepCost(cell[i], cell[j], st.base, st.floor) + to[j];
+                const double v = stepCost(i, j, st.base, st.floor) + to[j];
                 if (v < to[i]) lower(i, v);
             }
         }
@@ -558,7 +561,7 @@ void Steering::boundToTop() {
             const int fr = r - st.dr, fc = c - st.dc;
             if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
             const int i = fr * cols_ + fc;
-            const double w = stepCost(cell[i], cell[j], st.base, st.floor) + v;
+            const double w = stepCost(i, j, st.base, st.floor) + v;
             if (w < to[i]) lower(i, w);
         }
     }
@@ -620,7 +623,6 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
     from_[start] = -1;
     double* dist = dist_.data();
     int* from = from_.data();
-    const Cell* cell = cells_.data();
     if (bucketHead_.empty()) bucketHead_.assign(kBuckets, -1);
     for (int k : touched_) bucketHead_[k] = -1;
     touched_.clear();
@@ -659,9 +661,8 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
             if (bounded_) limit = std::min(limit, sure(bestScore));
         }
         if (r == 0) continue;
-        const Cell& here = cell[i];
         auto relax = [&](const Step& st, int j) {
-            double nd = d + stepCost(here, cell[j], st.base, st.floor);
+            double nd = d + stepCost(i, j, st.base, st.floor);
             if (nd < dist[j]) {
                 if (dist[j] >= 1e30) reached_.push_back(j);
                 dist[j] = nd;
@@ -705,8 +706,9 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     if (cells_.size() != static_cast<size_t>(cells)) {
         cells_.assign(cells, Cell{});
         inside_.assign(cells, 0);
+        plain_.assign(cells, 1);
     } else {
-        for (int i : marked_) cells_[i] = Cell{}, inside_[i] = 0;
+        for (int i : marked_) cells_[i] = Cell{}, inside_[i] = 0, plain_[i] = 1;
     }
     marked_.clear();
     Cell* grid = cells_.data();
@@ -787,6 +789,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         Cell& cell = grid[i];
         cell.cost += inside_[i];
         cell.plain = cell.cost == 0 && cell.entry == 0 && !cell.hard && !cell.wood;
+        plain_[i] = cell.plain;
     }
     // What each cell still has to come (for the main search, with the pickups that may pay for
     // their detour): a search opens no cell from which no way can still matter.

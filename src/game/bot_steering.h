@@ -114,10 +114,12 @@ class Steering {
     };
     std::vector<Cell> cells_;
     std::vector<int> marked_;  // the cells of the last look that something adds to
+    std::vector<char> plain_;  // each cell's plain, apart
     // What a step of a way costs from one cell into the next (the step's plain cost and the
     // least the cell's own costs may bring it down to); how good a way that costs d to cell i
     // is (the less the better).
     double stepCost(const Cell& here, const Cell& there, double base, double floor) const;
+    double stepCost(int from, int to, double base, double floor) const;
     double scoreOf(double d, int i) const;
     double scoreOf(double d, int r, int c) const;
     // The score of a way from a cell that follows the bounds, a bound on the search's best.
