@@ -182,7 +182,22 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
     const double top = squire.y() - std::max(reach, kBoostReach) - 200,
                  bottom = squire.y() + kBehind + 200;
     const auto& sq = player::squire(squire);
-    for (const auto& obj : w.objects) {
+    const auto& objects = w.objects;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        // The objects lie apart in memory, and in a window the frame's drawing has pushed them
+        // out of the cache since the last look: those a few places ahead are asked for while
+        // this one is read, and what theirs lead to once they have come.
+        if (k + 8 < objects.size())
+            if (const GameObject* ahead = objects[k + 8].get())
+                for (size_t line = 0; line < sizeof(GameObject); line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + line);
+        if (k + 4 < objects.size())
+            if (const GameObject* ahead = objects[k + 4].get()) {
+                __builtin_prefetch(ahead->group.get());
+                __builtin_prefetch(ahead->bhvrs.data());
+                __builtin_prefetch(ahead->body.get());
+            }
+        const auto& obj = objects[k];
         if (!obj || obj->dead() || obj->destroyed || obj.get() == &squire) continue;
         if (obj == w.dragon) continue;
         const unsigned kinds = kindsOf(*obj);
