@@ -601,6 +601,38 @@ void Steering::boundToTop() {
     }
 }
 
+double Steering::leastTo(int from, int to) const {
+    const int rows = from / cols_ - to / cols_, cols = std::abs(from % cols_ - to % cols_);
+    const auto& pairs = rows > 0 ? climbing_ : level_;
+    return std::max({0.0, pairs[0].first * rows + pairs[0].second * cols,
+                     pairs[1].first * rows + pairs[1].second * cols, toTop_[from] - toTop_[to]});
+}
+
+double Steering::wayTo(int from, int to) const {
+    // Each step to the neighbour from which what is left looks least, its cost summed as the
+    // search sums it; a way that wanders too long bounds nothing.
+    double d = 0;
+    int i = from;
+    for (int n = 0; n < 2 * rows_; ++n) {
+        if (i == to) return d;
+        const int r = i / cols_, c = i % cols_;
+        // No step leads on from the top row.
+        if (r == 0) break;
+        int next = -1;
+        double nextStep = 0, nextLook = 1e300;
+        for (const Step& st : kSteps) {
+            const int nr = r + st.dr, nc = c + st.dc;
+            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+            const int j = nr * cols_ + nc;
+            const double step = stepCost(i, j, st.base, st.floor), look = step + leastTo(j, to);
+            if (look < nextLook) next = j, nextStep = step, nextLook = look;
+        }
+        d += nextStep;
+        i = next;
+    }
+    return 1e30;
+}
+
 void Steering::boundVia(int to, double cap) {
     // Every step pays at least alpha for each row it climbs (less for each it falls) plus beta
     // for each column it crosses. And a way from a cell by the pickup on to where it stops costs
@@ -826,7 +858,8 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     }
     if (!pickups.empty()) viaBound_.assign(cells, 1e30);
     for (const auto& p : pickups) {
-        const double cap = sure(std::min(upWay_[p.cell], plainBound + p.worth - toTop_[p.cell]));
+        const double cap = sure(std::min(
+            {upWay_[p.cell], wayTo(start, p.cell), plainBound + p.worth - toTop_[p.cell]}));
         boundVia(p.cell, cap);
     }
     // The main search runs on into its slack only until the pickups' costs are known.

@@ -129,6 +129,11 @@ class Steering {
     double wayUp(int start, int lo, int hi, int top);
     // The same for a way that steps each time where the bounds point, when it gets there.
     double wayOn(int start) const;
+    // What a way from `from` to `to` costs at least (what boundVia counts), and what the way
+    // costs that steps each time where that looks least, when it gets there (a bound on the
+    // cheapest).
+    double leastTo(int from, int to) const;
+    double wayTo(int from, int to) const;
     // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
     void boundVia(int to, double cap);
     // What is still to come from each cell, and the least each kind of step costs.
