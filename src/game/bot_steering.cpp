@@ -601,6 +601,40 @@ void Steering::boundToTop() {
     }
 }
 
+void Steering::checkToTop() {
+    // Every cell at once, cheapest first, from where each way may stop: the plain sums of the
+    // ways, to hold boundToTop's to.
+    const int cells = cols_ * rows_;
+    std::vector<double> exact(cells);
+    std::vector<std::pair<double, int>> open;
+    auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        return before(b, a);
+    };
+    for (int i = 0; i < cells; ++i) {
+        exact[i] = (i / cols_) * kCell * kShortfall;
+        open.push_back({exact[i], i});
+    }
+    std::make_heap(open.begin(), open.end(), later);
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), later);
+        const auto [v, j] = open.back();
+        open.pop_back();
+        if (v > exact[j]) continue;
+        const int r = j / cols_, c = j % cols_;
+        for (const Step& st : kSteps) {
+            const int fr = r - st.dr, fc = c - st.dc;
+            if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
+            const int i = fr * cols_ + fc;
+            const double w = stepCost(cells_[i], cells_[j], st.base, st.floor) + v;
+            if (w < exact[i])
+                exact[i] = w, open.push_back({w, i}),
+                std::push_heap(open.begin(), open.end(), later);
+        }
+    }
+    for (int i = 0; i < cells; ++i)
+        toTopOff_ = std::max(toTopOff_, std::abs(toTop_[i] - exact[i]) / (1 + exact[i]));
+}
+
 double Steering::leastTo(int from, int to) const {
     const int rows = from / cols_ - to / cols_, cols = std::abs(from % cols_ - to % cols_);
     const auto& pairs = rows > 0 ? climbing_ : level_;
@@ -841,6 +875,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     // What each cell still has to come (for the main search, with the pickups that may pay for
     // their detour): a search opens no cell from which no way can still matter.
     boundToTop();
+    if (!bounded_) checkToTop();
     // The ways to the pickups that may pay for their detour: none costs more than the way to it
     // that only climbs, nor more than the best way up plus what the pickup is worth beyond
     // what is still to come from it.

@@ -43,6 +43,11 @@ class Steering {
     // paid for now, so that wood counts as a way through.
     Plan look(World& w, GameObject& squire, bool canBreakWood);
 
+    // Unbounded looks also work out what is still to come from each cell by plainly searching
+    // every way, and keep how far (relative to it) the bound their searches would have kept to
+    // ever lay from it.
+    double toTopOff() const { return toTopOff_; }
+
   private:
     // A rounded convex outline in world points: a polygon (or a point or a segment) grown by r.
     struct Shape {
@@ -138,6 +143,8 @@ class Steering {
     void boundVia(int to, double cap);
     // What is still to come from each cell, and the least each kind of step costs.
     void boundToTop();
+    void checkToTop();
+    double toTopOff_ = 0;
     struct Opened {
         double d;
         int i, next;  // the next cell of its bucket, -1 at the end
