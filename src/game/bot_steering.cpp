@@ -182,7 +182,22 @@ void Steering::gather(World& w, GameObject& squire, double reach) {
     const double top = squire.y() - std::max(reach, kBoostReach) - 200,
                  bottom = squire.y() + kBehind + 200;
     const auto& sq = player::squire(squire);
-    for (const auto& obj : w.objects) {
+    const auto& objects = w.objects;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        // The objects lie apart in memory, and in a window the frame's drawing has pushed them
+        // out of the cache since the last look: those a few places ahead are asked for while
+        // this one is read, and what theirs lead to once they have come.
+        if (k + 8 < objects.size())
+            if (const GameObject* ahead = objects[k + 8].get())
+                for (size_t line = 0; line < sizeof(GameObject); line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + line);
+        if (k + 4 < objects.size())
+            if (const GameObject* ahead = objects[k + 4].get()) {
+                __builtin_prefetch(ahead->group.get());
+                __builtin_prefetch(ahead->bhvrs.data());
+                __builtin_prefetch(ahead->body.get());
+            }
+        const auto& obj = objects[k];
         if (!obj || obj->dead() || obj->destroyed || obj.get() == &squire) continue;
         if (obj == w.dragon) continue;
         const unsigned kinds = kindsOf(*obj);
@@ -406,6 +421,11 @@ inline double Steering::stepCost(const Cell& here, const Cell& there, double bas
     return step;
 }
 
+inline double Steering::stepCost(int from, int to, double base, double floor) const {
+    // The cells that add nothing are told apart without reading the cells themselves.
+    return plain_[to] ? base : stepCost(cells_[from], cells_[to], base, floor);
+}
+
 inline double Steering::scoreOf(double d, int i) const {
     return scoreOf(d, i / cols_, i % cols_);
 }
@@ -417,9 +437,9 @@ inline double Steering::scoreOf(double d, int r, int c) const {
 }
 
 double Steering::wayOn(int start) const {
-    // Each step to the neighbour that looks cheapest by the bounds, its cost summed as the
-    // search sums it, until the top row; a way that wanders too long bounds nothing.
-    const Cell* cell = cells_.data();
+    // Each step to the neighbour that looks cheapest by what is still to come from it, its cost
+    // summed as the search sums it, until the top row or a cell where stopping short costs no
+    // more than going on; a way that wanders too long bounds nothing.
     const double* to = toTop_.data();
     double d = 0;
     int i = start;
@@ -432,9 +452,10 @@ double Steering::wayOn(int start) const {
             const int nr = r + st.dr, nc = c + st.dc;
             if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
             const int j = nr * cols_ + nc;
-            const double step = stepCost(cell[i], cell[j], st.base, st.floor);
+            const double step = stepCost(i, j, st.base, st.floor);
             if (step + to[j] < nextLook) next = j, nextStep = step, nextLook = step + to[j];
         }
+        if (r * kCell * kShortfall <= nextLook) return scoreOf(d, i);
         d += nextStep;
         i = next;
     }
@@ -446,28 +467,27 @@ double Steering::wayUp(int start, int lo, int hi, int top) {
     // (and keep no row but the top) within the columns given, each cost summed step by step as
     // the search sums it.
     const int sr = start / cols_;
-    const Cell* cell = cells_.data();
     upWay_.assign(cols_ * rows_, 1e30);
     double* way = upWay_.data();
     way[start] = 0;
     for (int r = sr; r > top; --r) {
         double* row = way + r * cols_;
-        const Cell* here = cell + r * cols_;
+        const int here = r * cols_;
         // Along the row, rightward then leftward.
         for (int c = lo + 1; c <= hi; ++c)
             row[c] = std::min(
-                row[c], row[c - 1] + stepCost(here[c - 1], here[c], kRight.base, kRight.floor));
+                row[c], row[c - 1] + stepCost(here + c - 1, here + c, kRight.base, kRight.floor));
         for (int c = hi - 1; c >= lo; --c)
-            row[c] = std::min(row[c],
-                              row[c + 1] + stepCost(here[c + 1], here[c], kLeft.base, kLeft.floor));
+            row[c] = std::min(
+                row[c], row[c + 1] + stepCost(here + c + 1, here + c, kLeft.base, kLeft.floor));
         // Then up into the row above.
         double* above = row - cols_;
         for (const Step& st : kUp) {
-            const Cell* there = here - cols_ + st.dc;
+            const int there = here - cols_ + st.dc;
             double* to = above + st.dc;
             const int c0 = std::max(lo, lo - st.dc), c1 = std::min(hi + 1, hi + 1 - st.dc);
             for (int c = c0; c < c1; ++c)
-                to[c] = std::min(to[c], row[c] + stepCost(here[c], there[c], st.base, st.floor));
+                to[c] = std::min(to[c], row[c] + stepCost(here + c, there + c, st.base, st.floor));
         }
     }
     double least = 1e30;
@@ -482,83 +502,83 @@ double Steering::wayUp(int start) {
 }
 
 void Steering::boundToTop() {
-    // The least a way pays to climb into each row, summed from the top. A step's cost only
-    // grows with its cell's own, so the cheapest cell of a row (and of its iron) bounds it.
+    // The least each kind of step costs anywhere (climbing, climbing aslant, along a row, down,
+    // down aslant): a step's cost only grows with its cell's own, so the cheapest cell bounds it.
     const Cell* cell = cells_.data();
-    auto leastInto = [](const Step& st, double cost) { return st.base + std::max(cost, st.floor); };
-    climb_.assign(rows_ + 1, 0);
-    double cheapest = 1e30;
-    for (int r = 0; r < rows_; ++r) {
-        double open = 1e30, hard = 1e30;
-        for (int c = 0; c < cols_; ++c) {
-            const Cell& there = cell[r * cols_ + c];
-            double& least = there.hard ? hard : open;
-            least = std::min(least, there.cost);
-        }
-        cheapest = std::min({cheapest, open, hard});
-        double least = 1e30;
-        for (const Step& st : kUp) {
-            if (open < 1e30) least = std::min(least, leastInto(st, open));
-            if (hard < 1e30) least = std::min(least, leastInto(st, hard) + kBlocked);
-        }
-        climb_[r + 1] = climb_[r] + least;
-    }
-    // From row r a way pays at least climb_[r] to reach the top, and any cell it passes scores
-    // at least rowBound_[r] beyond what the way cost to its start.
-    rowBound_.assign(rows_, 0);
-    double lowest = 1e30;
-    for (int r = 0; r < rows_; ++r) {
-        lowest = std::min(lowest, r * kCell * kShortfall - climb_[r]);
-        rowBound_[r] = climb_[r] + lowest;
-    }
-    // The least each kind of step costs anywhere: climbing, climbing aslant, along a row,
-    // down, down aslant.
+    const int cells = cols_ * rows_;
+    // The cells nothing marked cost nothing.
+    double cheapest = marked_.size() < static_cast<size_t>(cells) ? 0.0 : 1e30;
+    for (int i : marked_) cheapest = std::min(cheapest, cell[i].cost);
     for (int k = 0; k < 8; ++k) {
         const Step& st = kSteps[k];
         const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
-        leastStep_[kind] = leastInto(st, cheapest);
+        leastStep_[kind] = st.base + std::max(cheapest, st.floor);
     }
-    const double leastDown = std::min(leastStep_[3], leastStep_[4]);
-    // A way that leaves a row and comes back to it pays at least this for each column it moves.
-    const double perColumn = std::min({leastStep_[2], leastStep_[1], leastStep_[4]});
-    // Row by row from the top. A way from a cell climbs out of its row at some cell of it (or
-    // stops): it pays at least the step up from there plus what is still to come above; to get
-    // there it moves along the row, or it steps down and climbs back, which pays at least a
-    // step down and one up and so much a column. Never less than the row's bound.
-    toTop_.assign(cols_ * rows_, 0);
+    // What is still to come from each cell, exactly: the least that a way from it pays to where
+    // it stops plus the shortfall of that row. First the ways that only climb or keep their row,
+    // row by row from the top: each row's costs of climbing out of it, then its ways along it.
+    toTop_.assign(cells, 0);
     double* to = toTop_.data();
-    aside_.resize(cols_);
-    double* aside = aside_.data();
     for (int r = 1; r < rows_; ++r) {
         double* row = to + r * cols_;
-        const Cell* here = cell + r * cols_;
+        const int here = r * cols_;
         std::fill(row, row + cols_, r * kCell * kShortfall);
         for (const Step& st : kUp) {
-            const Cell* there = here - cols_ + st.dc;
+            const int there = here - cols_ + st.dc;
             const double* above = to + (r - 1) * cols_ + st.dc;
             const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
             for (int c = c0; c < c1; ++c)
                 row[c] =
-                    std::min(row[c], stepCost(here[c], there[c], st.base, st.floor) + above[c]);
-        }
-        const bool below = r + 1 < rows_;
-        double out = 1e30;
-        if (below) {
-            out = *std::min_element(row, row + cols_) + leastDown + (climb_[r + 1] - climb_[r]);
-            std::copy(row, row + cols_, aside);
-            for (int c = 1; c < cols_; ++c) aside[c] = std::min(aside[c], aside[c - 1] + perColumn);
-            for (int c = cols_ - 2; c >= 0; --c)
-                aside[c] = std::min(aside[c], aside[c + 1] + perColumn);
+                    std::min(row[c], stepCost(here + c, there + c, st.base, st.floor) + above[c]);
         }
         for (int c = 1; c < cols_; ++c)
-            row[c] = std::min(row[c],
-                              stepCost(here[c], here[c - 1], kLeft.base, kLeft.floor) + row[c - 1]);
+            row[c] = std::min(
+                row[c], stepCost(here + c, here + c - 1, kLeft.base, kLeft.floor) + row[c - 1]);
         for (int c = cols_ - 2; c >= 0; --c)
             row[c] = std::min(
-                row[c], stepCost(here[c], here[c + 1], kRight.base, kRight.floor) + row[c + 1]);
-        if (below)
-            for (int c = 0; c < cols_; ++c) row[c] = std::min(row[c], std::max(out, aside[c]));
-        for (int c = 0; c < cols_; ++c) row[c] = std::max(row[c], rowBound_[r]);
+                row[c], stepCost(here + c, here + c + 1, kRight.base, kRight.floor) + row[c + 1]);
+    }
+    // Those are real ways, so no cell's cost is below its true one, and a cell can only come
+    // down where a way steps down: from the bottom row up, each cell that a step down makes
+    // cheaper, and from them every cell that steps into one made cheaper, until no step anywhere
+    // lowers a cost (the order they are taken in changes only how often a cell is lowered).
+    fixes_.clear();
+    queued_.assign(cells, 0);
+    auto lower = [&](int i, double v) {
+        to[i] = v;
+        if (!queued_[i]) queued_[i] = 1, fixes_.push_back(i);
+    };
+    const double leastDown = std::min(leastStep_[3], leastStep_[4]);
+    for (int r = rows_ - 2; r >= 1; --r) {
+        // No step down comes to less than the cheapest step down into the row's cheapest cell.
+        const double* below = to + (r + 1) * cols_;
+        const double floor = leastDown + *std::min_element(below, below + cols_);
+        for (int c = 0; c < cols_; ++c) {
+            const int i = r * cols_ + c;
+            if (to[i] <= floor) continue;
+            for (int k = 5; k < 8; ++k) {
+                const Step& st = kSteps[k];
+                const int nc = c + st.dc;
+                if (nc < 0 || nc >= cols_) continue;
+                const int j = i + cols_ + st.dc;
+                const double v = stepCost(i, j, st.base, st.floor) + to[j];
+                if (v < to[i]) lower(i, v);
+            }
+        }
+    }
+    for (size_t n = 0; n < fixes_.size(); ++n) {
+        const int j = fixes_[n];
+        queued_[j] = 0;
+        const double v = to[j];
+        const int r = j / cols_, c = j % cols_;
+        // The cells a step leads from into this one; none from the top row.
+        for (const Step& st : kSteps) {
+            const int fr = r - st.dr, fc = c - st.dc;
+            if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
+            const int i = fr * cols_ + fc;
+            const double w = stepCost(i, j, st.base, st.floor) + v;
+            if (w < to[i]) lower(i, w);
+        }
     }
     // The pairs of what a step pays for each row it climbs and each column it crosses that no
     // step undercuts, for ways that climb and for those that do not.
@@ -581,19 +601,89 @@ void Steering::boundToTop() {
     }
 }
 
+void Steering::checkToTop() {
+    // Every cell at once, cheapest first, from where each way may stop: the plain sums of the
+    // ways, to hold boundToTop's to.
+    const int cells = cols_ * rows_;
+    std::vector<double> exact(cells);
+    std::vector<std::pair<double, int>> open;
+    auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        return before(b, a);
+    };
+    for (int i = 0; i < cells; ++i) {
+        exact[i] = (i / cols_) * kCell * kShortfall;
+        open.push_back({exact[i], i});
+    }
+    std::make_heap(open.begin(), open.end(), later);
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), later);
+        const auto [v, j] = open.back();
+        open.pop_back();
+        if (v > exact[j]) continue;
+        const int r = j / cols_, c = j % cols_;
+        for (const Step& st : kSteps) {
+            const int fr = r - st.dr, fc = c - st.dc;
+            if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
+            const int i = fr * cols_ + fc;
+            const double w = stepCost(cells_[i], cells_[j], st.base, st.floor) + v;
+            if (w < exact[i])
+                exact[i] = w, open.push_back({w, i}),
+                std::push_heap(open.begin(), open.end(), later);
+        }
+    }
+    for (int i = 0; i < cells; ++i)
+        toTopOff_ = std::max(toTopOff_, std::abs(toTop_[i] - exact[i]) / (1 + exact[i]));
+}
+
+double Steering::leastTo(int from, int to) const {
+    const int rows = from / cols_ - to / cols_, cols = std::abs(from % cols_ - to % cols_);
+    const auto& pairs = rows > 0 ? climbing_ : level_;
+    return std::max({0.0, pairs[0].first * rows + pairs[0].second * cols,
+                     pairs[1].first * rows + pairs[1].second * cols, toTop_[from] - toTop_[to]});
+}
+
+double Steering::wayTo(int from, int to) const {
+    // Each step to the neighbour from which what is left looks least, its cost summed as the
+    // search sums it; a way that wanders too long bounds nothing.
+    double d = 0;
+    int i = from;
+    for (int n = 0; n < 2 * rows_; ++n) {
+        if (i == to) return d;
+        const int r = i / cols_, c = i % cols_;
+        // No step leads on from the top row.
+        if (r == 0) break;
+        int next = -1;
+        double nextStep = 0, nextLook = 1e300;
+        for (const Step& st : kSteps) {
+            const int nr = r + st.dr, nc = c + st.dc;
+            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+            const int j = nr * cols_ + nc;
+            const double step = stepCost(i, j, st.base, st.floor), look = step + leastTo(j, to);
+            if (look < nextLook) next = j, nextStep = step, nextLook = look;
+        }
+        d += nextStep;
+        i = next;
+    }
+    return 1e30;
+}
+
 void Steering::boundVia(int to, double cap) {
     // Every step pays at least alpha for each row it climbs (less for each it falls) plus beta
-    // for each column it crosses.
+    // for each column it crosses. And a way from a cell by the pickup on to where it stops costs
+    // no less than what is still to come from the cell: the way to the pickup costs at least
+    // the difference.
     const int tr = to / cols_, tc = to % cols_;
+    const double beyond = toTop_[to];
     for (int r = 0; r < rows_; ++r) {
         const int rows = r - tr;
         const auto& pairs = rows > 0 ? climbing_ : level_;
         const double a0 = pairs[0].first * rows, a1 = pairs[1].first * rows;
         const double b0 = pairs[0].second, b1 = pairs[1].second;
         double* via = viaBound_.data() + r * cols_;
+        const double* still = toTop_.data() + r * cols_;
         for (int c = 0; c < cols_; ++c) {
             const int cols = std::abs(c - tc);
-            const double least = std::max({0.0, a0 + b0 * cols, a1 + b1 * cols});
+            const double least = std::max({0.0, a0 + b0 * cols, a1 + b1 * cols, still[c] - beyond});
             via[c] = std::min(via[c], least - cap);
         }
     }
@@ -614,7 +704,6 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
     from_[start] = -1;
     double* dist = dist_.data();
     int* from = from_.data();
-    const Cell* cell = cells_.data();
     if (bucketHead_.empty()) bucketHead_.assign(kBuckets, -1);
     for (int k : touched_) bucketHead_[k] = -1;
     touched_.clear();
@@ -653,9 +742,8 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
             if (bounded_) limit = std::min(limit, sure(bestScore));
         }
         if (r == 0) continue;
-        const Cell& here = cell[i];
         auto relax = [&](const Step& st, int j) {
-            double nd = d + stepCost(here, cell[j], st.base, st.floor);
+            double nd = d + stepCost(i, j, st.base, st.floor);
             if (nd < dist[j]) {
                 if (dist[j] >= 1e30) reached_.push_back(j);
                 dist[j] = nd;
@@ -693,11 +781,22 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     auto cx = [&](int c) { return left_ + c * kCell; };
     auto cy = [&](int r) { return gridTop_ + r * kCell; };
     const int cells = cols_ * rows_;
-    near_.assign(cells, 0);
-    entry_.assign(cells, 0);
-    inside_.assign(cells, 0);
-    hard_.assign(cells, 0);
-    wood_.assign(cells, 0);
+    // The cells start out adding nothing: only those the last look marked need putting back,
+    // while the grid keeps its size. A cell's cost gathers what near bodies add (and what the
+    // hazards it lies inside add, apart, summed with it once all are known).
+    if (cells_.size() != static_cast<size_t>(cells)) {
+        cells_.assign(cells, Cell{});
+        inside_.assign(cells, 0);
+        plain_.assign(cells, 1);
+    } else {
+        for (int i : marked_) cells_[i] = Cell{}, inside_[i] = 0, plain_[i] = 1;
+    }
+    marked_.clear();
+    Cell* grid = cells_.data();
+    auto mark = [&](int i) -> Cell& {
+        if (grid[i].plain) grid[i].plain = false, marked_.push_back(i);
+        return grid[i];
+    };
     const double reachR = radius_ + kTouch;
     // Breaking wood spends a swipe: the dearer the fewer he has left.
     auto& sq = player::squire(squire);
@@ -745,14 +844,14 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
                         // The boost under way breaks it before he gets there.
                     } else if (d < reachR) {
                         if (s.material <= 1 && canBreakWood)
-                            wood_[i] = 1;
+                            mark(i).wood = true;
                         else
-                            hard_[i] = 1;
+                            mark(i).hard = true;
                     } else if (d < reachR + kNear) {
-                        near_[i] += kNearCost * (1 - (d - reachR) / kNear);
+                        mark(i).cost += kNearCost * (1 - (d - reachR) / kNear);
                     }
                 } else if (d < radius_ + s.margin) {
-                    entry_[i] += s.entry;
+                    mark(i).entry += s.entry;
                     inside_[i] += s.inside;
                 }
             }
@@ -767,15 +866,16 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     // A pickup further than the best way's cost and its worth can never pay for its detour.
     double most = 0;
     for (const auto& p : pickups) most = std::max(most, p.worth);
-    cells_.resize(cells);
-    for (int i = 0; i < cells; ++i) {
-        Cell& cell = cells_[i];
-        cell = {near_[i] + inside_[i], entry_[i], hard_[i] != 0, wood_[i] != 0};
+    for (int i : marked_) {
+        Cell& cell = grid[i];
+        cell.cost += inside_[i];
         cell.plain = cell.cost == 0 && cell.entry == 0 && !cell.hard && !cell.wood;
+        plain_[i] = cell.plain;
     }
     // What each cell still has to come (for the main search, with the pickups that may pay for
     // their detour): a search opens no cell from which no way can still matter.
     boundToTop();
+    if (!bounded_) checkToTop();
     // The ways to the pickups that may pay for their detour: none costs more than the way to it
     // that only climbs, nor more than the best way up plus what the pickup is worth beyond
     // what is still to come from it.
@@ -793,7 +893,8 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     }
     if (!pickups.empty()) viaBound_.assign(cells, 1e30);
     for (const auto& p : pickups) {
-        const double cap = sure(std::min(upWay_[p.cell], plainBound + p.worth - toTop_[p.cell]));
+        const double cap = sure(std::min(
+            {upWay_[p.cell], wayTo(start, p.cell), plainBound + p.worth - toTop_[p.cell]}));
         boundVia(p.cell, cap);
     }
     // The main search runs on into its slack only until the pickups' costs are known.
@@ -856,7 +957,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             aimX = cx(b % cols_), aimY = cy(b / cols_);
             aimed = true;
         }
-        if (wood_[b] && plan.woodAhead < 0) {
+        if (cells_[b].wood && plan.woodAhead < 0) {
             plan.woodAhead = travelled;
             plan.woodX = cx(b % cols_), plan.woodY = cy(b / cols_);
         }

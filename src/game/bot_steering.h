@@ -43,6 +43,11 @@ class Steering {
     // paid for now, so that wood counts as a way through.
     Plan look(World& w, GameObject& squire, bool canBreakWood);
 
+    // Unbounded looks also work out what is still to come from each cell by plainly searching
+    // every way, and keep how far (relative to it) the bound their searches would have kept to
+    // ever lay from it.
+    double toTopOff() const { return toTopOff_; }
+
   private:
     // A rounded convex outline in world points: a polygon (or a point or a segment) grown by r.
     struct Shape {
@@ -91,16 +96,16 @@ class Steering {
     // The grid of the last look.
     int cols_ = 0, rows_ = 0;
     double left_ = 0, gridTop_ = 0;
-    std::vector<double> near_, entry_, inside_, dist_;
-    std::vector<char> hard_, wood_, want_;
+    std::vector<double> inside_, dist_;  // what the hazards a cell lies inside add
+    std::vector<char> want_;
     std::vector<int> from_, startFrom_;
     std::vector<int> reached_;  // the cells whose costs the last search set
-    // Per row of the grid: the least cost of climbing from it to the top, and the least that any
-    // cell a way reaches from a cell of the row scores beyond what the way cost to that cell.
-    // Per cell the same, closer (toTop_), and for the search from him also what a way by a
-    // pickup may gain (mainBound_); the bounds the search in hand uses.
-    std::vector<double> climb_, rowBound_, toTop_, viaBound_;
-    std::vector<double> aside_;  // boundToTop's ways round to the row's cells
+    // Per cell: the least that a way from it still pays to where it stops, shortfall included
+    // (toTop_); and how much less than what a way by a pickup may cost to pay for it it costs at
+    // least from the cell to the pickup (viaBound_).
+    std::vector<double> toTop_, viaBound_;
+    std::vector<int> fixes_;     // boundToTop's cells made cheaper, in turn
+    std::vector<char> queued_;   // and whether each is still to be taken
     std::vector<double> upWay_;  // wayUp's costs of the ways from its cell
     double leastStep_[5] = {};   // the least each kind of step costs anywhere on the grid
     // What a way pays at least per row climbed and per column crossed, two ways of counting,
@@ -110,13 +115,16 @@ class Steering {
     struct Cell {
         double cost = 0, entry = 0;  // near bodies and inside hazards; entering a hazard
         bool hard = false, wood = false;
-        bool plain = false;  // none of them
+        bool plain = true;  // none of them
     };
     std::vector<Cell> cells_;
+    std::vector<int> marked_;  // the cells of the last look that something adds to
+    std::vector<char> plain_;  // each cell's plain, apart
     // What a step of a way costs from one cell into the next (the step's plain cost and the
     // least the cell's own costs may bring it down to); how good a way that costs d to cell i
     // is (the less the better).
     double stepCost(const Cell& here, const Cell& there, double base, double floor) const;
+    double stepCost(int from, int to, double base, double floor) const;
     double scoreOf(double d, int i) const;
     double scoreOf(double d, int r, int c) const;
     // The score of a way from a cell that follows the bounds, a bound on the search's best.
@@ -126,10 +134,17 @@ class Steering {
     double wayUp(int start, int lo, int hi, int top);
     // The same for a way that steps each time where the bounds point, when it gets there.
     double wayOn(int start) const;
+    // What a way from `from` to `to` costs at least (what boundVia counts), and what the way
+    // costs that steps each time where that looks least, when it gets there (a bound on the
+    // cheapest).
+    double leastTo(int from, int to) const;
+    double wayTo(int from, int to) const;
     // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
     void boundVia(int to, double cap);
-    // The bounds from below on what is still to come from each cell.
+    // What is still to come from each cell, and the least each kind of step costs.
     void boundToTop();
+    void checkToTop();
+    double toTopOff_ = 0;
     struct Opened {
         double d;
         int i, next;  // the next cell of its bucket, -1 at the end

@@ -47,6 +47,9 @@ TEST_P(BotSteeringTest, BoundedLooksChooseWhatLooksAtEveryCellChoose) {
                                 << " against " << b.pushX << "," << b.pushY;
         ++looks;
     }
+    // What is still to come from each cell is known exactly, so no search left out a cell it
+    // needed.
+    EXPECT_LT(everyCell.toTopOff(), 1e-9);
     EXPECT_GT(looks, 100);
     EXPECT_GT(world->level_start_y - world->player->y(), 2000) << "the looks followed a climb";
 }
