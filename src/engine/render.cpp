@@ -327,11 +327,12 @@ void Renderer::drawContent(DisplayObject& obj, const Affine& t, double alpha) {
             double w = img.width(), h = img.height();
             if (!tex || w <= 0 || h <= 0) break;
             double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
-            // A turned picture is drawn only over the part holding pixels that are not fully
-            // clear; the rest changes nothing, blended or added. Its texels stay where they were.
-            // (An unturned one keeps its corners: its pixel centres may lie on texel edges, where
-            // the least change of its texture coordinates moves it by a texel.)
-            if (t.b != 0 || t.c != 0) {
+            // A picture is drawn only over the part holding pixels that are not fully clear;
+            // the rest changes nothing, blended or added, and costs the driver as much as any
+            // pixel it blends. Its texels stay where they were. (Where a pixel centre lies on
+            // the edge of a clear texel, the least change of the texture coordinates may show
+            // the clear one beside it: the same look.)
+            {
                 int tw = 0, th = 0;
                 SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
                 if (auto shown = textures::shownArea(img.filePath()); shown && tw > 0 && th > 0) {
