@@ -4,7 +4,9 @@
 // one-pixel read-back waits for them). Run with LP_NUM_THREADS=1 for one render thread. Goal:
 // mean within 4 ms, p99 within 8 ms. Each level frame is followed by a frame of the driver's floor
 // on the same renderer (driver_floor.h), so that the two are measured side by side: the ratio
-// of their means is printed too. QUILL_BENCH_SHORT=1 draws a few frames only.
+// of their means is printed too, and the level frame's two parts: issuing its drawing (the game's
+// walk of the display list and the driver's setup of each draw) and waiting for the driver's
+// pixels after it. QUILL_BENCH_SHORT=1 draws a few frames only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,7 +32,7 @@ static void BM_LevelFrame250(benchmark::State& state) {
     const int kFrames = std::getenv("QUILL_BENCH_SHORT") ? 30 : 900;
     using Clock = std::chrono::steady_clock;
     std::vector<double> frames, floor;
-    double draws = 0;
+    double draws = 0, issuing = 0, waiting = 0;
     for (auto _ : state) {
         GameRun run(opts);
         auto& rt = run.rt;
@@ -49,6 +51,8 @@ static void BM_LevelFrame250(benchmark::State& state) {
             SDL_RenderReadPixels(rt.renderer()->sdl(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
             double wait = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             frames.push_back(rt.frameStats()->renderTimes().back() + wait);
+            issuing += rt.frameStats()->renderTimes().back();
+            waiting += wait;
             draws += double(rt.renderer()->drawCalls());
             if (floorFrame.ready()) floor.push_back(floorFrame.frame());
         }
@@ -62,6 +66,8 @@ static void BM_LevelFrame250(benchmark::State& state) {
     state.counters["render_p99_ms"] = s.p99;
     state.counters["render_worst_ms"] = s.worst;
     state.counters["draw_calls"] = draws / double(frames.size());
+    state.counters["issue_mean_ms"] = issuing / double(frames.size());
+    state.counters["wait_mean_ms"] = waiting / double(frames.size());
     auto f = engine::FrameStats::summarise(floor);
     state.counters["floor_mean_ms"] = f.mean;
     state.counters["floor_p99_ms"] = f.p99;

@@ -292,9 +292,9 @@ TEST_F(ViewDrawingTest, WhatChangesNoPixelIsNotSubmitted) {
     }
 }
 
-TEST_F(ViewDrawingTest, ATurnedPictureShowsTheSameTexelsThoughOnlyItsShownPartIsDrawn) {
-    // Pictures with wide clear margins, turned, scaled and mirrored; the reference is the whole
-    // quad of the picture drawn through the drawing helpers.
+TEST_F(ViewDrawingTest, APictureShowsTheSameTexelsThoughOnlyItsShownPartIsDrawn) {
+    // Pictures with wide clear margins, turned or not, scaled and mirrored, at a place between
+    // pixels; the reference is the whole quad of the picture drawn through the drawing helpers.
     files::setResourceDir(config::defaultResourceDir());
     ASSERT_NE(rt->renderer(), nullptr);
     struct Case {
@@ -305,6 +305,9 @@ TEST_F(ViewDrawingTest, ATurnedPictureShowsTheSameTexelsThoughOnlyItsShownPartIs
         {"art/player/weapons/lilknife.png", 30, 1, 1},
         {"art/platforms/wood_crumble.png", 147, 1.7, 1.7},
         {"art/player/weapons/lilknife.png", -70, -2.3, 1.4},
+        {"art/player/weapons/lilknife.png", 0, 1, 1},
+        {"art/player/leather/legs.png", 0, 1.28, -1.28},
+        {"art/ui/swipe3.png", 0, -0.7, 2.5},
     };
     auto frame = [&] {
         shoot();
@@ -349,7 +352,8 @@ TEST_F(ViewDrawingTest, ATurnedPictureShowsTheSameTexelsThoughOnlyItsShownPartIs
         }
         EXPECT_GT(lit, 200) << cases[i].file;
         // Pixel centres on a texel edge may fall either side of it.
-        EXPECT_LE(mismatches, 4) << cases[i].file << " turned by " << cases[i].rotation;
+        EXPECT_LE(mismatches, 4) << cases[i].file << " turned by " << cases[i].rotation
+                                 << " scaled by " << cases[i].xScale << ", " << cases[i].yScale;
     }
 }
 
