@@ -409,38 +409,10 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     double narrowest = area / std::max({std::hypot(e1.x, e1.y), std::hypot(e2.x, e2.y), 1e-9});
     if (bw <= 0 || bh <= 0 || narrowest < 1e-3) return;
 
-    if (textures::wholeMask(m.file) && t.b == 0 && t.c == 0 && obj.kind() != Kind::Group) {
-        // A mask white throughout, unturned, shows the object in the pixels whose centres lie
-        // inside its rectangle, as they are: the object is drawn straight into the target,
-        // clipped to those pixels, with no target texture of its own to clear, multiply and
-        // draw back (and no change of target, which hands the driver its work). Only a picture
-        // or sprite masked itself: a group (a list's rows) may make the textures of its texts
-        // while it draws, which the driver then shows from the wrong texture unless the group
-        // draws into a target of its own.
-        int cx0 = std::max(0, static_cast<int>(std::ceil(b.xMin - 0.5)));
-        int cy0 = std::max(0, static_cast<int>(std::ceil(b.yMin - 0.5)));
-        int cx1 = std::min(tw, static_cast<int>(std::ceil(b.xMax - 0.5)));
-        int cy1 = std::min(th, static_cast<int>(std::ceil(b.yMax - 0.5)));
-        if (cx0 >= cx1 || cy0 >= cy1) return;
-        SDL_Rect outer;
-        const bool clipped = SDL_RenderIsClipEnabled(r_);
-        SDL_RenderGetClipRect(r_, &outer);
-        SDL_Rect clip{cx0, cy0, cx1 - cx0, cy1 - cy0};
-        if (clipped && !SDL_IntersectRect(&clip, &outer, &clip)) return;
-        SDL_RenderSetClipRect(r_, &clip);
-        drawContent(obj, t, alpha);
-        SDL_RenderSetClipRect(r_, clipped ? &outer : nullptr);
-        return;
-    }
-
     size_t slot = acquireOffscreen(bw, bh);
     SDL_Texture* off = offscreens_[slot].tex;
     if (!off) return;
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
-    // A clip of the target (a mask above this one) is given back with it.
-    SDL_Rect outerClip;
-    const bool outerClipped = SDL_RenderIsClipEnabled(r_);
-    SDL_RenderGetClipRect(r_, &outerClip);
     SDL_SetRenderTarget(r_, off);
     startTiles(bh);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
@@ -473,7 +445,6 @@ void Renderer::drawMasked(DisplayObject& obj, const Affine& t, double alpha) {
     submit(nullptr, ring, 8, idx, 24);
 
     SDL_SetRenderTarget(r_, previous);
-    SDL_RenderSetClipRect(r_, outerClipped ? &outerClip : nullptr);
     // Changing targets hands the driver its work: nothing of the outer target waits now.
     startTiles(th);
     SDL_Rect src{0, 0, bw, bh};

@@ -43,8 +43,7 @@ struct Picture {
     bool imageTried = false, maskTried = false, silhouetteTried = false;
     bool imageQueued = false, maskQueued = false;  // with the workers, not uploaded yet
     bool opaque = false;
-    bool wholeMask = false;  // the mask is white throughout
-    textures::Area shown;    // the smallest rectangle holding every pixel not fully clear
+    textures::Area shown;  // the smallest rectangle holding every pixel not fully clear
     size_t bytes = 0;
 };
 
@@ -105,13 +104,11 @@ SDL_Surface* decodePixels(const std::string& file, TextureKind kind, bool& opaqu
     shown = {};
     if (kind == TextureKind::Mask)
         // A greyscale PNG loads without alpha: its grey (times any alpha it has) becomes the
-        // alpha. A mask that is white throughout is "opaque": it lets all of its rectangle
-        // through.
-        return loadPixels(file, [&](Uint8* px, int, int) {
+        // alpha.
+        return loadPixels(file, [](Uint8* px, int, int) {
             int grey = (px[2] * 299 + px[1] * 587 + px[0] * 114) / 1000;
             px[3] = static_cast<Uint8>(grey * px[3] / 255);
             px[0] = px[1] = px[2] = 255;
-            opaque = opaque && px[3] == 255;
         });
     int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = -1, y1 = -1;
     // Colours multiplied by their opacity, as the renderer draws them.
@@ -300,7 +297,6 @@ void finishUpload(Picture& p, const Decoded& d) {
     if (d.kind == TextureKind::Mask) {
         p.maskQueued = false;
         p.mask = upload(d.pixels, p);
-        p.wholeMask = p.mask && d.opaque;
         if (!p.mask) console("render: cannot load mask " + d.file);
     } else {
         p.imageQueued = false;
@@ -374,7 +370,6 @@ void uploadStep(bool rest) {
     if (u.d.kind == TextureKind::Mask) {
         p.maskQueued = false;
         p.mask = u.texture;
-        p.wholeMask = u.d.opaque;
     } else {
         p.imageQueued = false;
         p.image = u.texture;
@@ -414,7 +409,6 @@ void decodeMask(const std::string& file, Picture& p) {
     bool opaque = true;
     textures::Area shown;
     p.mask = upload(decodePixels(file, TextureKind::Mask, opaque, shown), p);
-    p.wholeMask = p.mask && opaque;
     if (!p.mask) console("render: cannot load mask " + file);
 }
 
@@ -624,11 +618,6 @@ SDL_Texture* silhouette(const std::string& file) {
 bool opaque(const std::string& file) {
     auto it = pictures().find(file);
     return it != pictures().end() && it->second.opaque;
-}
-
-bool wholeMask(const std::string& file) {
-    auto it = pictures().find(file);
-    return it != pictures().end() && it->second.mask && it->second.wholeMask;
 }
 
 std::optional<Area> shownArea(const std::string& file) {

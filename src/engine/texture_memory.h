@@ -70,9 +70,6 @@ SDL_Texture* mask(const std::string& file);
 SDL_Texture* silhouette(const std::string& file);
 // Whether every pixel of the file's picture is opaque (known once it is decoded).
 bool opaque(const std::string& file);
-// Whether the file's mask is white throughout, letting all of its rectangle through (known once
-// the mask is decoded).
-bool wholeMask(const std::string& file);
 // The smallest rectangle of the file's picture that holds all its pixels that are not fully
 // clear (empty when none is); nothing while the picture is not decoded.
 struct Area {

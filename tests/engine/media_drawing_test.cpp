@@ -7,7 +7,6 @@
 #include <array>
 #include <functional>
 
-#include "config.h"
 #include "engine/capture.h"
 #include "engine/display.h"
 #include "engine/files.h"
@@ -115,96 +114,6 @@ TEST_F(DrawingTest, MaskShowsWhiteHidesBlackAndEverythingOutside) {
     expectNear(px(320, 480 - 30), {255, 0, 0});
     expectNear(px(320, 480 + 30), {0, 0, 0});
     expectNear(px(320 - 30, 480), {128, 0, 0});
-}
-
-TEST_F(DrawingTest, AMaskWhiteThroughoutShowsWhatAMaskDrawnThroughItsOwnTargetShows) {
-    // A picture under a white mask, unturned, is drawn as a clip of the target; the reference is
-    // the same mask with one texel of its far corner a shade off white, which is drawn the long
-    // way (into a target texture of its own, multiplied by the mask and drawn back). They differ
-    // at most where that texel falls. Pictures moved between pixels, scaled and mirrored, their
-    // masks moved and scaled; a white-masked picture inside a grey-masked group, which clips
-    // inside a target texture; and a white-masked group, which keeps the long way.
-    const int mw = 34, mh = 230;
-    for (bool shade : {false, true})
-        writePng(
-            shade ? "shaded.png" : "white.png", mw, mh,
-            [&](int x, int y) {
-                Uint8 v = shade && x == mw - 1 && y == mh - 1 ? 250 : 255;
-                return SDL_Color{v, v, v, 255};
-            },
-            false);
-    files::setResourceDir(config::defaultResourceDir());
-    auto white = newMask("white.png", files::Base::Documents);
-    auto shaded = newMask("shaded.png", files::Base::Documents);
-    ASSERT_TRUE(white->ok && shaded->ok);
-    // The game's mana bar has such a mask.
-    auto bar = newMask("art/player/HUD/Mana_UI_Mask.png");
-    ASSERT_TRUE(bar->ok);
-
-    auto outer = newGroup(&rt->stage());
-    auto back = newImage(outer.get(), "art/platforms/wood_1.png");
-    auto fill = newImage(outer.get(), "art/player/boost.png");
-    auto group = newGroup(outer.get());
-    newRect(group.get(), -60, -20, 120, 40)->setFillColor(Color::rgb(40, 200, 90, 120));
-    newText(group.get(), "Mossback Derby", -50, 30, kSystemFont, 26)
-        ->setFillColor(Color::rgb(0, 0, 0));
-    struct Case {
-        const char* what;
-        DisplayObject* masked;
-        double x, y, xScale, yScale, maskX, maskY, maskScaleX, maskScaleY;
-        bool nested;
-    };
-    const Case cases[] = {
-        {"on whole pixels", fill.get(), 320, 480, 1, 1, 0, 0, 1, 1, false},
-        {"between pixels", fill.get(), 300.37, 455.61, 1, 1, 3.3, -40.2, 1, 1, false},
-        {"scaled, mirrored", fill.get(), 310.5, 470.25, -1.7, 1.3, -10.6, 20.1, 2.3, -0.8, false},
-        {"inside a grey mask", fill.get(), 333.3, 490.9, 1.2, 1.2, 5.5, 5.5, 1.5, 1.5, true},
-        {"a group", group.get(), 318.6, 477.7, 1.1, 1.1, 2.2, -8.8, 1.3, 1.3, false},
-    };
-    auto frame = [&] {
-        shoot();
-        return std::vector<Uint32>(
-            static_cast<Uint32*>(shot_->pixels),
-            static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DisplayObject& o = *c.masked;
-        o.x = c.x;
-        o.y = c.y;
-        o.xScale = c.xScale;
-        o.yScale = c.yScale;
-        o.maskX = c.maskX;
-        o.maskY = c.maskY;
-        o.maskScaleX = c.maskScaleX;
-        o.maskScaleY = c.maskScaleY;
-        back->x = c.x;
-        back->y = c.y + 20;
-        outer->mask = c.nested ? shaded : nullptr;
-        outer->x = outer->y = c.nested ? 7.25 : 0;
-        outer->maskX = 320;
-        outer->maskY = 480;
-        outer->maskScaleX = outer->maskScaleY = 1.4;
-        o.mask = white;
-        const auto clipped = frame();
-        o.mask = shaded;
-        const auto through = frame();
-        o.mask = nullptr;
-        int shown = 0, mismatches = 0;
-        for (size_t p = 0; p < clipped.size(); ++p) {
-            if ((through[p] & 0xffffff) != 0) ++shown;
-            if (clipped[p] != through[p]) ++mismatches;
-        }
-        EXPECT_GT(shown, 2000);
-        // The shaded texel covers a few pixels at most (scaled by 2.3 x 1.7 at the largest).
-        EXPECT_LE(mismatches, 12);
-    }
-    // What the masks were found to be once drawn (the bar's, once read for a frame).
-    fill->mask = bar;
-    shoot();
-    EXPECT_TRUE(textures::wholeMask(bar->file));
-    EXPECT_TRUE(textures::wholeMask(white->file));
-    EXPECT_FALSE(textures::wholeMask(shaded->file));
 }
 
 TEST_F(DrawingTest, PicturesAndMasksKeepTheirColoursWhetherTheFileHasAlphaOrNot) {
