@@ -757,7 +757,16 @@ void Renderer::drawText(TextObject& o, const Affine& t, double alpha) {
     }
     if (!entry.tex) return;
     double w = o.width(), h = o.height();
-    drawQuad(entry.tex, nullptr, -w / 2, -h / 2, w / 2, h / 2, t, toSdl(o.fillColor(), alpha),
+    // A text drawn at its own size and unturned lands on whole pixels. Centred on half a pixel
+    // (an even height or width), each row of its glyphs would be sampled on a texel's edge,
+    // where the least rounding drops one row and doubles the next.
+    Affine at = t;
+    if (t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0) {
+        const Point corner = t.apply({-w / 2, -h / 2});
+        at.tx += std::round(corner.x) - corner.x;
+        at.ty += std::round(corner.y) - corner.y;
+    }
+    drawQuad(entry.tex, nullptr, -w / 2, -h / 2, w / 2, h / 2, at, toSdl(o.fillColor(), alpha),
              o.blendMode);
 }
 

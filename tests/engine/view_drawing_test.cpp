@@ -4,8 +4,10 @@
 // are made and let go after the frame that no longer shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <string>
 
 #include "engine/display.h"
 #include "engine/drawing_states.h"
@@ -528,4 +530,41 @@ TEST_F(ViewDrawingTest, DrawingStatesBuiltAheadChangeNothingDrawnAfter) {
                               static_cast<Uint32*>(shot_->pixels) + shot_->h * shot_->pitch / 4);
     EXPECT_TRUE(before == after) << "a frame drawn after differs";
     EXPECT_TRUE(red(250, 400));
+}
+
+// A text at its own size shows the same glyphs wherever it is placed between pixels: a row or a
+// column of them is never dropped or doubled where its edges fall on half a pixel.
+TEST_F(ViewDrawingTest, ATextBetweenPixelsShowsEveryRowOfItsGlyphsOnce) {
+    ASSERT_NE(rt->renderer(), nullptr);
+    // The pixels of the smallest rectangle holding all that differs from the empty view.
+    auto glyphs = [&](double x, double y, const std::string& text) {
+        auto t = newText(&rt->stage(), text, x, y, "", 15);
+        shoot();
+        t->removeSelf();
+        const Uint32* px = static_cast<Uint32*>(shot_->pixels);
+        const int pitch = shot_->pitch / 4;
+        const Uint32 empty = px[0];
+        int x0 = shot_->w, y0 = shot_->h, x1 = -1, y1 = -1;
+        for (int py = 0; py < shot_->h; ++py)
+            for (int qx = 0; qx < shot_->w; ++qx)
+                if (px[py * pitch + qx] != empty) {
+                    x0 = std::min(x0, qx), x1 = std::max(x1, qx);
+                    y0 = std::min(y0, py), y1 = std::max(y1, py);
+                }
+        std::vector<Uint32> block;
+        for (int py = y0; py <= y1; ++py)
+            for (int qx = x0; qx <= x1; ++qx) block.push_back(px[py * pitch + qx]);
+        return std::make_pair(std::array<int, 2>{x1 - x0, y1 - y0}, block);
+    };
+    // Texts of even and odd sizes, so that their corners fall on whole and half pixels.
+    for (const std::string text : {"Brisklake Games", "Lantern Ferry", "Mossback Derby 1"}) {
+        const auto whole = glyphs(320, 200, text);
+        ASSERT_GT(whole.first[1], 5) << text;
+        for (double fx : {0.0, 0.25, 0.5, 0.75})
+            for (double fy : {0.0, 0.25, 0.5, 0.75}) {
+                const auto moved = glyphs(320 + fx, 200 + fy, text);
+                EXPECT_EQ(moved.first, whole.first) << text << " at +" << fx << ", +" << fy;
+                EXPECT_TRUE(moved.second == whole.second) << text << " at +" << fx << ", +" << fy;
+            }
+    }
 }
