@@ -436,6 +436,20 @@ inline double Steering::scoreOf(double d, int r, int c) const {
     return score;
 }
 
+template <class Left>
+Steering::Greedy Steering::cheapestStep(int i, const Left& left) const {
+    const int r = i / cols_, c = i % cols_;
+    Greedy g;
+    for (const Step& st : kSteps) {
+        const int nr = r + st.dr, nc = c + st.dc;
+        if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
+        const int j = nr * cols_ + nc;
+        const double step = stepCost(i, j, st.base, st.floor), look = step + left(j);
+        if (look < g.look) g = {j, step, look};
+    }
+    return g;
+}
+
 double Steering::wayOn(int start) const {
     // Each step to the neighbour that looks cheapest by what is still to come from it, its cost
     // summed as the search sums it, until the top row or a cell where stopping short costs no
@@ -444,20 +458,12 @@ double Steering::wayOn(int start) const {
     double d = 0;
     int i = start;
     for (int n = 0; n < 2 * rows_; ++n) {
-        const int r = i / cols_, c = i % cols_;
+        const int r = i / cols_;
         if (r == 0) return scoreOf(d, i);
-        int next = -1;
-        double nextStep = 0, nextLook = 1e300;
-        for (const Step& st : kSteps) {
-            const int nr = r + st.dr, nc = c + st.dc;
-            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
-            const int j = nr * cols_ + nc;
-            const double step = stepCost(i, j, st.base, st.floor);
-            if (step + to[j] < nextLook) next = j, nextStep = step, nextLook = step + to[j];
-        }
-        if (r * kCell * kShortfall <= nextLook) return scoreOf(d, i);
-        d += nextStep;
-        i = next;
+        const Greedy g = cheapestStep(i, [to](int j) { return to[j]; });
+        if (r * kCell * kShortfall <= g.look) return scoreOf(d, i);
+        d += g.step;
+        i = g.next;
     }
     return 1e30;
 }
@@ -649,20 +655,11 @@ double Steering::wayTo(int from, int to) const {
     int i = from;
     for (int n = 0; n < 2 * rows_; ++n) {
         if (i == to) return d;
-        const int r = i / cols_, c = i % cols_;
         // No step leads on from the top row.
-        if (r == 0) break;
-        int next = -1;
-        double nextStep = 0, nextLook = 1e300;
-        for (const Step& st : kSteps) {
-            const int nr = r + st.dr, nc = c + st.dc;
-            if (nr >= rows_ || nc < 0 || nc >= cols_) continue;
-            const int j = nr * cols_ + nc;
-            const double step = stepCost(i, j, st.base, st.floor), look = step + leastTo(j, to);
-            if (look < nextLook) next = j, nextStep = step, nextLook = look;
-        }
-        d += nextStep;
-        i = next;
+        if (i / cols_ == 0) break;
+        const Greedy g = cheapestStep(i, [this, to](int j) { return leastTo(j, to); });
+        d += g.step;
+        i = g.next;
     }
     return 1e30;
 }

@@ -134,6 +134,14 @@ class Steering {
     double wayUp(int start, int lo, int hi, int top);
     // The same for a way that steps each time where the bounds point, when it gets there.
     double wayOn(int start) const;
+    // From cell i, the step up or aside whose cost and what is left after it (`left` of the
+    // cell it comes to) look least: that cell (-1 for none), the step's cost, and that sum.
+    struct Greedy {
+        int next = -1;
+        double step = 0, look = 1e300;
+    };
+    template <class Left>
+    Greedy cheapestStep(int i, const Left& left) const;
     // What a way from `from` to `to` costs at least (what boundVia counts), and what the way
     // costs that steps each time where that looks least, when it gets there (a bound on the
     // cheapest).
