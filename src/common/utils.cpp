@@ -55,13 +55,25 @@ void writeDataModuleFile(std::ostream& out, const std::string& name, const json&
     if (depth == 0) out << "};\nreturn " << name << "\n";
 }
 
+namespace {
+
+// The value of a key that holds one (not null), found once.
+const json* field(const json& rec, const char* key) {
+    if (!rec.is_object()) return nullptr;
+    auto it = rec.find(key);
+    return it == rec.end() || it->is_null() ? nullptr : &*it;
+}
+
+}  // namespace
+
 bool has(const json& rec, const char* key) {
-    return rec.is_object() && rec.contains(key) && !rec[key].is_null();
+    return field(rec, key) != nullptr;
 }
 
 std::optional<double> optNum(const json& rec, const char* key) {
-    if (!has(rec, key) || !rec[key].is_number()) return std::nullopt;
-    return rec[key].get<double>();
+    const json* v = field(rec, key);
+    if (!v || !v->is_number()) return std::nullopt;
+    return v->get<double>();
 }
 
 double num(const json& rec, const char* key, double fallback) {
@@ -69,13 +81,15 @@ double num(const json& rec, const char* key, double fallback) {
 }
 
 std::string str(const json& rec, const char* key, const std::string& fallback) {
-    if (!has(rec, key) || !rec[key].is_string()) return fallback;
-    return rec[key].get<std::string>();
+    const json* v = field(rec, key);
+    if (!v || !v->is_string()) return fallback;
+    return v->get_ref<const std::string&>();
 }
 
 bool flag(const json& rec, const char* key, bool fallback) {
-    if (!has(rec, key) || !rec[key].is_boolean()) return fallback;
-    return rec[key].get<bool>();
+    const json* v = field(rec, key);
+    if (!v || !v->is_boolean()) return fallback;
+    return v->get<bool>();
 }
 
 std::string numberText(double v) {

@@ -44,10 +44,34 @@ ObjectPtr GameObject::create(const json& record, World& home) {
     return obj;
 }
 
+ObjectPtr GameObject::create(json&& record, World& home) {
+    ObjectPtr obj(new GameObject());
+    obj->home = &home;
+    obj->init(std::move(record));
+    return obj;
+}
+
 void GameObject::init(const json& rec) {
     if (!rec.is_object()) return;
     bhvrs.clear();
     loadData(rec);
+    finishInit();
+}
+
+void GameObject::init(json&& rec) {
+    if (!rec.is_object()) return;
+    bhvrs.clear();
+    if (data.is_null() || data.empty()) {
+        // What loadData does for a fresh object, without its copy.
+        data = std::move(rec);
+        for (auto it = data.begin(); it != data.end(); ++it) applyField(it.key(), it.value());
+    } else {
+        loadData(rec);
+    }
+    finishInit();
+}
+
+void GameObject::finishInit() {
     buildObject();
     listeners_.clear();
     bhvr_paused = false;

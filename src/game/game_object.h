@@ -41,6 +41,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   public:
     // Builds an object of the world from a record (nothing is built from a null record).
     static ObjectPtr create(const json& record, World& home);
+    // The same from a record copied for it ahead (the next level's, while the score is up): the
+    // copy becomes the object's data as it is.
+    static ObjectPtr create(json&& record, World& home);
     ~GameObject();
 
     // The record's keys as copied onto the object, with later changes.
@@ -110,6 +113,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   private:
     GameObject();
     void init(const json& rec);
+    void init(json&& rec);
+    void finishInit();
     void applyField(const std::string& key, const json& v);
     template <typename Fn>
     void eachEntry(Fn fn);

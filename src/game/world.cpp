@@ -37,6 +37,12 @@ level::TowerCatalogue towers(const Services& services) {
         [&services](const std::string& key) { return services.translate(key); });
 }
 
+// The shaft's side walls, which the loader makes as long as the tower.
+bool isTallWall(const json& rec) {
+    const std::string name = utils::str(rec, "name");
+    return name == "wall_1" || name == "wall_2" || name == "wall_3";
+}
+
 }  // namespace
 
 const json* World::levelEntry(int stage, int level) const {
@@ -260,11 +266,20 @@ int World::layerIndexFor(double scrollFactor) {
     return i;
 }
 
-ObjectPtr World::place(const json& rec, const ObjectFactory& factory, bool lift) {
+ObjectPtr World::place(const json& rec, const ObjectFactory& factory, bool lifted) {
     ObjectPtr obj = factory ? factory(rec) : GameObject::create(rec, *this);
-    if (!obj) return nullptr;
-    if (lift) obj->setY(world_y + obj->y() - (init_load ? kFirstLoadLift : 0));
+    if (obj && lifted) lift(*obj);
     return obj;
+}
+
+ObjectPtr World::place(json&& rec, bool lifted) {
+    ObjectPtr obj = GameObject::create(std::move(rec), *this);
+    if (obj && lifted) lift(*obj);
+    return obj;
+}
+
+void World::lift(GameObject& obj) const {
+    obj.setY(world_y + obj.y() - (init_load ? kFirstLoadLift : 0));
 }
 
 void World::nameAndIndex(const ObjectPtr& obj) {
@@ -288,24 +303,32 @@ void World::loadObjects(const json& rec, const std::string& file) {
     for (const json& objRec : rec["objects"]) loadObject(objRec, id, file, ++position);
 }
 
+World::ReadyObject World::readyObject(const json& objRec, const std::string& id,
+                                      const std::string& file, size_t position) {
+    if (auto fault = level_check::objectFault(objRec))
+        return {level_check::skippedLine(file.empty() ? id : file, position, objRec, *fault), {}};
+    // The loader's name rules, applied to what is built (the shared record stays as it is).
+    ReadyObject ready{{}, objRec};
+    if (isTallWall(ready.rec)) {
+        ready.rec["y"] = -10500;
+        if (ready.rec.contains("shape") && ready.rec["shape"].is_object())
+            ready.rec["shape"]["height"] = 30000;
+    }
+    return ready;
+}
+
 void World::loadObject(const json& objRec, const std::string& id, const std::string& file,
                        size_t position) {
-    if (auto fault = level_check::objectFault(objRec)) {
-        engine::console(
-            level_check::skippedLine(file.empty() ? id : file, position, objRec, *fault));
+    makeObject(readyObject(objRec, id, file, position), id);
+}
+
+void World::makeObject(ReadyObject&& ready, const std::string& id) {
+    if (!ready.skipped.empty()) {
+        engine::console(ready.skipped);
         return;
     }
-    // The loader's name rules, applied to what is built (the shared record stays as it is).
-    std::string recName = utils::str(objRec, "name");
-    bool tallWall = recName == "wall_1" || recName == "wall_2" || recName == "wall_3";
-    json wallRec;
-    if (tallWall) {
-        wallRec = objRec;
-        wallRec["y"] = -10500;
-        if (wallRec.contains("shape") && wallRec["shape"].is_object())
-            wallRec["shape"]["height"] = 30000;
-    }
-    ObjectPtr obj = place(tallWall ? wallRec : objRec, {}, true);
+    const bool tallWall = isTallWall(ready.rec);
+    ObjectPtr obj = place(std::move(ready.rec), true);
     if (!obj) return;
     if (!tallWall && !obj->bhvrs.empty() && obj->bhvrs.front().key == "checkpoint") {
         obj->name = "checkpoint";
@@ -394,6 +417,8 @@ void World::cleanUp() {
     nextPictures_.clear();
     nextRecord_.clear();
     nextToHold_.clear();
+    nextObjectsOf_.clear();
+    nextObjects_.clear();
     if (physics) {
         physics->stop();
         physics = nullptr;

@@ -163,11 +163,14 @@ class World {
     void checkPointFinish();
     void checkPointStart() {}
     void startNextLevel();
-    // Readies the next level of the stage before the hand-over: its record is read and its
-    // pictures decoded over the frames that follow (one a frame), not in the frame that hands
-    // over nor all in the frame that asks.
+    // Readies the next level of the stage before the hand-over: its record is read, its
+    // pictures decoded (one a frame) and its objects made ready (checked and their records
+    // copied, a few a frame) over the frames that follow, not in the frame that hands over nor
+    // all in the frame that asks.
     void prepareNextLevel();
-    bool preparingNextLevel() const { return !nextRecord_.empty() || !nextToHold_.empty(); }
+    bool preparingNextLevel() const {
+        return !nextRecord_.empty() || !nextToHold_.empty() || nextObjectsLeft();
+    }
     // Kills the objects of a group at once and prunes the update lists of them.
     void unloadObjects(const std::string& groupId);
     // The same level again as a new run.
@@ -230,19 +233,39 @@ class World {
     // What follows the objects' start: music, layering, the world's frame and touches, physics,
     // the start script, and the level's start told.
     void levelBuilt();
+    // An object of a level record ready to be made: the line that tells why it is skipped, or
+    // else the record it is made from (a tall wall's with its length).
+    struct ReadyObject {
+        std::string skipped;
+        json rec;
+    };
+    // The level check and the loader's rules on one object record (position counts from 1,
+    // for the level check's line); nothing of the world is touched.
+    static ReadyObject readyObject(const json& objRec, const std::string& id,
+                                   const std::string& file, size_t position);
+    // Makes the object (or tells why not) in the level of that id.
+    void makeObject(ReadyObject&& ready, const std::string& id);
     // Makes one object of a record (position counts from 1, for the level check's line).
     void loadObject(const json& objRec, const std::string& id, const std::string& file,
                     size_t position);
     ObjectPtr place(const json& rec, const ObjectFactory& factory, bool lift);
+    ObjectPtr place(json&& rec, bool lift);
+    void lift(GameObject& obj) const;
     // An object added by a behaviour: into the camera layer, named, indexed and linked.
     ObjectPtr spawn(const json& rec, const ObjectFactory& factory, bool lift);
     void nameAndIndex(const ObjectPtr& obj);
     void link(const ObjectPtr& obj);
     void workOffKills();
     void releaseUnloaded();
-    // One step of the next level's preparation: its record first, then one picture. False
-    // once there is nothing left to do.
+    // One step of the next level's preparation: its record first, then one picture a step,
+    // then a few of its objects a step. False once there is nothing left to do.
     bool prepareNextStep();
+    bool readyNextObjects();
+    bool nextObjectsLeft() const {
+        return !nextObjectsOf_.empty() && nextObjects_.size() < nextObjectCount_;
+    }
+    // The next level's objects: made ready ahead where they are, else from its record.
+    void loadNextObjects(const std::string& module, const json& rec, const std::string& file);
     // Reads the record of the stage's next level, if any, in the frame that loads this one and
     // has it decoded on the content's worker: decoding it takes milliseconds, too long for a
     // frame in play, and this frame has a level to build. The records of every other
@@ -262,6 +285,10 @@ class World {
     // read, then the pictures still to be decoded.
     std::string nextRecord_;
     std::vector<std::string> nextToHold_;
+    // Then its objects made ready, in their record's order, from the record of that module.
+    std::string nextObjectsOf_;
+    size_t nextObjectCount_ = 0;
+    std::vector<ReadyObject> nextObjects_;
     engine::Runtime* rt_ = nullptr;
     uint64_t frameListener_ = 0, touchListener_ = 0;
     std::vector<std::pair<LevelListenerId, LevelListener>> levelListeners_;

@@ -1,6 +1,7 @@
 // The world between levels: the next level loaded above the finished one, the next stage through
 // its cut-scene, the end of the tower, replay, the way back to the title and saving the record.
 #include <algorithm>
+#include <utility>
 
 #include "common/player_data.h"
 #include "common/utils.h"
@@ -93,7 +94,7 @@ void World::startNextLevel() {
     retune(player.get(), "controls", "wind_rune");
     retune(dragon.get(), "dragon", "movement");
     // Not a first load: everything stands at world_y plus its start_y, above the squire.
-    loadObjects(rec, file);
+    loadNextObjects(utils::str(*next, "src"), rec, file);
     showHints = cur_stage == 1 && cur_level > 1 && cur_level <= constants::get().HINT_LEVEL_COUNT;
     level_id = utils::str(rec, "id");
     // Only the new level's objects start; the list may grow while it is walked.
@@ -115,7 +116,20 @@ void World::startNextLevel() {
 void World::prepareNextLevel() {
     const json* next = levelEntry(cur_stage, cur_level + 1);
     nextToHold_.clear();
+    nextObjectsOf_.clear();
+    nextObjects_.clear();
     nextRecord_ = next ? utils::str(*next, "src") : std::string();
+}
+
+void World::loadNextObjects(const std::string& module, const json& rec, const std::string& file) {
+    if (module == nextObjectsOf_ && !nextObjectsLeft()) {
+        const std::string id = utils::str(rec, "id");
+        for (auto& ready : nextObjects_) makeObject(std::move(ready), id);
+    } else {
+        loadObjects(rec, file);
+    }
+    nextObjectsOf_.clear();
+    nextObjects_.clear();
 }
 
 void World::readNextRecord() {
@@ -138,10 +152,13 @@ void World::readNextRecord() {
 
 bool World::prepareNextStep() {
     if (!nextRecord_.empty()) {
-        const json& rec = content::load(nextRecord_);
-        nextRecord_.clear();
+        const std::string module = std::exchange(nextRecord_, {});
+        const json& rec = content::load(module);
         if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array())
             return false;
+        nextObjectsOf_ = module;
+        nextObjectCount_ = rec["objects"].size();
+        nextObjects_.reserve(nextObjectCount_);
         for (const json& o : rec["objects"]) {
             std::string img = utils::str(o, "img");
             if (!img.empty() &&
@@ -150,13 +167,34 @@ bool World::prepareNextStep() {
         }
         // Decoded first to last.
         std::reverse(nextToHold_.begin(), nextToHold_.end());
-        return !nextToHold_.empty();
+        return true;
     }
-    if (nextToHold_.empty()) return false;
+    if (nextToHold_.empty()) return readyNextObjects();
     for (auto& held : engine::holdPictures({nextToHold_.back()}))
         nextPictures_.push_back(std::move(held));
     nextToHold_.pop_back();
-    return !nextToHold_.empty();
+    return true;
+}
+
+bool World::readyNextObjects() {
+    // A few a frame: each is checked and copied in some microseconds.
+    constexpr size_t kPerStep = 8;
+    if (!nextObjectsLeft()) return false;
+    const json& rec = content::load(nextObjectsOf_);
+    if (!rec.is_object() || !rec.contains("objects") || !rec["objects"].is_array() ||
+        rec["objects"].size() != nextObjectCount_) {
+        // Not the record it was (it cannot change, but the hand-over then reads it itself).
+        nextObjectsOf_.clear();
+        nextObjects_.clear();
+        return false;
+    }
+    const json& list = rec["objects"];
+    const std::string id = utils::str(rec, "id"), file = content::fileFor(nextObjectsOf_);
+    for (size_t n = 0; n < kPerStep && nextObjects_.size() < nextObjectCount_; ++n) {
+        const size_t at = nextObjects_.size();
+        nextObjects_.push_back(readyObject(list[at], id, file, at + 1));
+    }
+    return nextObjectsLeft();
 }
 
 void World::unloadObjects(const std::string& groupId) {

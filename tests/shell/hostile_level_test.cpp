@@ -128,6 +128,52 @@ TEST_F(HostileLevelTest, ABadObjectIsSkippedWithOneLineAndTheLevelPlaysOn) {
     EXPECT_EQ(count(out, "the object is skipped"), static_cast<int>(std::size(cases))) << out;
 }
 
+// The next level's objects are checked while the finished level's score is up; what is wrong with
+// them is told once, when the hand-over makes that level, and the climb goes on through it.
+TEST_F(HostileLevelTest, ABadObjectOfTheNextLevelIsToldOnceAtTheHandOver) {
+    std::ifstream in(fs::path(QUILL_DEFAULT_RESOURCES) / "data/tower1/levels/01_02.json");
+    auto level = nlohmann::json::parse(in);
+    ASSERT_TRUE(level.contains("objects"));
+    const size_t own = level["objects"].size();
+    level["objects"].push_back(nlohmann::json::parse(R"({"name": "worded_y", "start_y": "up"})"));
+    level["objects"].push_back("just a text");
+    level["objects"].push_back(nlohmann::json::parse(
+        R"({"name": "wide", "shape": {"type": "rect", "width": 1e300, "height": 5}})"));
+    fs::path res = dir_ / "resources", docs = dir_ / "docs", out = dir_ / "out.txt";
+    test_support::overlay(QUILL_DEFAULT_RESOURCES, res, fs::path("data/tower1/levels"));
+    fs::remove(res / "data/tower1/levels/01_02.json");
+    std::ofstream(res / "data/tower1/levels/01_02.json") << level.dump();
+    fs::create_directories(docs);
+    std::string cmd = std::string("'") + QUILL_BINARY +
+                      "' --headless --fixed-step --start 1:1:2 --bot --levels 2 --resources '" +
+                      res.string() + "' --documents '" + docs.string() + "' > '" + out.string() +
+                      "' 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream o(out);
+    std::ostringstream console;
+    console << o.rdbuf();
+    const std::string text = console.str();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    const std::string file = "level data/tower1/levels/01_02.json: ";
+    const std::string lines[] = {
+        file + "object worded_y: field start_y is not a number; the object is skipped",
+        file + "object number " + std::to_string(own + 2) +
+            ": the record is not a table; the object is skipped",
+        file + "object wide: field shape.width is out of bounds; the object is skipped"};
+    size_t last = 0;
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(count(text, line), 1) << text;
+        // In the record's order, after the finished level and before the next one's end.
+        const size_t at = text.find(line);
+        EXPECT_GT(at, text.find("bot: level 01_01 finished"));
+        EXPECT_LT(at, text.find("bot: level 01_02 finished"));
+        EXPECT_GT(at, last);
+        last = at;
+    }
+    EXPECT_EQ(count(text, "the object is skipped"), 3) << text;
+}
+
 TEST_F(HostileLevelTest, ALevelThatCannotBePlayedGoesBackToTheTitle) {
     struct Case {
         const char* text;
