@@ -53,6 +53,9 @@ bool World::buildPart() {
 
 void World::buildSome(const engine::FrameEvent& e, double ms) {
     if (build_ && e.frame == build_->frame) return;
+    // The loading screen's indicator stays up until the level shows, however long the build:
+    // the game view turns it off a little after it is set (see setView).
+    if (!engine::native().activityIndicator()) engine::native().setActivityIndicator(true);
     using Wall = std::chrono::steady_clock;
     const auto start = Wall::now();
     while (buildPart())

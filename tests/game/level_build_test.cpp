@@ -128,6 +128,7 @@ Played buildAndPlay(std::optional<std::string> buildMs) {
         // Until the last part nothing of the level shows, nothing moves and nothing is told.
         for (int i = 0; i < 150; ++i) g.rt.step();
         EXPECT_TRUE(g.w.building());
+        EXPECT_TRUE(engine::native().activityIndicator()) << "three seconds into the build";
         EXPECT_FALSE(g.w.running());
         EXPECT_EQ(g.starts, 0);
         EXPECT_FALSE(g.w.gameCamera->isVisible);
