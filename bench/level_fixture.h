@@ -46,9 +46,18 @@ inline nlohmann::json fullLevel(const std::string& id, int records, unsigned see
     return level;
 }
 
+// A folder of the process's own, removed as the process ends.
+struct OwnFolder {
+    fs::path path;
+    ~OwnFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 // Makes the folder (once per process) and points the game at it.
 inline void useFullLevels(int records = 250) {
-    static const fs::path dir = [records] {
+    static const OwnFolder dir{[records] {
         fs::path d = fs::temp_directory_path() / ("quill_full_levels_" + std::to_string(getpid()));
         fs::remove_all(d);
         fs::create_directories(d);
@@ -60,8 +69,8 @@ inline void useFullLevels(int records = 250) {
         std::ofstream(d / "data/tower1/levels/01_02.json") << fullLevel("01_02", records, 2).dump();
         std::ofstream(d / "data/tower1/levels/01_03.json") << fullLevel("01_03", records, 3).dump();
         return d;
-    }();
-    engine::files::setResourceDir(dir);
+    }()};
+    engine::files::setResourceDir(dir.path);
     content::clear();
 }
 
