@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -408,22 +409,69 @@ bool Steering::nextOpen(std::pair<double, int>& item) {
     return true;
 }
 
-inline double Steering::stepCost(const Cell& here, const Cell& there, double base,
-                                 double floor) const {
-    // Into a cell that adds nothing a step costs its plain cost: the sums below come to it.
-    if (there.plain) return base;
+inline double Steering::stepCost(int from, int to, double base, double floor) const {
+    // Into a cell that adds nothing a step costs its plain cost: the sums below come to it, and
+    // the cells that add nothing are told apart without reading their costs.
+    if (plain_[to]) return base;
     double step = base;
-    step += std::max(there.cost, floor);
-    step += std::max(there.entry - here.entry, 0.0);
+    step += std::max(cost_[to], floor);
+    step += std::max(entry_[to] - entry_[from], 0.0);
     // Adding nothing leaves a cost as it is: the same sums as asking first.
-    step += there.hard ? kBlocked : 0.0;
-    step += there.wood && !here.wood ? woodCost_ : 0.0;
+    step += block_[to];
+    step += wood_[to] > wood_[from] ? woodCost_ : 0.0;
     return step;
 }
 
-inline double Steering::stepCost(int from, int to, double base, double floor) const {
-    // The cells that add nothing are told apart without reading the cells themselves.
-    return plain_[to] ? base : stepCost(cells_[from], cells_[to], base, floor);
+namespace {
+
+// Two steps summed at once, each lane with the same sums as one step alone.
+using Lanes = double __attribute__((vector_size(16)));
+constexpr int kLanes = sizeof(Lanes) / sizeof(double);
+
+inline Lanes lanesAt(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline Lanes lanesOf(double x) {
+    return Lanes{} + x;
+}
+
+}  // namespace
+
+inline void Steering::stepCosts(int from, int to, int n, double base, double floor,
+                                double* out) const {
+    const double *cost = cost_.data(), *entry = entry_.data(), *block = block_.data(),
+                 *wood = wood_.data();
+    // Into a cell that adds nothing every sum below adds nothing (its costs are all 0): the
+    // plain cost, as one step alone comes to without them.
+    const Lanes bases = lanesOf(base), floors = lanesOf(floor), zero = lanesOf(0),
+                woodCost = lanesOf(woodCost_);
+    int k = 0;
+    for (; k + kLanes <= n; k += kLanes) {
+        const Lanes c = lanesAt(cost + to + k),
+                    e = lanesAt(entry + to + k) - lanesAt(entry + from + k);
+        Lanes step = bases + (c < floors ? floors : c);
+        step += e < zero ? zero : e;
+        step += lanesAt(block + to + k);
+        step += lanesAt(wood + to + k) > lanesAt(wood + from + k) ? woodCost : zero;
+        std::memcpy(out + k, &step, sizeof step);
+    }
+    for (; k < n; ++k) out[k] = stepCost(from + k, to + k, base, floor);
+}
+
+inline void Steering::lowerBySteps(int from, int to, int n, double base, double floor,
+                                   double* least, const double* then) {
+    double* steps = rowSteps_.data();
+    stepCosts(from, to, n, base, floor, steps);
+    int k = 0;
+    for (; k + kLanes <= n; k += kLanes) {
+        const Lanes was = lanesAt(least + k), now = lanesAt(steps + k) + lanesAt(then + k);
+        const Lanes out = now < was ? now : was;
+        std::memcpy(least + k, &out, sizeof out);
+    }
+    for (; k < n; ++k) least[k] = std::min(least[k], steps[k] + then[k]);
 }
 
 inline double Steering::scoreOf(double d, int i) const {
@@ -510,11 +558,11 @@ double Steering::wayUp(int start) {
 void Steering::boundToTop() {
     // The least each kind of step costs anywhere (climbing, climbing aslant, along a row, down,
     // down aslant): a step's cost only grows with its cell's own, so the cheapest cell bounds it.
-    const Cell* cell = cells_.data();
+    const double* cost = cost_.data();
     const int cells = cols_ * rows_;
     // The cells nothing marked cost nothing.
     double cheapest = marked_.size() < static_cast<size_t>(cells) ? 0.0 : 1e30;
-    for (int i : marked_) cheapest = std::min(cheapest, cell[i].cost);
+    for (int i : marked_) cheapest = std::min(cheapest, cost[i]);
     for (int k = 0; k < 8; ++k) {
         const Step& st = kSteps[k];
         const int kind = st.dr < 0 ? (st.dc ? 1 : 0) : st.dr == 0 ? 2 : st.dc ? 4 : 3;
@@ -525,24 +573,31 @@ void Steering::boundToTop() {
     // row by row from the top: each row's costs of climbing out of it, then its ways along it.
     toTop_.assign(cells, 0);
     double* to = toTop_.data();
+    rowSteps_.resize(cols_);
+    sideSteps_.resize(cols_);
+    double* side = sideSteps_.data();
     for (int r = 1; r < rows_; ++r) {
         double* row = to + r * cols_;
         const int here = r * cols_;
         std::fill(row, row + cols_, r * kCell * kShortfall);
         for (const Step& st : kUp) {
-            const int there = here - cols_ + st.dc;
-            const double* above = to + (r - 1) * cols_ + st.dc;
             const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
-            for (int c = c0; c < c1; ++c)
-                row[c] =
-                    std::min(row[c], stepCost(here + c, there + c, st.base, st.floor) + above[c]);
+            const int there = here - cols_ + st.dc;
+            lowerBySteps(here + c0, there + c0, c1 - c0, st.base, st.floor, row + c0,
+                         to + there + c0);
         }
-        for (int c = 1; c < cols_; ++c)
-            row[c] = std::min(
-                row[c], stepCost(here + c, here + c - 1, kLeft.base, kLeft.floor) + row[c - 1]);
-        for (int c = cols_ - 2; c >= 0; --c)
-            row[c] = std::min(
-                row[c], stepCost(here + c, here + c + 1, kRight.base, kRight.floor) + row[c + 1]);
+        // Along the row leftward, each from the cell on its left once that one is known: the pass
+        // changes nothing before the first cell that a step into its neighbour, as the climbs
+        // left it, lowers.
+        stepCosts(here + 1, here, cols_ - 1, kLeft.base, kLeft.floor, side);
+        int c = 1;
+        while (c < cols_ && !(side[c - 1] + row[c - 1] < row[c])) ++c;
+        for (; c < cols_; ++c) row[c] = std::min(row[c], side[c - 1] + row[c - 1]);
+        // Then rightward.
+        stepCosts(here, here + 1, cols_ - 1, kRight.base, kRight.floor, side);
+        c = cols_ - 2;
+        while (c >= 0 && !(side[c] + row[c + 1] < row[c])) --c;
+        for (; c >= 0; --c) row[c] = std::min(row[c], side[c] + row[c + 1]);
     }
     // Those are real ways, so no cell's cost is below its true one, and a cell can only come
     // down where a way steps down: from the bottom row up, each cell that a step down makes
@@ -555,22 +610,26 @@ void Steering::boundToTop() {
         if (!queued_[i]) queued_[i] = 1, fixes_.push_back(i);
     };
     const double leastDown = std::min(leastStep_[3], leastStep_[4]);
+    double* lowered = sideSteps_.data();
     for (int r = rows_ - 2; r >= 1; --r) {
         // No step down comes to less than the cheapest step down into the row's cheapest cell.
-        const double* below = to + (r + 1) * cols_;
+        double* row = to + r * cols_;
+        const double* below = row + cols_;
         const double floor = leastDown + *std::min_element(below, below + cols_);
-        for (int c = 0; c < cols_; ++c) {
-            const int i = r * cols_ + c;
-            if (to[i] <= floor) continue;
-            for (int k = 5; k < 8; ++k) {
-                const Step& st = kSteps[k];
-                const int nc = c + st.dc;
-                if (nc < 0 || nc >= cols_) continue;
-                const int j = i + cols_ + st.dc;
-                const double v = stepCost(i, j, st.base, st.floor) + to[j];
-                if (v < to[i]) lower(i, v);
-            }
+        if (*std::max_element(row, row + cols_) <= floor) continue;
+        // The row's cells lowered by each step down in turn, side by side; then those that came
+        // down in order.
+        std::copy(row, row + cols_, lowered);
+        const int here = r * cols_;
+        for (int k = 5; k < 8; ++k) {
+            const Step& st = kSteps[k];
+            const int c0 = std::max(0, -st.dc), c1 = std::min(cols_, cols_ - st.dc);
+            const int there = here + cols_ + st.dc;
+            lowerBySteps(here + c0, there + c0, c1 - c0, st.base, st.floor, lowered + c0,
+                         to + there + c0);
         }
+        for (int c = 0; c < cols_; ++c)
+            if (lowered[c] < row[c]) lower(here + c, lowered[c]);
     }
     for (size_t n = 0; n < fixes_.size(); ++n) {
         const int j = fixes_[n];
@@ -631,7 +690,7 @@ void Steering::checkToTop() {
             const int fr = r - st.dr, fc = c - st.dc;
             if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
             const int i = fr * cols_ + fc;
-            const double w = stepCost(cells_[i], cells_[j], st.base, st.floor) + v;
+            const double w = stepCost(i, j, st.base, st.floor) + v;
             if (w < exact[i])
                 exact[i] = w, open.push_back({w, i}),
                 std::push_heap(open.begin(), open.end(), later);
@@ -781,18 +840,17 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     // The cells start out adding nothing: only those the last look marked need putting back,
     // while the grid keeps its size. A cell's cost gathers what near bodies add (and what the
     // hazards it lies inside add, apart, summed with it once all are known).
-    if (cells_.size() != static_cast<size_t>(cells)) {
-        cells_.assign(cells, Cell{});
-        inside_.assign(cells, 0);
+    if (plain_.size() != static_cast<size_t>(cells)) {
+        for (auto* v : {&cost_, &entry_, &block_, &wood_, &inside_}) v->assign(cells, 0);
         plain_.assign(cells, 1);
     } else {
-        for (int i : marked_) cells_[i] = Cell{}, inside_[i] = 0, plain_[i] = 1;
+        for (int i : marked_)
+            cost_[i] = entry_[i] = block_[i] = wood_[i] = inside_[i] = 0, plain_[i] = 1;
     }
     marked_.clear();
-    Cell* grid = cells_.data();
-    auto mark = [&](int i) -> Cell& {
-        if (grid[i].plain) grid[i].plain = false, marked_.push_back(i);
-        return grid[i];
+    auto mark = [&](int i) {
+        if (plain_[i]) plain_[i] = 0, marked_.push_back(i);
+        return i;
     };
     const double reachR = radius_ + kTouch;
     // Breaking wood spends a swipe: the dearer the fewer he has left.
@@ -841,14 +899,14 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
                         // The boost under way breaks it before he gets there.
                     } else if (d < reachR) {
                         if (s.material <= 1 && canBreakWood)
-                            mark(i).wood = true;
+                            wood_[mark(i)] = 1;
                         else
-                            mark(i).hard = true;
+                            block_[mark(i)] = kBlocked;
                     } else if (d < reachR + kNear) {
-                        mark(i).cost += kNearCost * (1 - (d - reachR) / kNear);
+                        cost_[mark(i)] += kNearCost * (1 - (d - reachR) / kNear);
                     }
                 } else if (d < radius_ + s.margin) {
-                    mark(i).entry += s.entry;
+                    entry_[mark(i)] += s.entry;
                     inside_[i] += s.inside;
                 }
             }
@@ -864,10 +922,8 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
     double most = 0;
     for (const auto& p : pickups) most = std::max(most, p.worth);
     for (int i : marked_) {
-        Cell& cell = grid[i];
-        cell.cost += inside_[i];
-        cell.plain = cell.cost == 0 && cell.entry == 0 && !cell.hard && !cell.wood;
-        plain_[i] = cell.plain;
+        cost_[i] += inside_[i];
+        plain_[i] = cost_[i] == 0 && entry_[i] == 0 && !block_[i] && !wood_[i];
     }
     // What each cell still has to come (for the main search, with the pickups that may pay for
     // their detour): a search opens no cell from which no way can still matter.
@@ -954,7 +1010,7 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             aimX = cx(b % cols_), aimY = cy(b / cols_);
             aimed = true;
         }
-        if (cells_[b].wood && plan.woodAhead < 0) {
+        if (wood_[b] && plan.woodAhead < 0) {
             plan.woodAhead = travelled;
             plan.woodX = cx(b % cols_), plan.woodY = cy(b / cols_);
         }

@@ -111,20 +111,24 @@ class Steering {
     // What a way pays at least per row climbed and per column crossed, two ways of counting,
     // for ways that climb and for those that do not.
     std::array<std::pair<double, double>, 2> climbing_{}, level_{};
-    // What a way pays for entering each cell, gathered once a look for its searches.
-    struct Cell {
-        double cost = 0, entry = 0;  // near bodies and inside hazards; entering a hazard
-        bool hard = false, wood = false;
-        bool plain = true;  // none of them
-    };
-    std::vector<Cell> cells_;
+    // What a way pays for entering each cell, gathered once a look for its searches, each kind
+    // in an array of its own so that the steps of a row are summed side by side: near bodies and
+    // inside hazards (cost_), entering a hazard (entry_), a body in the way (block_, kBlocked or
+    // 0) and wood in the way (wood_, 1 or 0); plain_ where none of them adds anything.
+    std::vector<double> cost_, entry_, block_, wood_;
+    std::vector<char> plain_;
     std::vector<int> marked_;  // the cells of the last look that something adds to
-    std::vector<char> plain_;  // each cell's plain, apart
     // What a step of a way costs from one cell into the next (the step's plain cost and the
     // least the cell's own costs may bring it down to); how good a way that costs d to cell i
     // is (the less the better).
-    double stepCost(const Cell& here, const Cell& there, double base, double floor) const;
     double stepCost(int from, int to, double base, double floor) const;
+    // For n steps of one kind side by side, from the cells from.. into to..: lowers each
+    // least[k] to what the step costs plus then[k].
+    void lowerBySteps(int from, int to, int n, double base, double floor, double* least,
+                      const double* then);
+    // The costs of n steps of one kind side by side, from the cells from.. into to.., into out.
+    void stepCosts(int from, int to, int n, double base, double floor, double* out) const;
+    std::vector<double> rowSteps_, sideSteps_;  // a row's costs of its steps up and along
     double scoreOf(double d, int i) const;
     double scoreOf(double d, int r, int c) const;
     // The score of a way from a cell that follows the bounds, a bound on the search's best.
