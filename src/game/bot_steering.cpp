@@ -571,8 +571,10 @@ void Steering::boundToTop() {
     // What is still to come from each cell, exactly: the least that a way from it pays to where
     // it stops plus the shortfall of that row. First the ways that only climb or keep their row,
     // row by row from the top: each row's costs of climbing out of it, then its ways along it.
-    toTop_.assign(cells, 0);
+    // Every row but the top is filled below.
+    toTop_.resize(cells);
     double* to = toTop_.data();
+    std::fill(to, to + cols_, 0.0);
     rowSteps_.resize(cols_);
     sideSteps_.resize(cols_);
     double* side = sideSteps_.data();
