@@ -366,7 +366,22 @@ constexpr int kBuckets = 1 << 15;
 
 }  // namespace
 
-void Steering::open(double d, int i) {
+inline void Steering::open(double d, int i) {
+    // The usual case first, kept small enough to be written into the search.
+    if (d < kBuckets) {
+        const int k = static_cast<int>(d);
+        if (k >= nextBucket_) {
+            if (bucketHead_[k] < 0) touched_.push_back(k);
+            pool_.push_back({d, i, bucketHead_[k]});
+            bucketHead_[k] = static_cast<int>(pool_.size()) - 1;
+            lastBucket_ = std::max(lastBucket_, k);
+            return;
+        }
+    }
+    openAside(d, i);
+}
+
+void Steering::openAside(double d, int i) {
     if (!(d < kBuckets)) {
         // Dearer than any bucket: kept in a heap behind them.
         far_.push_back({d, i});
@@ -777,6 +792,7 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
     int best = start;
     double bestScore = 1e30, limit = bounded_ ? sure(most) : HUGE_VAL;
     const double* bound = toTop_.data();
+    const double perRow = 1.0 / cols_;
     std::pair<double, int> item;
     while (nextOpen(item)) {
         auto [d, i] = item;
@@ -791,7 +807,9 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
         // Every way still to be found costs at least d: none that ends the search can cost less
         // than the dearest asked for.
         if (d >= dearest && (best >= cols_ || dist[best] >= dearest)) return -1;
-        const int r = i / cols_, c = i - r * cols_;
+        // Its row without a division: a cell's middle lies at least half a column from a row's
+        // end, far more than the product can be off.
+        const int r = static_cast<int>((i + 0.5) * perRow), c = i - r * cols_;
         // A way is as good as what it costs plus how far it still is to the top, which weighs
         // more than any detour across the shaft: he stops short only where nothing leads on.
         const double score = scoreOf(d, r, c);
@@ -812,6 +830,7 @@ int Steering::search(int start, double slack, int wanted, double dearest, double
         };
         if (c > 0 && c + 1 < cols_ && r + 1 < rows_) {
             // Away from the grid's edges every step stays on it.
+#pragma GCC unroll 8
             for (const Step& st : kSteps) relax(st, i + st.dr * cols_ + st.dc);
         } else {
             for (const Step& st : kSteps) {

@@ -89,6 +89,7 @@ class Steering {
     // The search's open cells, taken cheapest first (ties by cell number): buckets of whole
     // points of cost, each sorted when its turn comes.
     void open(double d, int i);
+    void openAside(double d, int i);  // beyond the buckets, or before the one in turn
     bool nextOpen(std::pair<double, int>& item);
     // Adds a shape made from a fixture or a line.
     void keep(Shape& s, double top, double bottom);
