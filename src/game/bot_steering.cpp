@@ -536,8 +536,12 @@ double Steering::wayUp(int start, int lo, int hi, int top) {
     // (and keep no row but the top) within the columns given, each cost summed step by step as
     // the search sums it.
     const int sr = start / cols_;
-    upWay_.assign(cols_ * rows_, 1e30);
+    // Only the part of the grid it reaches is read: its columns, from the top row it climbs to
+    // down to the grid's foot.
+    upWay_.resize(cols_ * rows_);
     double* way = upWay_.data();
+    for (int r = top; r < rows_; ++r)
+        std::fill(way + r * cols_ + lo, way + r * cols_ + hi + 1, 1e30);
     way[start] = 0;
     for (int r = sr; r > top; --r) {
         double* row = way + r * cols_;
@@ -740,24 +744,43 @@ double Steering::wayTo(int from, int to) const {
     return 1e30;
 }
 
-void Steering::boundVia(int to, double cap) {
+void Steering::boundVia(const std::vector<std::pair<int, double>>& caps) {
     // Every step pays at least alpha for each row it climbs (less for each it falls) plus beta
     // for each column it crosses. And a way from a cell by the pickup on to where it stops costs
     // no less than what is still to come from the cell: the way to the pickup costs at least
-    // the difference.
-    const int tr = to / cols_, tc = to % cols_;
-    const double beyond = toTop_[to];
+    // the difference. All the pickups in one pass over the grid, each cell lowered by them in
+    // turn.
+    viaBound_.resize(cols_ * rows_);
+    // Each pickup's terms for the row in turn.
+    struct Toward {
+        double a0, a1, b0, b1, beyond, cap;
+        int tc;
+    };
+    std::vector<Toward> each(caps.size());
     for (int r = 0; r < rows_; ++r) {
-        const int rows = r - tr;
-        const auto& pairs = rows > 0 ? climbing_ : level_;
-        const double a0 = pairs[0].first * rows, a1 = pairs[1].first * rows;
-        const double b0 = pairs[0].second, b1 = pairs[1].second;
+        for (size_t k = 0; k < caps.size(); ++k) {
+            const auto [to, cap] = caps[k];
+            const int rows = r - to / cols_;
+            const auto& pairs = rows > 0 ? climbing_ : level_;
+            each[k] = {pairs[0].first * rows,
+                       pairs[1].first * rows,
+                       pairs[0].second,
+                       pairs[1].second,
+                       toTop_[to],
+                       cap,
+                       to % cols_};
+        }
         double* via = viaBound_.data() + r * cols_;
         const double* still = toTop_.data() + r * cols_;
         for (int c = 0; c < cols_; ++c) {
-            const int cols = std::abs(c - tc);
-            const double least = std::max({0.0, a0 + b0 * cols, a1 + b1 * cols, still[c] - beyond});
-            via[c] = std::min(via[c], least - cap);
+            double v = 1e30;
+            for (const Toward& p : each) {
+                const int cols = std::abs(c - p.tc);
+                const double least =
+                    std::max({0.0, p.a0 + p.b0 * cols, p.a1 + p.b1 * cols, still[c] - p.beyond});
+                v = std::min(v, least - p.cap);
+            }
+            via[c] = v;
         }
     }
 }
@@ -965,12 +988,11 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
         }
         wayUp(start, std::max(lo - kAside, 0), std::min(hi + kAside, cols_ - 1), top);
     }
-    if (!pickups.empty()) viaBound_.assign(cells, 1e30);
-    for (const auto& p : pickups) {
-        const double cap = sure(std::min(
-            {upWay_[p.cell], wayTo(start, p.cell), plainBound + p.worth - toTop_[p.cell]}));
-        boundVia(p.cell, cap);
-    }
+    std::vector<std::pair<int, double>> caps;
+    for (const auto& p : pickups)
+        caps.push_back({p.cell, sure(std::min({upWay_[p.cell], wayTo(start, p.cell),
+                                               plainBound + p.worth - toTop_[p.cell]}))});
+    if (!pickups.empty()) boundVia(caps);
     // The main search runs on into its slack only until the pickups' costs are known.
     want_.assign(cells, 0);
     int wanted = 0;

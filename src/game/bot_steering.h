@@ -152,8 +152,9 @@ class Steering {
     // cheapest).
     double leastTo(int from, int to) const;
     double wayTo(int from, int to) const;
-    // Lowers viaBound_ to what a way from each cell to `to` costs at least, less cap.
-    void boundVia(int to, double cap);
+    // Sets viaBound_ to the least, over the pickups' cells and caps given, of what a way from
+    // each cell to the pickup costs at least, less its cap.
+    void boundVia(const std::vector<std::pair<int, double>>& caps);
     // What is still to come from each cell, and the least each kind of step costs.
     void boundToTop();
     void checkToTop();
