@@ -935,9 +935,8 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
                 std::max(c0, static_cast<int>(std::ceil((x0 - within - left_) / kCell)));
             const int to =
                 std::min(c1, static_cast<int>(std::floor((x1 + within - left_) / kCell)));
-            for (int c = from; c <= to; ++c) {
-                double d = s.distance(cx(c), cy(r));
-                int i = r * cols_ + c;
+            auto meet = [&](int c, double d) {
+                const int i = r * cols_ + c;
                 if (s.kind == Shape::Solid) {
                     if (d < reachR && s.material <= breaking && py - cy(r) <= breakReach) {
                         // The boost under way breaks it before he gets there.
@@ -953,7 +952,26 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
                     entry_[mark(i)] += s.entry;
                     inside_[i] += s.inside;
                 }
+            };
+            // Nearer than this, every cell is met alike. The outline is convex, so along a row
+            // the distance from it never rises between two cells above it: inward from each end
+            // up to the first cell surely that near (far beyond what rounding can blur), and
+            // every cell between those two is met without measuring.
+            const double surely = (s.kind == Shape::Solid ? reachR : radius_ + s.margin) - 1e-6;
+            int c = from;
+            for (; c <= to; ++c) {
+                const double d = s.distance(cx(c), cy(r));
+                meet(c, d);
+                if (d < surely) break;
             }
+            if (c > to) continue;
+            int e = to;
+            for (; e > c; --e) {
+                const double d = s.distance(cx(e), cy(r));
+                meet(e, d);
+                if (d < surely) break;
+            }
+            for (int k = c + 1; k < e; ++k) meet(k, 0);
         }
     }
 
