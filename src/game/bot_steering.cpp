@@ -956,8 +956,10 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
             // Nearer than this, every cell is met alike. The outline is convex, so along a row
             // the distance from it never rises between two cells above it: inward from each end
             // up to the first cell surely that near (far beyond what rounding can blur), and
-            // every cell between those two is met without measuring.
-            const double surely = (s.kind == Shape::Solid ? reachR : radius_ + s.margin) - 1e-6;
+            // every cell between those two is met without measuring. An unbounded look measures
+            // them all.
+            const double surely =
+                bounded_ ? (s.kind == Shape::Solid ? reachR : radius_ + s.margin) - 1e-6 : -1;
             int c = from;
             for (; c <= to; ++c) {
                 const double d = s.distance(cx(c), cy(r));

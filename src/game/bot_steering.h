@@ -35,8 +35,9 @@ class Steering {
     // The shaft's walls in world points.
     static constexpr double kShaftLeft = -170, kShaftRight = 800;
 
-    // `bounded` false: its searches open every cell a way reaches, as a check that the bounds
-    // they keep to change no choice.
+    // `bounded` false: its searches open every cell a way reaches, and it measures how near
+    // every cell of the grid lies to each outline, as a check that the bounds its searches keep
+    // to and the cells it leaves unmeasured change no choice.
     explicit Steering(bool bounded = true) : bounded_(bounded) {}
 
     // Looks at the tower around the squire. canBreakWood tells whether a swipe boost can be
