@@ -953,11 +953,11 @@ Steering::Plan Steering::look(World& w, GameObject& squire, bool canBreakWood) {
                     inside_[i] += s.inside;
                 }
             };
-            // Nearer than this, every cell is met alike. The outline is convex, so along a row
-            // the distance from it never rises between two cells above it: inward from each end
-            // up to the first cell surely that near (far beyond what rounding can blur), and
-            // every cell between those two is met without measuring. An unbounded look measures
-            // them all.
+            // Nearer than this, every cell is met alike. The outline is convex, so along a row a
+            // cell between two others lies no further from it than the further of them: the cells
+            // are measured inward from each end up to the first one surely that near (by far more
+            // than rounding can blur), and every cell between those two is met without
+            // measuring. An unbounded look measures them all.
             const double surely =
                 bounded_ ? (s.kind == Shape::Solid ? reachR : radius_ + s.margin) - 1e-6 : -1;
             int c = from;
