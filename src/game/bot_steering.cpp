@@ -437,6 +437,17 @@ inline double Steering::stepCost(int from, int to, double base, double floor) co
     return step;
 }
 
+template <typename Fn>
+void Steering::eachStepInto(int j, Fn&& fn) const {
+    const int r = j / cols_, c = j % cols_;
+    for (const Step& st : kSteps) {
+        const int fr = r - st.dr, fc = c - st.dc;
+        if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
+        const int i = fr * cols_ + fc;
+        fn(i, stepCost(i, j, st.base, st.floor));
+    }
+}
+
 namespace {
 
 // Two steps summed at once, each lane with the same sums as one step alone.
@@ -656,15 +667,9 @@ void Steering::boundToTop() {
         const int j = fixes_[n];
         queued_[j] = 0;
         const double v = to[j];
-        const int r = j / cols_, c = j % cols_;
-        // The cells a step leads from into this one; none from the top row.
-        for (const Step& st : kSteps) {
-            const int fr = r - st.dr, fc = c - st.dc;
-            if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
-            const int i = fr * cols_ + fc;
-            const double w = stepCost(i, j, st.base, st.floor) + v;
-            if (w < to[i]) lower(i, w);
-        }
+        eachStepInto(j, [&](int i, double step) {
+            if (step + v < to[i]) lower(i, step + v);
+        });
     }
     // The pairs of what a step pays for each row it climbs and each column it crosses that no
     // step undercuts, for ways that climb and for those that do not.
@@ -706,16 +711,12 @@ void Steering::checkToTop() {
         const auto [v, j] = open.back();
         open.pop_back();
         if (v > exact[j]) continue;
-        const int r = j / cols_, c = j % cols_;
-        for (const Step& st : kSteps) {
-            const int fr = r - st.dr, fc = c - st.dc;
-            if (fr < 1 || fr >= rows_ || fc < 0 || fc >= cols_) continue;
-            const int i = fr * cols_ + fc;
-            const double w = stepCost(i, j, st.base, st.floor) + v;
+        eachStepInto(j, [&](int i, double step) {
+            const double w = step + v;
             if (w < exact[i])
                 exact[i] = w, open.push_back({w, i}),
                 std::push_heap(open.begin(), open.end(), later);
-        }
+        });
     }
     for (int i = 0; i < cells; ++i)
         toTopOff_ = std::max(toTopOff_, std::abs(toTop_[i] - exact[i]) / (1 + exact[i]));

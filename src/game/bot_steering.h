@@ -124,6 +124,10 @@ class Steering {
     // least the cell's own costs may bring it down to); how good a way that costs d to cell i
     // is (the less the better).
     double stepCost(int from, int to, double base, double floor) const;
+    // Calls fn(i, cost) for each cell i a step leads from into cell j (none from the top row),
+    // with what that step costs.
+    template <typename Fn>
+    void eachStepInto(int j, Fn&& fn) const;
     // For n steps of one kind side by side, from the cells from.. into to..: lowers each
     // least[k] to what the step costs plus then[k].
     void lowerBySteps(int from, int to, int n, double base, double floor, double* least,

@@ -61,13 +61,9 @@ void GameObject::init(const json& rec) {
 void GameObject::init(json&& rec) {
     if (!rec.is_object()) return;
     bhvrs.clear();
-    if (data.is_null() || data.empty()) {
-        // What loadData does for a fresh object, without its copy.
-        data = std::move(rec);
-        for (auto it = data.begin(); it != data.end(); ++it) applyField(it.key(), it.value());
-    } else {
-        loadData(rec);
-    }
+    // Only a fresh object is made this way: what loadData does for one, without its copy.
+    data = std::move(rec);
+    for (auto it = data.begin(); it != data.end(); ++it) applyField(it.key(), it.value());
     finishInit();
 }
 
